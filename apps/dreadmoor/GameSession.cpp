@@ -1,0 +1,134 @@
+#include "GameSession.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/World.h"
+#include "engine/net/EnetTransport.h"
+#include "engine/net/HubTransport.h"
+#include "engine/net/InProcessHub.h"
+#include "engine/net/NetClient.h"
+#include "engine/prefs/DefaultPreferencePath.h"
+#include "engine/prefs/FilePreferenceStore.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/web/SystemBrowserOpener.h"
+#include "ProbeWebFetcher.h"
+#include "server/EnetServer.h"
+#include "server/Protocol.h"
+
+namespace dm {
+
+GameSession::GameSession(const Options& options) : options_(options) {}
+
+GameSession::~GameSession() {
+  worlds_.clear();
+  if (hostedServer_) hostedServer_->Stop();
+}
+
+std::string GameSession::PrefsPathFor(size_t index) const {
+  std::filesystem::path path = options_.prefsPath.empty() ? DefaultPreferencePath() : std::filesystem::path(options_.prefsPath);
+  // Each client of a multi-client run keeps its own store beside the first one's.
+  if (index > 0) path += "." + std::to_string(index + 1);
+  return path.string();
+}
+
+std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) {
+  const std::string prefix = worlds_.empty() && options_.clients == 1 ? "" : "[client " + std::to_string(index + 1) + "] ";
+  WorldOptions wo;
+  wo.seed = options_.seed + index;
+  wo.logSink = [prefix](const std::string& line) { std::printf("%s%s\n", prefix.c_str(), line.c_str()); std::fflush(stdout); };
+  const std::string prefsPath = PrefsPathFor(index);
+  if (options_.freshPrefs) std::filesystem::remove(prefsPath);
+  // The store's warnings reach the world's log once it exists; until then, stderr.
+  auto warnings = std::make_shared<World*>(nullptr);
+  wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [warnings, prefix](const std::string& w) {
+    if (*warnings)
+      (*warnings)->log().Line("Preferences: " + w);
+    else
+      std::fprintf(stderr, "%sPreferences: %s\n", prefix.c_str(), w.c_str());
+  });
+  wo.web = std::make_unique<ProbeWebFetcher>();
+  wo.browser = std::make_unique<SystemBrowserOpener>([prefix](const std::string& line) {
+    std::printf("%s%s\n", prefix.c_str(), line.c_str());
+  });
+  wo.net = std::make_unique<net::NetClient>();
+  if (hub_) {
+    wo.net->UseTransport(hub_->CreateTransport());
+  } else {
+    std::string host;
+    uint16_t port = 0;
+    if (!net::EnetTransport::ParseAddress(options_.server, host, port)) {
+      error = "bad server address \"" + options_.server + "\" (expected HOST or HOST:PORT)";
+      return nullptr;
+    }
+    wo.net->UseTransport(std::make_unique<net::EnetTransport>(host, port));
+  }
+  auto world = std::make_unique<World>(std::move(wo));
+  *warnings = world.get();
+  world->scenes().onSceneChanged = [prefix](const std::string& scene) {
+    std::printf("%sScene: %s\n", prefix.c_str(), scene.c_str());
+    std::fflush(stdout);
+  };
+  return world;
+}
+
+std::string GameSession::Start() {
+  if (options_.server.empty())
+    if (const char* env = std::getenv("DREADMOOR_SERVER"); env && *env) options_.server = env;
+  const bool useHub = options_.server.empty() && options_.headless && !options_.host;
+  if (options_.server.empty()) options_.server = "127.0.0.1:" + std::to_string(net::kDefaultPort);
+  if (useHub) {
+    hub_ = std::make_unique<net::InProcessHub>();
+    networkDescription_ = "in-process room service";
+  } else {
+    networkDescription_ = "room server " + options_.server;
+  }
+  if (options_.host) {
+    std::string host;
+    uint16_t port = 0;
+    if (!net::EnetTransport::ParseAddress(options_.server, host, port)) return "bad server address \"" + options_.server + "\"";
+    net::EnetServerOptions so;
+    so.port = port;
+    hostedServer_ = std::make_unique<net::EnetServer>(so, [](const std::string& line) {
+      std::printf("[server] %s\n", line.c_str());
+      std::fflush(stdout);
+    });
+    std::string error;
+    if (!hostedServer_->Start(&error)) return "cannot host the room service: " + error;
+    networkDescription_ = "hosting the room service on port " + std::to_string(hostedServer_->Port());
+  }
+  for (int i = 0; i < options_.clients; ++i) {
+    std::string error;
+    auto world = MakeWorld(static_cast<size_t>(i), error);
+    if (!world) return error;
+    worlds_.push_back(std::move(world));
+  }
+  for (auto& world : worlds_) {
+    const auto& list = world->scenes().BuildList();
+    if (list.empty()) return "no build list: is the asset folder " + world->assetsDir() + " complete?";
+    const std::string scene = options_.scene.empty() ? list.front().name : options_.scene;
+    if (auto e = world->scenes().LoadSceneNow(scene); !e.empty()) return e;
+  }
+  return {};
+}
+
+void GameSession::PumpServices() {
+  if (hub_) hub_->Pump();
+  if (hostedServer_) hostedServer_->Service(0);
+}
+
+void GameSession::Step() {
+  for (auto& world : worlds_) {
+    world->Step(options_.dt);
+    PumpServices();
+  }
+}
+
+bool GameSession::QuitRequested() const {
+  for (const auto& world : worlds_)
+    if (world->QuitRequested()) return true;
+  return false;
+}
+
+}  // namespace dm

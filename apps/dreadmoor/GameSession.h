@@ -1,0 +1,49 @@
+#pragma once
+// The running game: one World per client (usually one), their network transport, an
+// optional in-process room service, and the frame loop that steps them together.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Options.h"
+
+namespace dm {
+
+class World;
+namespace net {
+class InProcessHub;
+class EnetServer;
+}  // namespace net
+
+class GameSession {
+ public:
+  explicit GameSession(const Options& options);
+  ~GameSession();
+
+  // Creates the worlds and loads the first scene; returns an error text or empty.
+  std::string Start();
+  // Steps every world by one frame (and the in-process room service between them).
+  void Step();
+  bool QuitRequested() const;
+
+  size_t ClientCount() const { return worlds_.size(); }
+  World& Client(size_t index) { return *worlds_[index]; }
+  float FrameTime() const { return options_.dt; }
+  const Options& options() const { return options_; }
+  // Where the network traffic goes, for the start-up line.
+  const std::string& NetworkDescription() const { return networkDescription_; }
+
+ private:
+  std::unique_ptr<World> MakeWorld(size_t index, std::string& error);
+  std::string PrefsPathFor(size_t index) const;
+  void PumpServices();
+
+  Options options_;
+  std::unique_ptr<net::InProcessHub> hub_;
+  std::unique_ptr<net::EnetServer> hostedServer_;
+  std::vector<std::unique_ptr<World>> worlds_;
+  std::string networkDescription_;
+};
+
+}  // namespace dm

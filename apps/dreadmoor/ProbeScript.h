@@ -1,0 +1,43 @@
+#pragma once
+// Probe scripts: a list of lines run in order against the headless game, to reproduce a
+// behaviour from outside. The README lists the commands.
+
+#include <string>
+#include <vector>
+
+namespace dm {
+
+class GameSession;
+
+struct ProbeToken {
+  std::string text;
+  bool quoted = false;
+};
+
+struct ProbeLine {
+  int number = 0;
+  std::string source;
+  std::vector<ProbeToken> tokens;
+};
+
+class ProbeScript {
+ public:
+  // Reads and tokenises the file; returns an error text or empty.
+  std::string Load(const std::string& path);
+  // Runs every line; returns 0, or 1 after printing the failing line.
+  int Run(GameSession& session);
+
+ private:
+  std::string Execute(GameSession& session, size_t client, const ProbeLine& line, size_t first);
+  void Advance(GameSession& session, long frames);
+
+  std::string path_;
+  std::vector<ProbeLine> lines_;
+  // Buttons and keys tapped: released after the next frame.
+  std::vector<std::pair<size_t, std::string>> tappedButtons_, tappedKeys_;
+};
+
+// Splits a line on spaces; "double quotes" keep spaces and allow \" and \\.
+std::string TokenizeProbeLine(const std::string& line, std::vector<ProbeToken>& out);
+
+}  // namespace dm

@@ -1,0 +1,26 @@
+#include "ProbeWebFetcher.h"
+
+namespace dm {
+
+void ProbeWebFetcher::Answer(const std::string& url, std::string text) {
+  scripted_.Answer(url, std::move(text));
+  scriptedUrls_.insert(url);
+}
+
+void ProbeWebFetcher::Fail(const std::string& url, std::string error) {
+  scripted_.Fail(url, std::move(error));
+  scriptedUrls_.insert(url);
+}
+
+std::shared_ptr<WebRequest> ProbeWebFetcher::Fetch(const std::string& url) {
+  if (scriptedUrls_.count(url)) return scripted_.Fetch(url);
+  if (!real_) real_ = std::make_unique<CurlWebFetcher>();
+  return real_->Fetch(url);
+}
+
+void ProbeWebFetcher::Poll() {
+  scripted_.Poll();
+  if (real_) real_->Poll();
+}
+
+}  // namespace dm

@@ -1,0 +1,78 @@
+// dreadmoor: the game. Without a window backend it runs headless: a fixed frame step, an
+// optional probe script, and the diagnostic log on stdout.
+
+#include <chrono>
+#include <cstdio>
+#include <csignal>
+#include <thread>
+
+#include "GameSession.h"
+#include "Options.h"
+#include "ProbeScript.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+// Runs frames until the count, the time, a quit or a signal ends the run.
+void RunFrames(dm::GameSession& session, const dm::Options& options) {
+  const bool bounded = options.frames || options.seconds;
+  const long limit = options.frames ? static_cast<long>(*options.frames)
+                                    : options.seconds ? static_cast<long>(*options.seconds / options.dt + 0.5) : 0;
+  const bool paced = options.realtime || !options.headless || !bounded;
+  auto next = std::chrono::steady_clock::now();
+  const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(options.dt));
+  for (long frame = 0; !gStop && !session.QuitRequested() && (!bounded || frame < limit); ++frame) {
+    session.Step();
+    if (paced) {
+      next += step;
+      std::this_thread::sleep_until(next);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  dm::Options options;
+  if (auto e = dm::ParseOptions(argc, argv, options); !e.empty()) {
+    std::fprintf(stderr, "dreadmoor: %s\n%s", e.c_str(), dm::UsageText());
+    return 2;
+  }
+  if (options.help) {
+    std::printf("%s", dm::UsageText());
+    return 0;
+  }
+  if (!options.headless) {
+    std::printf("dreadmoor: no window backend in this build yet; running headless\n");
+    options.headless = true;
+    options.realtime = true;
+  }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  dm::ProbeScript script;
+  if (!options.script.empty())
+    if (auto e = script.Load(options.script); !e.empty()) {
+      std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+      return 2;
+    }
+
+  dm::GameSession session(options);
+  if (auto e = session.Start(); !e.empty()) {
+    std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+    return 1;
+  }
+  std::printf("dreadmoor: %zu client(s), %s\n", session.ClientCount(), session.NetworkDescription().c_str());
+  std::fflush(stdout);
+
+  int result = 0;
+  if (!options.script.empty()) {
+    result = script.Run(session);
+    if (result == 0 && (options.frames || options.seconds)) RunFrames(session, options);
+  } else {
+    RunFrames(session, options);
+  }
+  return result;
+}

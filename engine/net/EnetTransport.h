@@ -1,0 +1,49 @@
+#pragma once
+// A client's UDP connection to `dreadmoor-server` (or a game hosting the service) with ENet:
+// channel 0 reliable and ordered for room events, calls and instantiations, channel 1
+// unreliable but sequenced for state streams. Owns its own ENet host, so several clients can
+// live in one process.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/net/Transport.h"
+
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+
+namespace dm::net {
+
+class EnetTransport : public Transport {
+ public:
+  // connectTimeoutMs: how long an unanswered connection attempt waits before Disconnected.
+  EnetTransport(std::string host, uint16_t port, uint32_t connectTimeoutMs = 5000);
+  ~EnetTransport() override;
+  EnetTransport(const EnetTransport&) = delete;
+  EnetTransport& operator=(const EnetTransport&) = delete;
+
+  // "HOST", "HOST:PORT"; the port defaults to kDefaultPort. False on an empty host or a
+  // port that is not a number from 1 to 65535.
+  static bool ParseAddress(const std::string& text, std::string& host, uint16_t& port);
+
+  bool Connect() override;
+  void Disconnect() override;
+  bool Send(std::span<const uint8_t> bytes, bool reliable) override;
+  std::vector<TransportEvent> Poll() override;
+  void Flush() override;
+
+  const std::string& Host() const { return host_; }
+  uint16_t Port() const { return port_; }
+
+ private:
+  void Close();
+
+  std::string host_;
+  uint16_t port_;
+  uint32_t connectTimeoutMs_;
+  ENetHost* enetHost_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+  bool connected_ = false;
+};
+
+}  // namespace dm::net

@@ -1,0 +1,634 @@
+#include "engine/net/NetClient.h"
+
+#include <algorithm>
+
+#include "server/WireCodec.h"
+
+namespace dm::net {
+
+namespace {
+
+// Messages that only make sense inside the room they were sent in: stale once the client
+// has asked to leave that room.
+bool IsRoomScoped(const msg::ServerMessage& m) {
+  return std::holds_alternative<msg::PlayerEntered>(m) || std::holds_alternative<msg::PlayerLeft>(m) ||
+         std::holds_alternative<msg::MasterChanged>(m) || std::holds_alternative<msg::NickChanged>(m) ||
+         std::holds_alternative<msg::RoomFlags>(m) || std::holds_alternative<msg::Instantiated>(m) ||
+         std::holds_alternative<msg::Destroyed>(m) || std::holds_alternative<msg::RpcCall>(m) ||
+         std::holds_alternative<msg::StateUpdate>(m);
+}
+
+constexpr int32_t kOfflineActor = 1;
+
+}  // namespace
+
+const char* ConnectionStateName(ConnectionState state) {
+  switch (state) {
+    case ConnectionState::Disconnected: return "Disconnected";
+    case ConnectionState::Connecting: return "Connecting";
+    case ConnectionState::ConnectedToMaster: return "ConnectedToMaster";
+    case ConnectionState::JoiningLobby: return "JoiningLobby";
+    case ConnectionState::InLobby: return "InLobby";
+    case ConnectionState::Joining: return "Joining";
+    case ConnectionState::InRoom: return "InRoom";
+    case ConnectionState::Leaving: return "Leaving";
+    case ConnectionState::Disconnecting: return "Disconnecting";
+  }
+  return "Unknown";
+}
+
+NetClient::NetClient() = default;
+
+NetClient::~NetClient() {
+  if (transport_) transport_->Disconnect();
+}
+
+void NetClient::UseTransport(std::unique_ptr<Transport> transport) {
+  if (transport_) transport_->Disconnect();
+  if (!offline_ && state_ != ConnectionState::Disconnected) {
+    // The old connection is gone with its transport.
+    queue_.clear();
+    ClearRoom();
+    state_ = ConnectionState::Disconnected;
+  }
+  linkUp_ = false;
+  transport_ = std::move(transport);
+}
+
+// ----- Connection ---------------------------------------------------------------------------
+
+bool NetClient::ConnectUsingSettings(const std::string& gameVersion) {
+  if (offline_ || state_ != ConnectionState::Disconnected || !transport_) return false;
+  if (gameVersion.size() > kMaxVersionBytes) return false;
+  gameVersion_ = gameVersion;
+  queue_.clear();
+  if (!transport_->Connect()) return false;
+  state_ = ConnectionState::Connecting;
+  leavingRoom_ = false;
+  return true;
+}
+
+void NetClient::Disconnect() {
+  if (state_ == ConnectionState::Disconnected) return;
+  if (transport_ && !offline_) transport_->Disconnect();
+  linkUp_ = false;
+  leavingRoom_ = false;
+  queue_.clear();
+  ClearRoom();
+  roomList_.clear();
+  state_ = ConnectionState::Disconnected;
+  Enqueue(false, [this] {
+    if (listener_) listener_->OnDisconnected("Disconnected by the client");
+  });
+}
+
+bool NetClient::IsConnected() const {
+  return state_ != ConnectionState::Disconnected && state_ != ConnectionState::Connecting;
+}
+
+bool NetClient::IsConnectedAndReady() const {
+  return state_ == ConnectionState::ConnectedToMaster || state_ == ConnectionState::InLobby ||
+         state_ == ConnectionState::InRoom;
+}
+
+void NetClient::ConnectionLost(const std::string& reason) {
+  linkUp_ = false;
+  Enqueue(false, [this, m = LostConnection{reason}]() mutable { Deliver(m); });
+}
+
+// ----- Offline mode -------------------------------------------------------------------------
+
+void NetClient::SetOfflineMode(bool on) {
+  // Turning it on again after a Disconnect starts a new offline session.
+  if (on == offline_ && (!on || state_ != ConnectionState::Disconnected)) return;
+  if (on) {
+    if (state_ != ConnectionState::Disconnected) Disconnect();
+    offline_ = true;
+    state_ = ConnectionState::ConnectedToMaster;
+    stats_ = {1, 0, 0};
+    Enqueue(false, [this] {
+      if (listener_) listener_->OnConnectedToMaster();
+    });
+  } else {
+    offline_ = false;
+    queue_.clear();
+    ClearRoom();
+    state_ = ConnectionState::Disconnected;
+    stats_ = {};
+  }
+}
+
+// ----- Lobby --------------------------------------------------------------------------------
+
+bool NetClient::JoinLobby() {
+  if (offline_) return false;
+  switch (state_) {
+    case ConnectionState::InLobby:
+    case ConnectionState::JoiningLobby: return true;
+    case ConnectionState::ConnectedToMaster:
+      if (!Send(msg::JoinLobby{})) return false;
+      state_ = ConnectionState::JoiningLobby;
+      return true;
+    default: return false;
+  }
+}
+
+// ----- Rooms --------------------------------------------------------------------------------
+
+bool NetClient::CanStartRoomOperation() const {
+  return state_ == ConnectionState::ConnectedToMaster || state_ == ConnectionState::JoiningLobby ||
+         state_ == ConnectionState::InLobby;
+}
+
+void NetClient::FailCreate(ErrorCode code, const std::string& message) {
+  Enqueue(false, [this, code, message] {
+    if (listener_) listener_->OnCreateRoomFailed(static_cast<int>(code), message);
+  });
+}
+
+void NetClient::FailJoin(ErrorCode code, const std::string& message) {
+  Enqueue(false, [this, code, message] {
+    if (listener_) listener_->OnJoinRoomFailed(static_cast<int>(code), message);
+  });
+}
+
+bool NetClient::CreateRoom(const std::string& name, const RoomOptions& options) {
+  if (!CanStartRoomOperation()) {
+    FailCreate(ErrorCode::NotReady, InRoom() ? "Already in a room" : "Not connected to the service");
+    return false;
+  }
+  if (name.empty() || options.maxPlayers < 1 || options.maxPlayers > kMaxPlayersLimit) {
+    FailCreate(ErrorCode::InvalidArgument,
+               name.empty() ? "The room name is empty" : "The player limit is out of range");
+    return false;
+  }
+  msg::CreateRoom request{name, options.maxPlayers, options.isOpen, options.isVisible,
+                          options.customProperties, options.propertiesListedInLobby};
+  if (offline_) {
+    // The one local room: no service to ask.
+    msg::JoinedRoom joined{true, name, kOfflineActor, kOfflineActor, options.maxPlayers,
+                           options.isOpen, options.isVisible, options.customProperties,
+                           options.propertiesListedInLobby, {{kOfflineActor, nickName_}}};
+    stateBeforeJoin_ = state_;
+    state_ = ConnectionState::Joining;
+    ApplyJoined(joined);
+    Enqueue(false, [this] { NotifyJoined(true); });
+    return true;
+  }
+  if (Encode(msg::ClientMessage(request)).empty()) {
+    FailCreate(ErrorCode::InvalidArgument, "A room name or property is too long, or there are too many");
+    return false;
+  }
+  if (!Send(request)) {
+    FailCreate(ErrorCode::Disconnected, "Not connected to the service");
+    return false;
+  }
+  stateBeforeJoin_ = state_;
+  state_ = ConnectionState::Joining;
+  return true;
+}
+
+bool NetClient::JoinRoom(const std::string& name) {
+  if (!CanStartRoomOperation()) {
+    FailJoin(ErrorCode::NotReady, InRoom() ? "Already in a room" : "Not connected to the service");
+    return false;
+  }
+  if (offline_) {
+    FailJoin(ErrorCode::RoomNotFound, "There are no rooms to join in offline mode");
+    return false;
+  }
+  if (name.empty() || name.size() > kMaxNameBytes) {
+    FailJoin(ErrorCode::RoomNotFound, "The room does not exist");
+    return false;
+  }
+  if (!Send(msg::JoinRoom{name})) {
+    FailJoin(ErrorCode::Disconnected, "Not connected to the service");
+    return false;
+  }
+  stateBeforeJoin_ = state_;
+  state_ = ConnectionState::Joining;
+  return true;
+}
+
+bool NetClient::LeaveRoom() {
+  if (state_ != ConnectionState::InRoom) return false;
+  ++roomEpoch_;  // whatever of this room is still queued is stale now
+  state_ = ConnectionState::Leaving;
+  if (offline_ || !Send(msg::LeaveRoom{})) {
+    // Offline there is no service to ask; online a send fails only when the link is gone
+    // (its disconnect event follows), so the room is left here.
+    ApplyLeft();
+    Enqueue(false, [this] { NotifyLeft(); });
+    return true;
+  }
+  leavingRoom_ = true;
+  return true;
+}
+
+std::optional<CurrentRoomInfo> NetClient::CurrentRoom() const {
+  if (!room_ || state_ != ConnectionState::InRoom) return std::nullopt;
+  const msg::JoinedRoom& r = room_->info;
+  CurrentRoomInfo info{r.name, r.maxPlayers, r.isOpen, r.isVisible, r.customProperties,
+                       r.propertiesListedInLobby, PlayerList()};
+  return info;
+}
+
+const PropValue* NetClient::RoomProperty(const std::string& key) const {
+  if (!room_) return nullptr;
+  return FindProperty(room_->info.customProperties, key);
+}
+
+bool NetClient::SetRoomOpen(bool open) {
+  if (!InRoom()) return false;
+  room_->info.isOpen = open;
+  if (!offline_) Send(msg::SetRoomFlags{room_->info.isOpen, room_->info.isVisible});
+  return true;
+}
+
+bool NetClient::SetRoomVisible(bool visible) {
+  if (!InRoom()) return false;
+  room_->info.isVisible = visible;
+  if (!offline_) Send(msg::SetRoomFlags{room_->info.isOpen, room_->info.isVisible});
+  return true;
+}
+
+void NetClient::ClearRoom() {
+  room_.reset();
+  objects_.clear();
+  pendingStates_.clear();
+  nextViewSerial_ = 1;
+}
+
+// ----- Players ------------------------------------------------------------------------------
+
+bool NetClient::SetNickName(const std::string& nickName) {
+  if (nickName.size() > kMaxNameBytes) return false;
+  nickName_ = nickName;
+  if (room_) room_->players[room_->localActor] = nickName;
+  if (!offline_ && linkUp_ && state_ != ConnectionState::Connecting) Send(msg::SetNickName{nickName});
+  return true;
+}
+
+bool NetClient::IsMasterClient() const {
+  if (offline_) return IsConnected();
+  return room_ && state_ == ConnectionState::InRoom && room_->masterActor == room_->localActor;
+}
+
+PlayerInfo NetClient::MakePlayer(int32_t actor) const {
+  PlayerInfo info;
+  info.actorNumber = actor;
+  if (room_) {
+    auto it = room_->players.find(actor);
+    if (it != room_->players.end()) info.nickName = it->second;
+    info.isMasterClient = actor == room_->masterActor;
+    info.isLocal = actor == room_->localActor;
+  }
+  return info;
+}
+
+std::optional<PlayerInfo> NetClient::MasterClient() const {
+  if (!room_ || !InRoom()) return std::nullopt;
+  return MakePlayer(room_->masterActor);
+}
+
+PlayerInfo NetClient::LocalPlayer() const {
+  if (room_) return MakePlayer(room_->localActor);
+  return PlayerInfo{0, nickName_, IsMasterClient(), true};
+}
+
+std::vector<PlayerInfo> NetClient::PlayerList() const {
+  std::vector<PlayerInfo> players;
+  if (!room_) return players;
+  for (const auto& [actor, nick] : room_->players) players.push_back(MakePlayer(actor));
+  return players;
+}
+
+std::optional<PlayerInfo> NetClient::FindPlayer(int32_t actorNumber) const {
+  if (!room_ || !room_->players.count(actorNumber)) return std::nullopt;
+  return MakePlayer(actorNumber);
+}
+
+// ----- Networked objects --------------------------------------------------------------------
+
+int32_t NetClient::SceneViewId(int sceneIndex) {
+  if (sceneIndex < 0 || sceneIndex >= kViewIdsPerActor - 1) return 0;
+  return sceneIndex + 1;
+}
+
+int32_t NetClient::AllocateViewId() {
+  int32_t base = room_->localActor * kViewIdsPerActor;
+  // Serials wrap round; ids still in use are skipped.
+  for (int32_t tries = 1; tries < kViewIdsPerActor; ++tries) {
+    int32_t serial = nextViewSerial_;
+    nextViewSerial_ = nextViewSerial_ % (kViewIdsPerActor - 1) + 1;
+    if (!objects_.count(base + serial)) return base + serial;
+  }
+  return 0;
+}
+
+int32_t NetClient::Spawn(const std::string& templateName, Vec3 position, Quat rotation,
+                         bool roomObject) {
+  if (!InRoom() || templateName.empty() || templateName.size() > kMaxNameBytes) return 0;
+  int32_t viewId = AllocateViewId();
+  if (viewId == 0) return 0;
+  int32_t owner = roomObject ? 0 : room_->localActor;
+  if (!offline_) Send(msg::Instantiate{viewId, templateName, position, rotation, roomObject});
+  objects_[viewId] = owner;
+  if (listener_) listener_->OnInstantiate({viewId, templateName, position, rotation, owner});
+  return viewId;
+}
+
+int32_t NetClient::Instantiate(const std::string& templateName, Vec3 position, Quat rotation) {
+  return Spawn(templateName, position, rotation, false);
+}
+
+int32_t NetClient::InstantiateRoomObject(const std::string& templateName, Vec3 position,
+                                         Quat rotation) {
+  if (!IsMasterClient()) return 0;
+  return Spawn(templateName, position, rotation, true);
+}
+
+bool NetClient::Destroy(int32_t viewId) {
+  if (!InRoom() || !IsMine(viewId)) return false;
+  if (!IsSceneViewId(viewId) && !objects_.count(viewId)) return false;
+  objects_.erase(viewId);
+  pendingStates_.erase(viewId);
+  if (!offline_) Send(msg::Destroy{viewId});
+  if (listener_) listener_->OnNetDestroy(viewId);
+  return true;
+}
+
+int32_t NetClient::OwnerOf(int32_t viewId) const {
+  if (!room_) return 0;
+  if (offline_) return room_->localActor;
+  if (IsSceneViewId(viewId)) return room_->masterActor;
+  auto it = objects_.find(viewId);
+  if (it == objects_.end()) return 0;
+  return it->second == 0 ? room_->masterActor : it->second;
+}
+
+bool NetClient::IsMine(int32_t viewId) const {
+  if (offline_) return IsConnected();
+  return room_ && OwnerOf(viewId) == room_->localActor && room_->localActor != 0;
+}
+
+// ----- Calls and streams --------------------------------------------------------------------
+
+bool NetClient::Rpc(int32_t viewId, const std::string& method, RpcTarget target,
+                    const std::vector<NetArg>& args) {
+  if (!InRoom() || method.empty()) return false;
+  if (!offline_) {
+    msg::ClientMessage call = msg::Rpc{viewId, method, target, args};
+    std::vector<uint8_t> packet = Encode(call);
+    if (packet.empty()) return false;
+    if (!transport_->Send(packet, true)) return false;
+  } else {
+    // Offline, only the limits apply, so a call that works offline also works online.
+    if (Encode(msg::ClientMessage(msg::Rpc{viewId, method, target, args})).empty()) return false;
+  }
+  if (listener_) listener_->OnRemoteCall(viewId, method, args, LocalPlayer());
+  return true;
+}
+
+bool NetClient::SendState(int32_t viewId, StreamData values) {
+  if (!InRoom() || !IsMine(viewId) || values.size() > kMaxStreamValues) return false;
+  if (!offline_) pendingStates_[viewId] = std::move(values);
+  return true;
+}
+
+void NetClient::SetSendRate(int perSecond) { sendRate_ = std::clamp(perSecond, 1, 1000); }
+
+// ----- Queue and main loop ------------------------------------------------------------------
+
+void NetClient::Enqueue(bool roomScoped, std::function<void()> run) {
+  queue_.push_back({roomScoped, roomEpoch_, std::move(run)});
+  if (running_ && !dispatching_) DispatchQueue();
+}
+
+void NetClient::SetMessageQueueRunning(bool running) {
+  running_ = running;
+  if (running_ && !dispatching_) DispatchQueue();
+}
+
+void NetClient::DispatchQueue() {
+  dispatching_ = true;
+  // A handler may hold the queue, disconnect (which empties it) or cause new events.
+  while (running_ && !queue_.empty()) {
+    Pending item = std::move(queue_.front());
+    queue_.pop_front();
+    if (item.roomScoped && item.epoch != roomEpoch_) continue;
+    item.run();
+  }
+  dispatching_ = false;
+}
+
+void NetClient::Service(double nowSeconds) {
+  DispatchIncoming(nowSeconds);
+  SendOutgoing(nowSeconds);
+}
+
+void NetClient::DispatchIncoming(double) {
+  if (dispatching_) return;
+  ReadTransport();
+  if (running_) DispatchQueue();
+}
+
+void NetClient::ReadTransport() {
+  if (!transport_ || offline_ || state_ == ConnectionState::Disconnected) return;
+  for (TransportEvent& event : transport_->Poll()) {
+    switch (event.kind) {
+      case TransportEvent::Kind::Connected:
+        linkUp_ = true;
+        Send(msg::Hello{gameVersion_, nickName_});
+        break;
+      case TransportEvent::Kind::Packet:
+        if (!Receive(event.data)) return;
+        break;
+      case TransportEvent::Kind::Disconnected: ConnectionLost(event.reason); return;
+    }
+  }
+}
+
+bool NetClient::Receive(std::vector<uint8_t>& bytes) {
+  std::string error;
+  auto message = DecodeServerMessage(bytes, &error);
+  if (!message) {
+    Log("Dropping the connection: the server sent a malformed packet (" + error + ")");
+    transport_->Disconnect();
+    ConnectionLost("Protocol error: " + error);
+    return false;
+  }
+  bool roomScoped = IsRoomScoped(*message);
+  if (roomScoped && leavingRoom_) return true;  // from the room this client is leaving
+  if (std::holds_alternative<msg::LeftRoom>(*message)) leavingRoom_ = false;
+  Enqueue(roomScoped, [this, m = std::move(*message)]() mutable {
+    std::visit([this](auto& alternative) { Deliver(alternative); }, m);
+  });
+  return true;
+}
+
+void NetClient::SendOutgoing(double nowSeconds) {
+  if (!Online()) return;
+  if (!pendingStates_.empty() && nowSeconds >= nextStateSend_ && InRoom()) {
+    for (auto& [viewId, values] : pendingStates_) {
+      Send(msg::State{viewId, std::move(values)}, false);
+    }
+    pendingStates_.clear();
+    double interval = 1.0 / sendRate_;
+    // Keep a steady rhythm, but never try to catch up on a long pause.
+    nextStateSend_ = std::max(nextStateSend_ + interval, nowSeconds + interval * 0.5);
+  }
+  transport_->Flush();
+}
+
+bool NetClient::Send(const msg::ClientMessage& message, bool reliable) {
+  if (!transport_ || offline_ || !linkUp_) return false;
+  std::vector<uint8_t> packet = Encode(message);
+  if (packet.empty()) return false;
+  return transport_->Send(packet, reliable);
+}
+
+void NetClient::Log(const std::string& line) const {
+  if (log_) log_(line);
+}
+
+// ----- Delivery: state first, then the listener ---------------------------------------------
+
+void NetClient::Deliver(msg::Welcome& m) {
+  if (state_ != ConnectionState::Connecting) return;
+  stats_ = m.stats;
+  state_ = ConnectionState::ConnectedToMaster;
+  if (listener_) listener_->OnConnectedToMaster();
+  if (autoJoinLobby_ && state_ == ConnectionState::ConnectedToMaster) JoinLobby();
+}
+
+void NetClient::Deliver(msg::Stats& m) { stats_ = m; }
+
+void NetClient::Deliver(msg::LobbyJoined&) {
+  if (state_ != ConnectionState::JoiningLobby) return;
+  state_ = ConnectionState::InLobby;
+  if (listener_) listener_->OnJoinedLobby();
+}
+
+void NetClient::Deliver(msg::RoomList& m) {
+  roomList_.clear();
+  for (auto& r : m.rooms) {
+    roomList_.push_back({r.name, r.playerCount, r.maxPlayers, r.isOpen, r.isVisible, r.properties});
+  }
+  if (listener_) listener_->OnRoomListUpdate(roomList_);
+}
+
+void NetClient::Deliver(msg::CreateRoomFailed& m) {
+  if (state_ == ConnectionState::Joining) state_ = stateBeforeJoin_;
+  if (listener_) listener_->OnCreateRoomFailed(static_cast<int>(m.code), m.message);
+}
+
+void NetClient::Deliver(msg::JoinRoomFailed& m) {
+  if (state_ == ConnectionState::Joining) state_ = stateBeforeJoin_;
+  if (listener_) listener_->OnJoinRoomFailed(static_cast<int>(m.code), m.message);
+}
+
+void NetClient::ApplyJoined(msg::JoinedRoom& m) {
+  ClearRoom();
+  RoomData data;
+  data.masterActor = m.masterActor;
+  data.localActor = m.localActor;
+  for (const auto& p : m.players) data.players[p.actorNumber] = p.nickName;
+  data.info = std::move(m);
+  data.info.players.clear();
+  room_ = std::move(data);
+  state_ = ConnectionState::InRoom;
+}
+
+void NetClient::NotifyJoined(bool created) {
+  if (!listener_) return;
+  if (created) listener_->OnCreatedRoom();
+  // OnCreatedRoom may already have left the room.
+  if (state_ == ConnectionState::InRoom && listener_) listener_->OnJoinedRoom();
+}
+
+void NetClient::Deliver(msg::JoinedRoom& m) {
+  if (state_ != ConnectionState::Joining) return;
+  bool created = m.created;
+  ApplyJoined(m);
+  NotifyJoined(created);
+}
+
+void NetClient::ApplyLeft() {
+  ClearRoom();
+  leavingRoom_ = false;
+  state_ = ConnectionState::ConnectedToMaster;
+}
+
+void NetClient::NotifyLeft() {
+  if (listener_) listener_->OnLeftRoom();
+  if (autoJoinLobby_ && !offline_ && state_ == ConnectionState::ConnectedToMaster) JoinLobby();
+}
+
+void NetClient::Deliver(msg::LeftRoom&) {
+  if (state_ != ConnectionState::Leaving) return;
+  ApplyLeft();
+  NotifyLeft();
+}
+
+void NetClient::Deliver(msg::PlayerEntered& m) {
+  if (!room_) return;
+  room_->players[m.player.actorNumber] = m.player.nickName;
+  if (listener_) listener_->OnPlayerEnteredRoom(MakePlayer(m.player.actorNumber));
+}
+
+void NetClient::Deliver(msg::PlayerLeft& m) {
+  if (!room_ || !room_->players.count(m.actorNumber)) return;
+  PlayerInfo gone = MakePlayer(m.actorNumber);
+  room_->players.erase(m.actorNumber);
+  if (listener_) listener_->OnPlayerLeftRoom(gone);
+}
+
+void NetClient::Deliver(msg::MasterChanged& m) {
+  if (!room_) return;
+  room_->masterActor = m.actorNumber;
+  if (listener_) listener_->OnMasterClientSwitched(MakePlayer(m.actorNumber));
+}
+
+void NetClient::Deliver(msg::NickChanged& m) {
+  if (room_ && room_->players.count(m.actorNumber)) room_->players[m.actorNumber] = m.nickName;
+}
+
+void NetClient::Deliver(msg::RoomFlags& m) {
+  if (!room_) return;
+  room_->info.isOpen = m.isOpen;
+  room_->info.isVisible = m.isVisible;
+}
+
+void NetClient::Deliver(msg::Instantiated& m) {
+  if (!room_) return;
+  objects_[m.viewId] = m.ownerActor;
+  if (listener_) listener_->OnInstantiate({m.viewId, m.templateName, m.position, m.rotation, m.ownerActor});
+}
+
+void NetClient::Deliver(msg::Destroyed& m) {
+  if (!room_) return;
+  objects_.erase(m.viewId);
+  pendingStates_.erase(m.viewId);
+  if (listener_) listener_->OnNetDestroy(m.viewId);
+}
+
+void NetClient::Deliver(msg::RpcCall& m) {
+  if (!room_) return;
+  if (listener_) listener_->OnRemoteCall(m.viewId, m.method, m.args, MakePlayer(m.senderActor));
+}
+
+void NetClient::Deliver(msg::StateUpdate& m) {
+  if (room_ && listener_) listener_->OnStateStream(m.viewId, m.values);
+}
+
+void NetClient::Deliver(LostConnection& m) {
+  if (state_ == ConnectionState::Disconnected) return;
+  ClearRoom();
+  roomList_.clear();
+  state_ = ConnectionState::Disconnected;
+  leavingRoom_ = false;
+  if (listener_) listener_->OnDisconnected(m.reason);
+}
+
+}  // namespace dm::net

@@ -1,0 +1,35 @@
+#pragma once
+// Receives the networking layer's events, on the main loop, from NetClient::Service (or at
+// once for the local effects of this client's own calls). Every method has an empty default.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/net/NetTypes.h"
+
+namespace dm::net {
+
+class NetListener {
+ public:
+  virtual ~NetListener() = default;
+  virtual void OnConnectedToMaster() {}
+  virtual void OnJoinedLobby() {}
+  virtual void OnRoomListUpdate(const std::vector<RoomInfo>&) {}
+  virtual void OnCreatedRoom() {}
+  virtual void OnCreateRoomFailed(int /*code*/, const std::string& /*message*/) {}
+  virtual void OnJoinedRoom() {}
+  virtual void OnJoinRoomFailed(int /*code*/, const std::string& /*message*/) {}
+  virtual void OnLeftRoom() {}
+  virtual void OnPlayerEnteredRoom(const PlayerInfo&) {}
+  virtual void OnPlayerLeftRoom(const PlayerInfo&) {}
+  virtual void OnMasterClientSwitched(const PlayerInfo& /*newMaster*/) {}
+  virtual void OnDisconnected(const std::string& /*reason*/) {}
+  virtual void OnInstantiate(const SpawnInfo&) {}
+  virtual void OnNetDestroy(int32_t /*viewId*/) {}
+  virtual void OnRemoteCall(int32_t /*viewId*/, const std::string& /*method*/,
+                            const std::vector<NetArg>& /*args*/, const PlayerInfo& /*sender*/) {}
+  virtual void OnStateStream(int32_t /*viewId*/, const StreamData&) {}
+};
+
+}  // namespace dm::net

@@ -1,0 +1,60 @@
+#include "engine/prefs/FilePreferenceStore.h"
+
+#include "engine/prefs/PreferenceDocument.h"
+#include "engine/prefs/PreferenceFile.h"
+
+namespace dm {
+
+FilePreferenceStore::FilePreferenceStore(std::filesystem::path path, WarningSink warn)
+    : path_(std::move(path)), warn_(std::move(warn)) {
+  Load();
+  savedRevision_ = Revision();
+}
+
+FilePreferenceStore::~FilePreferenceStore() { Flush(); }
+
+void FilePreferenceStore::Load() {
+  const PreferenceFile::ReadResult file = PreferenceFile::Read(path_);
+  if (file.status == PreferenceFile::ReadStatus::Missing) return;
+  std::string problem = file.error;
+  if (file.status == PreferenceFile::ReadStatus::Read) {
+    if (auto entries = PreferenceDocument::Read(file.text, problem)) {
+      ReplaceEntries(std::move(*entries));
+      return;
+    }
+  }
+  std::string moveError;
+  const std::filesystem::path aside = PreferenceFile::SetAside(path_, moveError);
+  if (aside.empty()) {
+    keepOffFile_ = true;
+    Warn("Preferences file \"" + path_.string() + "\" is unusable (" + problem + ") and could not be set aside (" +
+         moveError + "); starting with default settings, which will not be saved over it.");
+    return;
+  }
+  Warn("Preferences file \"" + path_.string() + "\" is unusable (" + problem + "); set aside as \"" +
+       aside.string() + "\", starting with default settings.");
+}
+
+bool FilePreferenceStore::Flush() {
+  if (Revision() == savedRevision_ || keepOffFile_) return Revision() == savedRevision_;
+  const std::uint64_t revision = Revision();
+  const std::string failure = PreferenceFile::Replace(path_, PreferenceDocument::Write(Entries()));
+  if (!failure.empty()) {
+    if (!failing_) {
+      Warn("Could not save preferences to \"" + path_.string() + "\" (" + failure +
+           "); the settings are kept and saving is retried.");
+    }
+    failing_ = true;
+    return false;
+  }
+  if (failing_) Warn("Preferences saved to \"" + path_.string() + "\" again.");
+  failing_ = false;
+  savedRevision_ = revision;
+  return true;
+}
+
+void FilePreferenceStore::Warn(const std::string& text) const {
+  if (warn_) warn_(text);
+}
+
+}  // namespace dm

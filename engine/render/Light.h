@@ -1,0 +1,21 @@
+#pragma once
+// A light: its colour and intensity, switched by the component's enabled flag.
+
+#include "engine/core/Reflection.h"
+#include "engine/scene/Component.h"
+
+namespace dm {
+
+class Light : public Component {
+  DM_COMPONENT(Light)
+ public:
+  enum class Kind { Directional, Point, Spot };
+  Kind kind = Kind::Directional;
+  float intensity = 1.0f;
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+  float range = 10.0f;
+  float spotAngle = 30.0f;
+  bool shadows = false;
+};
+
+}  // namespace dm

@@ -1,0 +1,52 @@
+#pragma once
+// Every key of the preference store, in one place. These strings are the stored format:
+// changing one loses what players have saved.
+
+#include <array>
+
+#include <glm/vec3.hpp>
+
+namespace dm::PrefKeys {
+
+// ----- Settings -----
+inline constexpr const char* LanguajeID = "LanguajeID";        // int: 0 Spanish, 1 English
+inline constexpr const char* Difficulty = "Difficulty";        // int: 0, 1, 2
+inline constexpr const char* AmbientType = "AmbientType";      // int: ambience 0..3
+inline constexpr const char* GameMode = "gamemode";            // string: "Classic" or "Massacre"
+inline constexpr const char* PlayerNameKey = "PlayerNameKey";  // string: nickname last typed
+inline constexpr const char* WeaponType = "WeaponType";        // int: 0 pistol, 1 knife
+inline constexpr const char* Sensitivity = "Sensitivity";      // float: look sensitivity
+inline constexpr const char* QualitySettings = "QualitySettings";  // int: engine quality level
+inline constexpr const char* Resolution = "Resolution";        // int: index into ResX / ResY
+inline constexpr const char* PPS = "PPS";                      // int: 0 full, 1 lite post-processing
+inline constexpr const char* MaxOptimization = "MaxOptimization";  // int: 1 on, 0 off
+inline constexpr const char* BasicOptions = "BasicOptions";    // int: present once first-run options were accepted
+
+// ----- The campaign checkpoint -----
+inline constexpr const char* CurTrigger = "CurTrigger";        // int
+inline constexpr const char* Minutes = "Minutes";              // float
+inline constexpr const char* Degress = "Degress";              // float
+inline constexpr const char* PlayerPosX = "PlayerPosX";        // float
+inline constexpr const char* PlayerPosY = "PlayerPosY";
+inline constexpr const char* PlayerPosZ = "PlayerPosZ";
+inline constexpr const char* ZizedorPosX = "ZizedorPosX";      // float
+inline constexpr const char* ZizedorPosY = "ZizedorPosY";
+inline constexpr const char* ZizedorPosZ = "ZizedorPosZ";
+inline constexpr const char* WeaponCharger = "WeaponCharger";  // int: campaign pistol reserve
+inline constexpr const char* AllBatteries = "AllBatteries";    // int: spare batteries
+
+// A save trigger writes the checkpoint in this order.
+inline constexpr std::array<const char*, 11> kCampaignWriteOrder = {
+    CurTrigger, Minutes, Degress, PlayerPosX, PlayerPosY, PlayerPosZ,
+    ZizedorPosX, ZizedorPosY, ZizedorPosZ, WeaponCharger, AllBatteries};
+
+// A new campaign or a level reset deletes it in this order (the last two swap places).
+inline constexpr std::array<const char*, 11> kCampaignDeleteOrder = {
+    CurTrigger, Minutes, Degress, PlayerPosX, PlayerPosY, PlayerPosZ,
+    ZizedorPosX, ZizedorPosY, ZizedorPosZ, AllBatteries, WeaponCharger};
+
+// Where the campaign places the player and the companion when no checkpoint is stored.
+inline constexpr glm::vec3 kDefaultPlayerPosition{436.38f, 3.17f, 57.93f};
+inline constexpr glm::vec3 kDefaultZizedorPosition{443.6963f, 4.06f, 68.5717f};
+
+}  // namespace dm::PrefKeys

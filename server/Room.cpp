@@ -1,0 +1,143 @@
+#include "server/Room.h"
+
+#include <algorithm>
+
+namespace dm::net {
+
+Room::Room(std::string gameVersion, uint64_t sequence, const msg::CreateRoom& request)
+    : gameVersion_(std::move(gameVersion)),
+      name_(request.name),
+      sequence_(sequence),
+      maxPlayers_(request.maxPlayers),
+      isOpen_(request.isOpen),
+      isVisible_(request.isVisible),
+      properties_(request.customProperties),
+      lobbyKeys_(request.propertiesListedInLobby) {}
+
+void Room::SetFlags(bool isOpen, bool isVisible) {
+  isOpen_ = isOpen;
+  isVisible_ = isVisible;
+}
+
+PropList Room::LobbyProperties() const {
+  PropList listed;
+  for (const auto& key : lobbyKeys_) {
+    if (const PropValue* value = FindProperty(properties_, key)) listed.emplace_back(key, *value);
+  }
+  return listed;
+}
+
+msg::RoomListEntry Room::ListEntry() const {
+  return {name_, static_cast<int32_t>(players_.size()), maxPlayers_, isOpen_, isVisible_,
+          LobbyProperties()};
+}
+
+int32_t Room::AddPlayer(PeerId peer, const std::string& nickName) {
+  int32_t actor = nextActor_++;
+  players_.push_back({actor, peer, nickName});
+  if (masterActor_ == 0) masterActor_ = actor;
+  return actor;
+}
+
+void Room::RemovePlayer(int32_t actorNumber) {
+  std::erase_if(players_, [&](const RoomPlayer& p) { return p.actorNumber == actorNumber; });
+}
+
+RoomPlayer* Room::FindPlayer(int32_t actorNumber) {
+  for (auto& p : players_) {
+    if (p.actorNumber == actorNumber) return &p;
+  }
+  return nullptr;
+}
+
+std::vector<PeerId> Room::Peers(int32_t exceptActor) const {
+  std::vector<PeerId> peers;
+  peers.reserve(players_.size());
+  for (const auto& p : players_) {
+    if (p.actorNumber != exceptActor) peers.push_back(p.peer);
+  }
+  return peers;
+}
+
+int32_t Room::HandMasterOver() {
+  masterActor_ = players_.empty() ? 0 : players_.front().actorNumber;
+  return masterActor_;
+}
+
+int32_t Room::ControllerOf(int32_t viewId) const {
+  if (IsSceneViewId(viewId)) return destroyedScene_.count(viewId) ? 0 : masterActor_;
+  auto it = objects_.find(viewId);
+  if (it == objects_.end()) return 0;
+  int32_t owner = objectLog_.at(it->second).ownerActor;
+  return owner == 0 ? masterActor_ : owner;
+}
+
+void Room::AddObject(const msg::Instantiated& record) {
+  uint64_t seq = nextSeq_++;
+  objects_[record.viewId] = seq;
+  objectLog_[seq] = record;
+}
+
+void Room::RemoveObject(int32_t viewId) {
+  if (IsSceneViewId(viewId)) {
+    destroyedScene_.emplace(viewId, nextSeq_++);
+  } else if (auto it = objects_.find(viewId); it != objects_.end()) {
+    objectLog_.erase(it->second);
+    objects_.erase(it);
+  }
+  DropCallsOf(viewId);
+}
+
+std::vector<int32_t> Room::ObjectsOwnedBy(int32_t actorNumber) const {
+  std::vector<int32_t> owned;
+  for (const auto& [seq, object] : objectLog_) {
+    if (object.ownerActor == actorNumber) owned.push_back(object.viewId);
+  }
+  return owned;
+}
+
+size_t Room::CallBytes(const msg::RpcCall& call) {
+  size_t bytes = sizeof(Call) + call.method.size();
+  for (const auto& arg : call.args) {
+    bytes += sizeof(NetArg);
+    if (const auto* s = std::get_if<std::string>(&arg)) bytes += s->size();
+  }
+  return bytes;
+}
+
+bool Room::BufferCall(const msg::RpcCall& call, size_t maxBufferedBytes) {
+  size_t bytes = CallBytes(call);
+  if (bufferedBytes_ + bytes > maxBufferedBytes) return false;
+  uint64_t seq = nextSeq_++;
+  calls_[seq] = {call, bytes};
+  callsByView_[call.viewId].push_back(seq);
+  bufferedBytes_ += bytes;
+  return true;
+}
+
+void Room::DropCallsOf(int32_t viewId) {
+  auto it = callsByView_.find(viewId);
+  if (it == callsByView_.end()) return;
+  for (uint64_t seq : it->second) {
+    auto call = calls_.find(seq);
+    bufferedBytes_ -= call->second.bytes;
+    calls_.erase(call);
+  }
+  callsByView_.erase(it);
+}
+
+std::vector<msg::ServerMessage> Room::JoinSnapshot() const {
+  std::vector<std::pair<uint64_t, msg::ServerMessage>> items;
+  items.reserve(objectLog_.size() + destroyedScene_.size() + calls_.size());
+  for (const auto& [seq, object] : objectLog_) items.emplace_back(seq, object);
+  for (const auto& [viewId, seq] : destroyedScene_) items.emplace_back(seq, msg::Destroyed{viewId});
+  for (const auto& [seq, call] : calls_) items.emplace_back(seq, call.call);
+  std::sort(items.begin(), items.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<msg::ServerMessage> snapshot;
+  snapshot.reserve(items.size());
+  for (auto& item : items) snapshot.push_back(std::move(item.second));
+  return snapshot;
+}
+
+}  // namespace dm::net

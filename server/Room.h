@@ -1,0 +1,110 @@
+#pragma once
+// One room of the service: its settings, its players with the master client, its networked
+// objects and its buffered calls. Everything a late joiner must learn is kept here in the
+// order it was sent, so the join snapshot replays instantiations and buffered calls exactly
+// as the other clients saw them.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "server/Messages.h"
+
+namespace dm::net {
+
+using PeerId = uint32_t;
+
+struct RoomPlayer {
+  int32_t actorNumber = 0;
+  PeerId peer = 0;
+  std::string nickName;
+};
+
+class Room {
+ public:
+  Room(std::string gameVersion, uint64_t sequence, const msg::CreateRoom& request);
+
+  // ----- Settings -----
+  const std::string& Name() const { return name_; }
+  const std::string& GameVersion() const { return gameVersion_; }
+  uint64_t Sequence() const { return sequence_; }
+  int32_t MaxPlayers() const { return maxPlayers_; }
+  bool IsOpen() const { return isOpen_; }
+  bool IsVisible() const { return isVisible_; }
+  void SetFlags(bool isOpen, bool isVisible);
+  const PropList& Properties() const { return properties_; }
+  const std::vector<std::string>& LobbyKeys() const { return lobbyKeys_; }
+  // The lobby-visible properties in the order the creator listed them.
+  PropList LobbyProperties() const;
+  msg::RoomListEntry ListEntry() const;
+
+  // ----- Players -----
+  bool IsFull() const { return players_.size() >= static_cast<size_t>(maxPlayers_); }
+  bool ActorsExhausted() const { return nextActor_ > kMaxActorNumber; }
+  int32_t AddPlayer(PeerId peer, const std::string& nickName);  // returns the actor number
+  void RemovePlayer(int32_t actorNumber);
+  RoomPlayer* FindPlayer(int32_t actorNumber);
+  const std::vector<RoomPlayer>& Players() const { return players_; }
+  bool Empty() const { return players_.empty(); }
+  std::vector<PeerId> Peers(int32_t exceptActor = 0) const;
+  int32_t MasterActor() const { return masterActor_; }
+  // Picks the lowest remaining actor number as master; returns it (0 when empty).
+  int32_t HandMasterOver();
+
+  // ----- Networked objects -----
+  // The actor who may stream and destroy a view now: its owner, or the master for room
+  // objects and scene objects; 0 when the view is unknown.
+  int32_t ControllerOf(int32_t viewId) const;
+  bool HasObject(int32_t viewId) const { return objects_.count(viewId) != 0; }
+  // A view that exists now: a live instantiated object or a scene object not yet destroyed.
+  bool ViewExists(int32_t viewId) const { return ControllerOf(viewId) != 0 || HasObject(viewId); }
+  void AddObject(const msg::Instantiated& record);
+  // Removes an object (or marks a scene object destroyed) with all its buffered calls.
+  void RemoveObject(int32_t viewId);
+  std::vector<int32_t> ObjectsOwnedBy(int32_t actorNumber) const;
+
+  // ----- Buffered calls -----
+  // False when the room's buffer is full; the call is then relayed but not kept.
+  bool BufferCall(const msg::RpcCall& call, size_t maxBufferedBytes);
+  size_t BufferedBytes() const { return bufferedBytes_; }
+  size_t BufferedCallCount() const { return calls_.size(); }
+
+  // What a joining client must receive after its JoinedRoom, in sending order: objects that
+  // still exist, destroyed scene objects, and buffered calls.
+  std::vector<msg::ServerMessage> JoinSnapshot() const;
+
+ private:
+  struct Call {
+    msg::RpcCall call;
+    size_t bytes = 0;
+  };
+
+  static size_t CallBytes(const msg::RpcCall& call);
+  void DropCallsOf(int32_t viewId);
+
+  std::string gameVersion_;
+  std::string name_;
+  uint64_t sequence_;
+  int32_t maxPlayers_;
+  bool isOpen_;
+  bool isVisible_;
+  PropList properties_;
+  std::vector<std::string> lobbyKeys_;
+
+  std::vector<RoomPlayer> players_;  // in actor order
+  int32_t nextActor_ = 1;
+  int32_t masterActor_ = 0;
+
+  // Everything below is keyed by a per-room send sequence so the snapshot keeps the order.
+  uint64_t nextSeq_ = 1;
+  std::map<int32_t, uint64_t> objects_;            // view id -> sequence of its instantiation
+  std::map<uint64_t, msg::Instantiated> objectLog_;
+  std::map<int32_t, uint64_t> destroyedScene_;     // scene view id -> sequence of its destroy
+  std::map<uint64_t, Call> calls_;
+  std::map<int32_t, std::vector<uint64_t>> callsByView_;
+  size_t bufferedBytes_ = 0;
+};
+
+}  // namespace dm::net

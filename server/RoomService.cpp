@@ -1,0 +1,413 @@
+#include "server/RoomService.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "server/WireCodec.h"
+
+namespace dm::net {
+
+RoomService::RoomService(ServiceOutput& output, RoomServiceOptions options, LogSink log)
+    : output_(output), options_(options), log_(std::move(log)) {}
+
+RoomService::~RoomService() = default;
+
+// ----- Connections ------------------------------------------------------------------------
+
+void RoomService::PeerConnected(PeerId peer, const std::string& address) {
+  Peer& p = peers_[peer];
+  p.id = peer;
+  p.address = address;
+  Log("Peer " + std::to_string(peer) + " connected" + (address.empty() ? "" : " from " + address));
+}
+
+void RoomService::PeerDisconnected(PeerId peer) {
+  auto it = peers_.find(peer);
+  if (it == peers_.end()) return;  // already dropped
+  Log(Describe(it->second) + " disconnected");
+  Forget(peer);
+}
+
+void RoomService::Forget(PeerId id) {
+  auto it = peers_.find(id);
+  if (it == peers_.end()) return;
+  Peer& peer = it->second;
+  if (peer.room) ExitRoom(peer);
+  if (peer.inLobby) versions_[peer.gameVersion].lobby.erase(peer.id);
+  if (peer.greeted) {
+    --greetedPeers_;
+    statsDirty_ = true;
+  }
+  peers_.erase(it);
+}
+
+void RoomService::DropPeer(Peer& peer, DropReason reason, const std::string& why) {
+  PeerId id = peer.id;
+  Log("Dropping " + Describe(peer) + ": " + why);
+  ++counters_.peersDropped;
+  output_.Drop(id, reason);
+  Forget(id);
+}
+
+void RoomService::DropAll(DropReason reason) {
+  while (!peers_.empty()) {
+    PeerId id = peers_.begin()->first;
+    output_.Drop(id, reason);
+    Forget(id);
+  }
+}
+
+void RoomService::PacketReceived(PeerId id, std::span<const uint8_t> bytes) {
+  auto it = peers_.find(id);
+  if (it == peers_.end()) return;
+  Peer& peer = it->second;
+  ++counters_.packetsReceived;
+  if (!bytes.empty() && bytes[0] != kProtocolVersion) {
+    DropPeer(peer, DropReason::VersionMismatch,
+             "protocol version " + std::to_string(bytes[0]) + " instead of " +
+                 std::to_string(kProtocolVersion));
+    return;
+  }
+  std::string error;
+  auto message = DecodeClientMessage(bytes, &error);
+  if (!message) {
+    DropPeer(peer, DropReason::ProtocolError, "malformed packet (" + error + ")");
+    return;
+  }
+  Handle(peer, *message);
+}
+
+void RoomService::Handle(Peer& peer, msg::ClientMessage& message) {
+  bool isHello = std::holds_alternative<msg::Hello>(message);
+  if (!peer.greeted && !isHello) {
+    DropPeer(peer, DropReason::ProtocolError, "message before hello");
+    return;
+  }
+  if (peer.greeted && isHello) {
+    DropPeer(peer, DropReason::ProtocolError, "second hello");
+    return;
+  }
+  std::visit([&](auto& m) { On(peer, m); }, message);
+}
+
+// ----- Master server and lobby --------------------------------------------------------------
+
+void RoomService::On(Peer& peer, msg::Hello& m) {
+  peer.greeted = true;
+  peer.gameVersion = std::move(m.gameVersion);
+  peer.nickName = std::move(m.nickName);
+  ++greetedPeers_;
+  statsDirty_ = true;
+  Log(Describe(peer) + " greeted with game version '" + peer.gameVersion + "'");
+  SendTo(peer.id, msg::Welcome{MakeStats()});
+}
+
+void RoomService::On(Peer& peer, msg::JoinLobby&) {
+  if (peer.room) {
+    Log(Describe(peer) + " asked for the lobby while in a room; ignored");
+    return;
+  }
+  VersionSpace& space = versions_[peer.gameVersion];
+  peer.inLobby = true;
+  space.lobby.insert(peer.id);
+  SendTo(peer.id, msg::LobbyJoined{});
+  PeerId one[] = {peer.id};
+  SendRoomList(space, one);
+  SendTo(peer.id, MakeStats());
+}
+
+void RoomService::SendRoomList(const VersionSpace& space, std::span<const PeerId> peers) {
+  msg::RoomList list;
+  for (const auto& [seq, room] : space.rooms) {
+    if (!room->IsVisible()) continue;
+    if (list.rooms.size() == kMaxListedRooms) break;
+    list.rooms.push_back(room->ListEntry());
+  }
+  // Rooms with long properties may not all fit in one packet: list as many as fit.
+  std::vector<uint8_t> packet = Encode(msg::ServerMessage(list));
+  while (packet.empty() && !list.rooms.empty()) {
+    list.rooms.resize(list.rooms.size() / 2);
+    packet = Encode(msg::ServerMessage(list));
+  }
+  output_.Send(peers, packet, true);
+}
+
+void RoomService::FlushLobbyUpdates() {
+  for (auto& [version, space] : versions_) {
+    if (!space.listDirty) continue;
+    space.listDirty = false;
+    if (space.lobby.empty()) continue;
+    std::vector<PeerId> lobby(space.lobby.begin(), space.lobby.end());
+    SendRoomList(space, lobby);
+  }
+  if (statsDirty_) {
+    statsDirty_ = false;
+    std::vector<PeerId> lobby;
+    for (const auto& [version, space] : versions_) lobby.insert(lobby.end(), space.lobby.begin(), space.lobby.end());
+    if (!lobby.empty()) SendTo(lobby, MakeStats());
+  }
+  // A version nobody uses any more holds nothing worth keeping.
+  std::erase_if(versions_, [](const auto& entry) {
+    return entry.second.rooms.empty() && entry.second.lobby.empty();
+  });
+}
+
+msg::Stats RoomService::MakeStats() const {
+  return {static_cast<int32_t>(greetedPeers_), static_cast<int32_t>(roomCount_),
+          static_cast<int32_t>(playersInRooms_)};
+}
+
+void RoomService::MarkListDirty(const std::string& gameVersion) {
+  versions_[gameVersion].listDirty = true;
+  statsDirty_ = true;
+}
+
+// ----- Rooms --------------------------------------------------------------------------------
+
+ErrorCode RoomService::CheckCreate(const Peer& peer, const msg::CreateRoom& m,
+                                   std::string& why) const {
+  if (peer.room) {
+    why = "Already in a room";
+    return ErrorCode::NotReady;
+  }
+  if (m.name.empty()) {
+    why = "The room name is empty";
+    return ErrorCode::InvalidArgument;
+  }
+  if (m.maxPlayers < 1 || m.maxPlayers > kMaxPlayersLimit) {
+    why = "The player limit must be between 1 and " + std::to_string(kMaxPlayersLimit);
+    return ErrorCode::InvalidArgument;
+  }
+  auto space = versions_.find(peer.gameVersion);
+  if (space != versions_.end() && space->second.byName.count(m.name)) {
+    why = "A room with this name already exists";
+    return ErrorCode::RoomNameTaken;
+  }
+  if (roomCount_ >= options_.maxRooms) {
+    why = "The service holds as many rooms as it allows";
+    return ErrorCode::ServiceFull;
+  }
+  return ErrorCode::None;
+}
+
+void RoomService::On(Peer& peer, msg::CreateRoom& m) {
+  std::string why;
+  ErrorCode code = CheckCreate(peer, m, why);
+  if (code != ErrorCode::None) {
+    Log(Describe(peer) + " could not create room '" + m.name + "': " + why);
+    SendTo(peer.id, msg::CreateRoomFailed{code, why});
+    return;
+  }
+  VersionSpace& space = versions_[peer.gameVersion];
+  uint64_t seq = nextRoomSequence_++;
+  auto room = std::make_unique<Room>(peer.gameVersion, seq, m);
+  Room& ref = *room;
+  space.rooms.emplace(seq, std::move(room));
+  space.byName.emplace(ref.Name(), &ref);
+  ++roomCount_;
+  Log(Describe(peer) + " created room '" + ref.Name() + "' (version '" + peer.gameVersion +
+      "', up to " + std::to_string(ref.MaxPlayers()) + " players)");
+  EnterRoom(peer, ref, true);
+}
+
+void RoomService::On(Peer& peer, msg::JoinRoom& m) {
+  auto fail = [&](ErrorCode code, const std::string& why) {
+    Log(Describe(peer) + " could not join room '" + m.name + "': " + why);
+    SendTo(peer.id, msg::JoinRoomFailed{code, why});
+  };
+  if (peer.room) return fail(ErrorCode::NotReady, "Already in a room");
+  auto& byName = versions_[peer.gameVersion].byName;
+  auto it = byName.find(m.name);
+  if (it == byName.end()) return fail(ErrorCode::RoomNotFound, "The room does not exist");
+  Room& room = *it->second;
+  if (!room.IsOpen()) return fail(ErrorCode::RoomClosed, "The room is closed");
+  if (room.IsFull() || room.ActorsExhausted()) return fail(ErrorCode::RoomFull, "The room is full");
+  EnterRoom(peer, room, false);
+}
+
+void RoomService::EnterRoom(Peer& peer, Room& room, bool created) {
+  if (peer.inLobby) {
+    versions_[peer.gameVersion].lobby.erase(peer.id);
+    peer.inLobby = false;
+  }
+  peer.actor = room.AddPlayer(peer.id, peer.nickName);
+  peer.room = &room;
+  ++playersInRooms_;
+
+  msg::JoinedRoom joined{created,          room.Name(),       peer.actor,
+                         room.MasterActor(), room.MaxPlayers(), room.IsOpen(),
+                         room.IsVisible(),   room.Properties(), room.LobbyKeys(),
+                         {}};
+  for (const auto& p : room.Players()) joined.players.push_back({p.actorNumber, p.nickName});
+  SendTo(peer.id, joined);
+  std::vector<PeerId> others = room.Peers(peer.actor);
+  SendTo(others, msg::PlayerEntered{{peer.actor, peer.nickName}});
+  for (const auto& message : room.JoinSnapshot()) SendTo(peer.id, message);
+  MarkListDirty(room.GameVersion());
+  Log(Describe(peer) + " joined room '" + room.Name() + "' as actor " + std::to_string(peer.actor) +
+      " (" + std::to_string(room.Players().size()) + "/" + std::to_string(room.MaxPlayers()) + ")");
+}
+
+void RoomService::On(Peer& peer, msg::LeaveRoom&) {
+  if (!InRoomOrIgnore(peer, "leave")) return;
+  ExitRoom(peer);
+  SendTo(peer.id, msg::LeftRoom{});
+}
+
+void RoomService::ExitRoom(Peer& peer) {
+  Room& room = *peer.room;
+  int32_t actor = peer.actor;
+  bool wasMaster = room.MasterActor() == actor;
+  std::vector<int32_t> owned = room.ObjectsOwnedBy(actor);
+  for (int32_t viewId : owned) room.RemoveObject(viewId);
+  room.RemovePlayer(actor);
+  peer.room = nullptr;
+  peer.actor = 0;
+  --playersInRooms_;
+  Log(Describe(peer) + " left room '" + room.Name() + "'");
+  if (room.Empty()) {
+    CloseRoom(room);
+    return;
+  }
+  std::vector<PeerId> others = room.Peers();
+  for (int32_t viewId : owned) SendTo(others, msg::Destroyed{viewId});
+  SendTo(others, msg::PlayerLeft{actor});
+  if (wasMaster) {
+    int32_t master = room.HandMasterOver();
+    SendTo(others, msg::MasterChanged{master});
+    Log("Room '" + room.Name() + "' has a new master client: actor " + std::to_string(master));
+  }
+  MarkListDirty(room.GameVersion());
+}
+
+void RoomService::CloseRoom(Room& room) {
+  VersionSpace& space = versions_[room.GameVersion()];
+  Log("Room '" + room.Name() + "' closed (empty)");
+  std::string version = room.GameVersion();
+  space.byName.erase(room.Name());
+  space.rooms.erase(room.Sequence());  // destroys the room
+  --roomCount_;
+  MarkListDirty(version);
+}
+
+bool RoomService::InRoomOrIgnore(const Peer& peer, const char* what) {
+  if (peer.room) return true;
+  Log(Describe(peer) + " sent " + what + " while not in a room; ignored");
+  return false;
+}
+
+void RoomService::On(Peer& peer, msg::SetNickName& m) {
+  peer.nickName = std::move(m.nickName);
+  if (!peer.room) return;
+  if (RoomPlayer* p = peer.room->FindPlayer(peer.actor)) p->nickName = peer.nickName;
+  std::vector<PeerId> others = peer.room->Peers(peer.actor);
+  SendTo(others, msg::NickChanged{peer.actor, peer.nickName});
+}
+
+void RoomService::On(Peer& peer, msg::SetRoomFlags& m) {
+  if (!InRoomOrIgnore(peer, "room flags")) return;
+  Room& room = *peer.room;
+  room.SetFlags(m.isOpen, m.isVisible);
+  std::vector<PeerId> others = room.Peers(peer.actor);
+  SendTo(others, msg::RoomFlags{m.isOpen, m.isVisible});
+  MarkListDirty(room.GameVersion());
+  Log("Room '" + room.Name() + "' is now " + (m.isOpen ? "open" : "closed") + " and " +
+      (m.isVisible ? "visible" : "hidden"));
+}
+
+// ----- Networked objects, calls and streams --------------------------------------------------
+
+void RoomService::On(Peer& peer, msg::Instantiate& m) {
+  if (!InRoomOrIgnore(peer, "an instantiation")) return;
+  Room& room = *peer.room;
+  auto ignore = [&](const std::string& why) {
+    Log(Describe(peer) + " instantiation of '" + m.templateName + "' as view " +
+        std::to_string(m.viewId) + " ignored: " + why);
+  };
+  if (ViewIdActor(m.viewId) != peer.actor || m.viewId % kViewIdsPerActor == 0) {
+    return ignore("the view id is not in the sender's range");
+  }
+  if (room.HasObject(m.viewId)) return ignore("the view id is in use");
+  if (m.roomObject && room.MasterActor() != peer.actor) return ignore("only the master makes room objects");
+  if (m.templateName.empty()) return ignore("no template name");
+  msg::Instantiated record{m.viewId, std::move(m.templateName), m.position, m.rotation,
+                           m.roomObject ? 0 : peer.actor};
+  room.AddObject(record);
+  std::vector<PeerId> others = room.Peers(peer.actor);
+  counters_.messagesRelayed += others.size();
+  SendTo(others, record);
+}
+
+void RoomService::On(Peer& peer, msg::Destroy& m) {
+  if (!InRoomOrIgnore(peer, "a destroy")) return;
+  Room& room = *peer.room;
+  if (room.ControllerOf(m.viewId) != peer.actor) {
+    // Only the controller's destroy takes effect (others may race it for the same object).
+    return;
+  }
+  room.RemoveObject(m.viewId);
+  std::vector<PeerId> others = room.Peers(peer.actor);
+  SendTo(others, msg::Destroyed{m.viewId});
+}
+
+void RoomService::On(Peer& peer, msg::Rpc& m) {
+  if (!InRoomOrIgnore(peer, "a remote call")) return;
+  Room& room = *peer.room;
+  msg::RpcCall call{m.viewId, std::move(m.method), std::move(m.args), peer.actor};
+  if (m.target == RpcTarget::AllBuffered && room.ViewExists(m.viewId)) {
+    if (!room.BufferCall(call, options_.maxBufferedBytesPerRoom)) {
+      Log("Room '" + room.Name() + "' buffer is full; call '" + call.method +
+          "' relayed but not kept for late joiners");
+    }
+  }
+  std::vector<PeerId> others = room.Peers(peer.actor);
+  counters_.messagesRelayed += others.size();
+  SendTo(others, call);
+}
+
+void RoomService::On(Peer& peer, msg::State& m) {
+  // Streams travel on their own channel and may overtake a LeaveRoom: drop them quietly.
+  if (!peer.room) return;
+  Room& room = *peer.room;
+  if (room.ControllerOf(m.viewId) != peer.actor) return;
+  std::vector<PeerId> others = room.Peers(peer.actor);
+  counters_.messagesRelayed += others.size();
+  SendTo(others, msg::StateUpdate{m.viewId, std::move(m.values)}, false);
+}
+
+// ----- Output -------------------------------------------------------------------------------
+
+void RoomService::SendTo(PeerId peer, const msg::ServerMessage& message) {
+  PeerId one[] = {peer};
+  SendTo(one, message, true);
+}
+
+void RoomService::SendTo(std::span<const PeerId> peers, const msg::ServerMessage& message,
+                         bool reliable) {
+  if (peers.empty()) return;
+  std::vector<uint8_t> packet = Encode(message);
+  if (packet.empty()) {
+    Log("Could not encode a message of type " + std::to_string(message.index()));
+    return;
+  }
+  output_.Send(peers, packet, reliable);
+}
+
+const Room* RoomService::FindRoom(const std::string& gameVersion, const std::string& name) const {
+  auto space = versions_.find(gameVersion);
+  if (space == versions_.end()) return nullptr;
+  auto it = space->second.byName.find(name);
+  return it == space->second.byName.end() ? nullptr : it->second;
+}
+
+void RoomService::Log(const std::string& line) const {
+  if (log_) log_(line);
+}
+
+std::string RoomService::Describe(const Peer& peer) {
+  std::string text = "Peer " + std::to_string(peer.id);
+  if (peer.greeted) text += " '" + peer.nickName + "'";
+  return text;
+}
+
+}  // namespace dm::net

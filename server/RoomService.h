@@ -1,0 +1,131 @@
+#pragma once
+// The room service: lobby, room list, rooms, master client, networked objects, buffered calls
+// and relaying. It knows no transport: packets come in through PacketReceived and go out
+// through a ServiceOutput, so the same logic runs in the in-process hub and in
+// `dreadmoor-server`.
+//
+// Trust: a client's identity is its connection. Every relayed call carries the actor number
+// the service assigned to that connection; instantiations must use the sender's view-id range;
+// only an object's controller (its owner, or the master for room and scene objects) may
+// stream or destroy it. A packet that cannot be decoded, is too large or is out of place (a
+// second hello, anything before the hello, a server message) drops that peer with a log line;
+// other rooms never notice.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+#include "server/Messages.h"
+#include "server/Room.h"
+#include "server/ServiceOutput.h"
+
+namespace dm::net {
+
+struct RoomServiceOptions {
+  size_t maxRooms = 1000;
+  // Memory a room may spend on buffered calls; past it calls are still relayed but no longer
+  // kept for late joiners (and a log line says so).
+  size_t maxBufferedBytesPerRoom = 8 * 1024 * 1024;
+};
+
+struct RoomServiceCounters {
+  uint64_t packetsReceived = 0;
+  uint64_t messagesRelayed = 0;  // deliveries of calls, streams and instantiations
+  uint64_t peersDropped = 0;
+};
+
+class RoomService {
+ public:
+  using LogSink = std::function<void(const std::string&)>;
+
+  RoomService(ServiceOutput& output, RoomServiceOptions options = {}, LogSink log = {});
+  ~RoomService();
+  RoomService(const RoomService&) = delete;
+  RoomService& operator=(const RoomService&) = delete;
+
+  void PeerConnected(PeerId peer, const std::string& address = {});
+  void PeerDisconnected(PeerId peer);
+  void PacketReceived(PeerId peer, std::span<const uint8_t> bytes);
+  // Sends lobby members the room lists and statistics that changed since the last call.
+  // The hub calls it after every pump; the ENet server a few times a second.
+  void FlushLobbyUpdates();
+  // Drops every peer (server shutdown).
+  void DropAll(DropReason reason);
+
+  size_t PeerCount() const { return peers_.size(); }
+  size_t RoomCount() const { return roomCount_; }
+  size_t PlayersInRooms() const { return playersInRooms_; }
+  const RoomServiceCounters& Counters() const { return counters_; }
+  // A room by version and name, for tests and tools; nullptr when absent.
+  const Room* FindRoom(const std::string& gameVersion, const std::string& name) const;
+
+ private:
+  struct Peer {
+    PeerId id = 0;
+    std::string address;
+    bool greeted = false;
+    std::string gameVersion;
+    std::string nickName;
+    bool inLobby = false;
+    Room* room = nullptr;
+    int32_t actor = 0;
+  };
+  // Everything of one game version: clients of different versions share nothing.
+  struct VersionSpace {
+    std::map<uint64_t, std::unique_ptr<Room>> rooms;  // creation order
+    std::unordered_map<std::string, Room*> byName;
+    std::set<PeerId> lobby;
+    bool listDirty = false;
+  };
+
+  void Handle(Peer& peer, msg::ClientMessage& message);
+  void On(Peer& peer, msg::Hello& m);
+  void On(Peer& peer, msg::JoinLobby& m);
+  void On(Peer& peer, msg::CreateRoom& m);
+  void On(Peer& peer, msg::JoinRoom& m);
+  void On(Peer& peer, msg::LeaveRoom& m);
+  void On(Peer& peer, msg::SetNickName& m);
+  void On(Peer& peer, msg::SetRoomFlags& m);
+  void On(Peer& peer, msg::Instantiate& m);
+  void On(Peer& peer, msg::Destroy& m);
+  void On(Peer& peer, msg::Rpc& m);
+  void On(Peer& peer, msg::State& m);
+
+  ErrorCode CheckCreate(const Peer& peer, const msg::CreateRoom& m, std::string& why) const;
+  void EnterRoom(Peer& peer, Room& room, bool created);
+  // Takes the peer out of its room: its objects go for everyone, the master moves on, an
+  // empty room closes.
+  void ExitRoom(Peer& peer);
+  void CloseRoom(Room& room);
+  void Forget(PeerId peer);
+  void DropPeer(Peer& peer, DropReason reason, const std::string& why);
+  bool InRoomOrIgnore(const Peer& peer, const char* what);
+
+  void SendTo(PeerId peer, const msg::ServerMessage& message);
+  void SendTo(std::span<const PeerId> peers, const msg::ServerMessage& message, bool reliable = true);
+  msg::Stats MakeStats() const;
+  void SendRoomList(const VersionSpace& space, std::span<const PeerId> peers);
+  void MarkListDirty(const std::string& gameVersion);
+  void Log(const std::string& line) const;
+  static std::string Describe(const Peer& peer);
+
+  ServiceOutput& output_;
+  RoomServiceOptions options_;
+  LogSink log_;
+  std::map<PeerId, Peer> peers_;
+  std::map<std::string, VersionSpace> versions_;
+  size_t roomCount_ = 0;
+  size_t greetedPeers_ = 0;
+  size_t playersInRooms_ = 0;
+  uint64_t nextRoomSequence_ = 1;
+  bool statsDirty_ = false;
+  RoomServiceCounters counters_;
+};
+
+}  // namespace dm::net

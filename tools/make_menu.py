@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/MENU.json, the main menu scene."""
+
+from levelkit import action, button, component, label, obj, ref, write_scene
+
+MENU = "MenuManager"
+
+
+def menu_button(name, caption, method, argument=None, active=True):
+    return button(name, caption, action(MENU, "MenuPrincipal", method, argument), active=active)
+
+
+def slider(name, value=0.0, lo=0.0, hi=1.0, whole=False, id=None):
+    return obj(name, component("Slider", value=value, minValue=lo, maxValue=hi, wholeNumbers=whole), id=id)
+
+
+def dropdown(name, options, method, value=0):
+    return obj(name, component("Dropdown", value=value, options=options,
+                               onValueChanged=[action(MENU, "MenuPrincipal", method)] if method else []))
+
+
+def toggle(name, on):
+    return obj(name, component("Toggle", isOn=on))
+
+
+RESOLUTIONS = [(640, 480), (1280, 720), (1366, 768), (1600, 900), (1920, 1080)]
+QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
+
+main_panel = obj("menu", children=[
+    label("Title", "DREADMOOR", 40),
+    menu_button("BT_SinglePlayer", "Un jugador / Single player", "PlayMaps"),
+    menu_button("BT_Campaign", "Campaña / Campaign", "PlayHistory"),
+    menu_button("BT_Online", "En línea / Online", "Online"),
+    menu_button("BT_Settings", "Opciones / Settings", "Settings"),
+    menu_button("BT_Credits", "Controles y Créditos / Controls & Credits", "CreditsMenu"),
+    menu_button("BT_Exit", "Salir / Exit", "Exit"),
+])
+
+single_player = obj("play", active=False, children=[
+    obj("ambientmenuselect", children=[
+        slider("Difficulty", 0, 0, 2, True),
+        label("DifficultyLabel", "Dificultad: Inferior"),
+        menu_button("BT_Wiki", "Wiki", "MapName", "Wiki"),
+        menu_button("BT_Halloween", "Halloween", "MapName", "Halloween"),
+        menu_button("BT_SnowMap", "SnowMap", "MapName", "SnowMap"),
+        menu_button("BT_Underworld", "Underworld", "MapName", "Underworld"),
+        menu_button("BT_Dawn", "Oscureciendo / Dawn", "Ambient", 0),
+        menu_button("BT_Night", "Noche / Night", "Ambient", 1),
+        menu_button("BT_Blizzard", "Tormenta / Blizzard", "Ambient", 2),
+        menu_button("BT_Bloody", "Inframundo / Underworld", "Ambient", 3),
+        label("ambientselect", "Ambiente: Oscureciendo"),
+        obj("background", component("Image", sprite="preview_dawn")),
+        menu_button("BT_Play", "Jugar / Play", "SinglePlayer"),
+        menu_button("BT_Back", "Atrás / Back", "Atras"),
+    ]),
+    obj("Loading", active=False, children=[
+        label("LoadingText", "Cargando... / Loading..."),
+        slider("loadingbar", 0, 0, 1),
+        label("Tipstext", ""),
+    ]),
+])
+
+campaign = obj("play2", active=False, children=[
+    obj("ambientmenuselect2", children=[
+        slider("Difficulty2", 0, 0, 2, True),
+        label("DifficultyLabel2", "Dificultad: Inferior"),
+        menu_button("BT_NewCampaign", "Nueva campaña / New campaign", "Campaign"),
+        menu_button("BT_Back2", "Atrás / Back", "Atras"),
+    ]),
+    obj("Loading2", active=False, children=[
+        label("LoadingText2", "Cargando... / Loading..."),
+        slider("loadingbar2", 0, 0, 1),
+        label("Tipstext2", ""),
+    ]),
+])
+
+settings = obj("settings", active=False, children=[
+    obj("settingsmenu", children=[
+        menu_button("BT_Graphics", "Gráficos / Graphics", "GraphicsSettings"),
+        menu_button("BT_Gameplay", "Jugabilidad / Gameplay", "GameplaySettings"),
+        menu_button("BT_SettingsBack", "Atrás / Back", "Atras"),
+    ]),
+    obj("graphicsettings", active=False, children=[
+        dropdown("quality", QUALITY, "Quality", 1),
+        dropdown("screenresolutions", ["%d x %d" % r for r in RESOLUTIONS], "ChangedResolution", 1),
+        toggle("postprocessing", True),
+        toggle("optimization", False),
+        menu_button("BT_SaveGraphics", "Guardar / Save", "SaveOptions"),
+        menu_button("BT_GraphicsBack", "Atrás / Back", "Settings"),
+    ]),
+    obj("gameplaysettings", active=False, children=[
+        slider("sensitivitysl", 1.0, 0.1, 10.0),
+        dropdown("weapons", ["Pistola / Pistol", "Cuchillo / Knife"], None, 1),
+        menu_button("BT_SaveGameplay", "Guardar / Save", "SaveOptions"),
+        menu_button("BT_GameplayBack", "Atrás / Back", "Settings"),
+    ]),
+])
+
+credits_menu = obj("creditsmenu", active=False, children=[
+    menu_button("BT_ShowCredits", "Créditos / Credits", "Credits"),
+    menu_button("BT_ShowControls", "Controles / Controls", "Controls"),
+    menu_button("BT_CreditsBack", "Atrás / Back", "Atras"),
+])
+credits = obj("credits", active=False, children=[
+    label("CreditsText", "Dreadmoor: diseño, programación y arte por el equipo de Dreadmoor."),
+    menu_button("BT_CreditsDone", "Atrás / Back", "CreditsMenu"),
+])
+controls = obj("controls", active=False, children=[
+    label("ControlsText", "WASD: mover / move  ·  Shift: correr / sprint  ·  F: linterna / flashlight  ·  "
+                          "R: recargar / reload  ·  E: recoger / get  ·  T: chat  ·  Esc: pausa / pause"),
+    menu_button("BT_ControlsDone", "Atrás / Back", "CreditsMenu"),
+])
+notice = obj("NoDirectoryExist", active=False, children=[
+    label("NoticeText", "Hay una nueva versión de Dreadmoor. / A new version of Dreadmoor is available."),
+    button("BT_Download", "Descargar / Download",
+           action("UpdateSystem", "UpdateSystem", "UpdateVersion", "https://dreadmoor.example/download")),
+    menu_button("BT_Continue", "Continuar / Continue", "Atras"),
+])
+
+panels = ["menu", "play", "play2", "settings", "creditsmenu", "credits", "controls", "NoDirectoryExist",
+          "settingsmenu", "graphicsettings", "gameplaysettings"]
+
+menu_fields = {p: ref(p) for p in panels}
+menu_fields.update({
+    "Difficulty": ref("Difficulty"), "DifficultyLabel": ref("DifficultyLabel"),
+    "Difficulty2": ref("Difficulty2"), "DifficultyLabel2": ref("DifficultyLabel2"),
+    "mapName": "Wiki",
+    # Dawn, night, blizzard, bloody: the first three are the built-in defaults, extended to the
+    # fourth ambience so that every stored value has its dressing.
+    "fogDensity": [0.1, 0.15, 0.15, 0.15],
+    "sunIntensity": [2.0, 0.6, 0.6, 0.6],
+    "ambientcolor": ["#8a6f5c", "#1c2433", "#5d6675", "#4a1414"],
+    "fogcolor": ["#c98d5e", "#0b1018", "#c7cfd9", "#3a0606"],
+    "suncolor": ["#ffb070", "#8fa6d9", "#dfe8f5", "#ff5030"],
+    "skyboxmat": ["sky_dusk", "sky_night", "sky_blizzard", "sky_bloody"],
+    "sun": ref("Sun"), "main": ref("Main Camera"),
+    "full": ["pp_full_dawn", "pp_full_night", "pp_full_blizzard", "pp_full_bloody"],
+    "lite": ["pp_lite_dawn", "pp_lite_night", "pp_lite_blizzard", "pp_lite_bloody"],
+    "Loading": ref("Loading"), "loadingbar": ref("loadingbar"), "ambientmenuselect": ref("ambientmenuselect"),
+    "Loading2": ref("Loading2"), "loadingbar2": ref("loadingbar2"), "ambientmenuselect2": ref("ambientmenuselect2"),
+    "ambientselect": ref("ambientselect"), "background": ref("background"),
+    "Ambientpreview": ["preview_dawn", "preview_night", "preview_halloween", "preview_blizzard", "preview_underworld"],
+    "Tipstext": ref("Tipstext"), "Tipstext2": ref("Tipstext2"),
+    "screenresolutions": ref("screenresolutions"), "weapons": ref("weapons"), "quality": ref("quality"),
+    "postprocessing": ref("postprocessing"), "optimization": ref("optimization"),
+    "ResX": [r[0] for r in RESOLUTIONS], "ResY": [r[1] for r in RESOLUTIONS],
+    "sensitivitysl": ref("sensitivitysl"),
+    "UpdateSystem": ref("UpdateSystem"),
+})
+
+objects = [
+    obj("Main Camera", component("Camera", clearFlags=0, farClipPlane=300.0),
+        component("PostProcessing", profile="pp_full_dawn"), position=(0, 1.6, -6)),
+    obj("Sun", component("Light", kind=0, intensity=2.0, color="#ffb070"), rotation=(35, -30, 0)),
+    obj(MENU, component("MenuPrincipal", **menu_fields)),
+    obj("UpdateSystem", component("UpdateSystem", URL="https://dreadmoor.example/version.txt", CurVersion="v1.5",
+                                  versionavailable=ref("versionavailable"), menu=ref(MENU))),
+    obj("Canvas", children=[
+        main_panel, single_player, campaign, settings, credits_menu, credits, controls, notice,
+        label("versionavailable", "¡Nueva versión disponible! / New version available!", active=False),
+    ]),
+]
+
+write_scene("MENU", "MENU.json", objects, {
+    "fog": True, "fogColor": "#c98d5e", "fogDensity": 0.1, "ambientLight": "#8a6f5c", "skybox": "sky_dusk"})

@@ -1,0 +1,19 @@
+#!/usr/bin/env python3
+"""Writes the scenes of the build list that have no content of their own yet: the language
+scene (which goes straight to the main menu) and simple stand-ins for the other scenes, each
+with a way back to the menu."""
+
+from levelkit import component, obj, write_scene
+
+write_scene("Language", "Language.json", [
+    obj("Main Camera", component("Camera")),
+    obj("SceneLink", component("SceneLink", scene="MENU", loadOnStart=True)),
+])
+
+for name, file_name in [("Campaña", "Campana.json"), ("Conexion", "Conexion.json"), ("Wiki", "Wiki.json"),
+                        ("Halloween", "Halloween.json"), ("SnowMap", "SnowMap.json"),
+                        ("Underworld", "Underworld.json")]:
+    write_scene(name, file_name, [
+        obj("Main Camera", component("Camera")),
+        obj("BackToMenu", component("SceneLink", scene="MENU")),
+    ])
