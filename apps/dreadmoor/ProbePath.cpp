@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/net/NetClient.h"
+#include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
 
 namespace dm {
@@ -66,7 +68,39 @@ std::string Parse(const std::string& expression, Parsed& out) {
   return {};
 }
 
+Value Vector(const glm::vec3& v) { return Value(Value::List{Value(v.x), Value(v.y), Value(v.z)}); }
+Value Colour(const glm::vec4& c) { return Value(Value::List{Value(c.r), Value(c.g), Value(c.b), Value(c.a)}); }
+
+// Engine state that belongs to no component: what the screen shows and the network client.
+bool EngineState(World& world, const std::string& name, Value& out) {
+  if (name == "Display") {
+    const Display& d = world.display();
+    const RenderSettings& r = d.renderSettings;
+    out = Value(Value::Map{
+        {"width", Value(d.width)}, {"height", Value(d.height)}, {"fullScreen", Value(d.fullScreen)},
+        {"sleepTimeout", Value(d.sleepTimeout)}, {"qualityLevel", Value(d.QualityLevelIndex())},
+        {"cursorVisible", Value(d.cursorVisible)}, {"cursorLocked", Value(d.cursorLock == CursorLock::Locked)},
+        {"fog", Value(r.fog)}, {"fogDensity", Value(r.fogDensity)}, {"fogColor", Colour(r.fogColor)},
+        {"ambientLight", Colour(r.ambientLight)}, {"skybox", Value(r.skybox)},
+        {"timeScale", Value(world.time().timeScale)}, {"time", Value(world.time().time)}});
+    return true;
+  }
+  if (name == "Net") {
+    const net::NetClient& n = world.net();
+    const auto room = n.CurrentRoom();
+    out = Value(Value::Map{{"offline", Value(n.OfflineMode())}, {"connected", Value(n.IsConnected())},
+                           {"inLobby", Value(n.InLobby())}, {"inRoom", Value(n.InRoom())},
+                           {"isMasterClient", Value(n.IsMasterClient())}, {"nickName", Value(n.NickName())},
+                           {"room", room ? Value(room->name) : Value()},
+                           {"players", Value(room ? static_cast<int>(room->players.size()) : 0)},
+                           {"queueRunning", Value(n.IsMessageQueueRunning())}});
+    return true;
+  }
+  return false;
+}
+
 std::string Start(World& world, const Parsed& p, Value& out) {
+  if (!p.object && !TypeRegistry::Instance().Find(p.target) && EngineState(world, p.target, out)) return {};
   if (p.object) {
     SceneObject* object = world.FindObjectIncludingInactive(p.target);
     if (!object) return "no object named \"" + p.target + "\"";
@@ -80,8 +114,6 @@ std::string Start(World& world, const Parsed& p, Value& out) {
   out = Value(Ref<Component>(c));
   return {};
 }
-
-Value Vector(const glm::vec3& v) { return Value(Value::List{Value(v.x), Value(v.y), Value(v.z)}); }
 
 // One step of a path; `next` lets ".child.N" take its index.
 std::string Follow(World& world, Value& cur, const std::vector<Segment>& segments, size_t& i) {

@@ -3,7 +3,9 @@
 // `Type#2` for the second) or an object `@Name` (`@Name:Type` for a component on it; quote
 // names with spaces: `@"Press E To Get"`). A path then follows fields and references, list
 // elements by index and `.count`, and on an object `.active`, `.name`, `.tag`, `.child.N`,
-// `.position` (with `.x`, `.y`, `.z`) and `:Type` for one of its components.
+// `.position` (with `.x`, `.y`, `.z`) and `:Type` for one of its components. Two targets read
+// engine state: `Display` (screen, quality, cursor, fog and light settings, time scale) and
+// `Net` (offline, connected, inRoom, isMasterClient, nickName, room, players).
 
 #include <string>
 

@@ -36,6 +36,7 @@ class EnetTest : public ::testing::Test {
     c.net.UseTransport(std::make_unique<EnetTransport>("127.0.0.1", server.Port(), 2000));
     EXPECT_TRUE(c.net.ConnectUsingSettings("v1.5"));
     EXPECT_TRUE(RunUntil([&] { return c.net.InLobby(); })) << nick << " never reached the lobby";
+    c.rec.Take();
     return c;
   }
 
@@ -65,6 +66,7 @@ TEST_F(EnetTest, TwoClientsShareARoomOverUdp) {
   ASSERT_TRUE(RunUntil([&] { return host.net.InRoom(); }));
   int32_t avatar = host.net.Instantiate("Player", {1, 2, 3}, {});
   host.net.Rpc(avatar, "Name", RpcTarget::AllBuffered, {std::string("Host")});
+  host.rec.Take();
 
   HubClient& guest = Connect("Guest");
   ASSERT_TRUE(RunUntil([&] { return guest.net.RoomList().size() == 1; }));

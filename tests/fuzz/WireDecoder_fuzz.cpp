@@ -1,0 +1,51 @@
+// Fuzzes both decoders and the room service's handling of whatever decodes. Properties:
+// nothing crashes; the format has no slack, so what decodes encodes back to exactly the same
+// bytes; the service survives any packet from a peer that is inside a room with another
+// player.
+
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+
+#include "server/RoomService.h"
+#include "server/WireCodec.h"
+
+namespace {
+
+class NullOutput : public dm::net::ServiceOutput {
+ public:
+  void Send(std::span<const dm::net::PeerId>, std::span<const uint8_t>, bool) override {}
+  void Drop(dm::net::PeerId, dm::net::DropReason) override {}
+};
+
+template <class Message>
+void CheckRoundTrip(const std::optional<Message>& decoded, std::span<const uint8_t> bytes) {
+  if (!decoded) return;
+  std::vector<uint8_t> again = dm::net::Encode(*decoded);
+  if (!std::equal(again.begin(), again.end(), bytes.begin(), bytes.end())) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace dm::net;
+  std::span<const uint8_t> bytes(data, size);
+  CheckRoundTrip(DecodeClientMessage(bytes), bytes);
+  CheckRoundTrip(DecodeServerMessage(bytes), bytes);
+
+  NullOutput out;
+  RoomService service(out);
+  for (PeerId peer : {PeerId{1}, PeerId{2}}) {
+    service.PeerConnected(peer);
+    service.PacketReceived(peer, Encode(msg::ClientMessage(msg::Hello{"v1.5", "P"})));
+  }
+  service.PacketReceived(1, Encode(msg::ClientMessage(msg::CreateRoom{"R", 6, true, true, {}, {}})));
+  service.PacketReceived(2, Encode(msg::ClientMessage(msg::JoinRoom{"R"})));
+  service.PacketReceived(1, Encode(msg::ClientMessage(msg::Instantiate{100001, "Player", {}, {}, false})));
+  service.PacketReceived(2, bytes);
+  service.PacketReceived(1, bytes);
+  service.FlushLobbyUpdates();
+  return 0;
+}
