@@ -29,6 +29,11 @@ std::string DefaultAssetsDir() {
 
 }  // namespace
 
+WorldOptions::WorldOptions() = default;
+WorldOptions::~WorldOptions() = default;
+WorldOptions::WorldOptions(WorldOptions&&) noexcept = default;
+WorldOptions& WorldOptions::operator=(WorldOptions&&) noexcept = default;
+
 World::World(WorldOptions options)
     : random_(options.seed),
       assetsDir_(options.assetsDir.empty() ? DefaultAssetsDir() : options.assetsDir),

@@ -70,6 +70,12 @@ class WorldSystem {
 };
 
 struct WorldOptions {
+  // Out of line: the services are incomplete types here.
+  WorldOptions();
+  ~WorldOptions();
+  WorldOptions(WorldOptions&&) noexcept;
+  WorldOptions& operator=(WorldOptions&&) noexcept;
+
   std::string assetsDir;                       // empty: the build's asset folder
   uint64_t seed = 1;
   std::unique_ptr<PreferenceStore> prefs;      // empty: an in-memory store

@@ -27,6 +27,8 @@ std::string Codec<WidgetAction>::Assign(WidgetAction& out, const Value& v, const
   const TypeInfo* type = TypeRegistry::Instance().Find(action.component);
   if (!type) return "action names unknown component type " + action.component;
   if (!type->FindMethod(action.method)) return "action: " + action.component + " has no method " + action.method;
+  if (!action.target->GetComponent(*type))
+    return "action: object '" + action.target->name + "' has no " + action.component + " component";
   out = std::move(action);
   return {};
 }
