@@ -71,8 +71,9 @@ void EnetServer::HandleEvent(void* raw) {
     case ENET_EVENT_TYPE_CONNECT: {
       PeerId id = nextPeer_++;
       event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-      // Drop a silent peer after a few seconds instead of ENet's default half minute.
-      enet_peer_timeout(event.peer, 0, 3000, 8000);
+      // Drop a silent peer after seconds rather than ENet's default half minute, so its room
+      // learns soon that the player is gone.
+      enet_peer_timeout(event.peer, 0, 5000, 15000);
       peers_[id] = event.peer;
       service_->PeerConnected(id, AddressText(event.peer));
       break;
