@@ -74,14 +74,14 @@ void EndOfFrame::await_suspend(Routine::Handle h) const noexcept {
 
 bool WaitForLoad::await_ready() const noexcept { return !load || load->isDone; }
 
-void WaitForLoad::await_suspend(Routine::Handle h) const noexcept {
+void WaitForLoad::await_suspend(Routine::Handle h) noexcept {
   Suspend(h, RoutineWait::Load);
-  TaskOf(h).load = load;
+  TaskOf(h).load = std::move(load);
 }
 
-void WaitUntil::await_suspend(Routine::Handle h) const {
+void WaitUntil::await_suspend(Routine::Handle h) {
   Suspend(h, RoutineWait::Until);
-  TaskOf(h).until = condition;
+  TaskOf(h).until = std::move(condition);
 }
 
 // ----- Scheduler ------------------------------------------------------------------------------

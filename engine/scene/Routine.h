@@ -93,13 +93,18 @@ struct EndOfFrame {  // after the GUI of this frame
   void await_resume() const noexcept {}
 };
 
-// Awaiters that hold non-trivial members have constructors: g++ 12 mishandles the lifetime of
-// aggregate-initialised temporaries inside co_await.
+// g++ 12 destroys some temporaries of a co_await expression twice (a capturing lambda passed
+// to an awaiter, for one). Bind awaiters that hold non-trivial values to a named local first:
+//
+//   WaitUntil fetched([request] { return request->isDone(); });
+//   co_await fetched;
+//
+// Such awaiters also hand their values to the scheduler when they suspend.
 struct WaitForLoad {
   explicit WaitForLoad(std::shared_ptr<SceneLoad> l) : load(std::move(l)) {}
   std::shared_ptr<SceneLoad> load;
   bool await_ready() const noexcept;
-  void await_suspend(Routine::Handle h) const noexcept;
+  void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 
@@ -107,7 +112,7 @@ struct WaitUntil {  // checked once per frame
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   std::function<bool()> condition;
   bool await_ready() const { return condition(); }
-  void await_suspend(Routine::Handle h) const;
+  void await_suspend(Routine::Handle h);
   void await_resume() const noexcept {}
 };
 

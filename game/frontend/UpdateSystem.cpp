@@ -23,7 +23,8 @@ void UpdateSystem::OnStart() { StartRoutine(CheckVersion()); }
 
 Routine UpdateSystem::CheckVersion() {
   std::shared_ptr<WebRequest> request = world().web().Fetch(URL);
-  co_await WaitUntil([request] { return request->isDone(); });
+  WaitUntil fetched([request] { return request->isDone(); });
+  co_await fetched;
   if (request->failed()) world().log().Line("Version check failed: " + request->error());
   // A failed fetch leaves the empty text, which differs from any version: the notice shows.
   lastestversion = request->text();

@@ -68,6 +68,21 @@ TEST_F(RoutineTest, EndOfFrameComesAfterTheGui) {
   EXPECT_EQ(steps, (std::vector<std::string>{"o:frame", "o:gui", "end of frame"}));
 }
 
+TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
+  auto flag = std::make_shared<bool>(false);
+  owner->StartRoutine([](std::shared_ptr<bool> f, std::vector<std::string>& s) -> Routine {
+    WaitUntil flagSet([f] { return *f; });  // named: see the note on temporaries in Routine.h
+    co_await flagSet;
+    s.push_back("condition met");
+  }(flag, steps));
+  Frames(3);
+  EXPECT_TRUE(steps.empty());
+  *flag = true;
+  Frames(1);
+  EXPECT_EQ(steps, std::vector<std::string>{"condition met"});
+  EXPECT_EQ(flag.use_count(), 1) << "the routine's copies are gone";
+}
+
 TEST_F(RoutineTest, NestedRoutinesResumeTheirCaller) {
   struct Script {
     static Routine Inner(std::vector<std::string>& s) {

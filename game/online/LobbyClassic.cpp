@@ -1,0 +1,321 @@
+#include "game/online/LobbyClassic.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/net/NetClient.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Display.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/Prefs.h"
+#include "game/frontend/MenuTips.h"
+#include "game/online/WireContract.h"
+
+namespace dm {
+
+namespace {
+
+// The loading screen of each map and ambience the game offers.
+struct LoadingDress {
+  const char* ambience;
+  const char* map;
+  int preview;
+  const char* spanish;
+  const char* english;
+};
+
+constexpr LoadingDress kLoadingDresses[] = {
+    {"Dawn", "Wiki", 0, "Ambiente: Oscureciendo", "Ambient: Sunset"},
+    {"Night", "Wiki", 1, "Ambiente: Noche", "Ambient: Night"},
+    {"Night", "Halloween", 2, "Ambiente: Halloween Noche", "Ambient: Halloween Night"},
+    {"Blizzard", "SnowMap", 3, "Ambiente: Tormenta de nieve", "Ambient: Blizzard"},
+    {"Bloody", "Underworld", 4, "Ambiente: Inframundo", "Ambient: Underworld"},
+};
+
+// Ambiences that read as the map's own name in the room list.
+struct MapAmbienceLabel {
+  const char* ambience;
+  const char* map;
+  const char* label;
+};
+
+constexpr MapAmbienceLabel kMapAmbienceLabels[] = {
+    {"Night", "Halloween", "Halloween"},
+    {"Blizzard", "SnowMap", "Blizzard"},
+    {"Bloody", "Underworld", "Underworld"},
+};
+
+std::string StringProperty(const std::vector<std::pair<std::string, net::PropValue>>& props, const char* key) {
+  const net::PropValue* v = net::FindProperty(props, key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : std::string();
+}
+
+void SetChildText(SceneObject& row, size_t index, const std::string& text) {
+  if (SceneObject* child = row.Child(index))
+    if (Text* label = child->GetComponent<Text>()) label->text = text;
+}
+
+std::string ChildText(SceneObject& row, size_t index) {
+  SceneObject* child = row.Child(index);
+  Text* label = child ? child->GetComponent<Text>() : nullptr;
+  return label ? label->text : std::string();
+}
+
+}  // namespace
+
+void LobbyClassic::Reflect(TypeBuilder<LobbyClassic>& type) {
+  type.Field("rooms", &LobbyClassic::rooms)
+      .Field("room", &LobbyClassic::room)
+      .Field("roomTemplate", &LobbyClassic::roomTemplate)
+      .Field("gameVersion", &LobbyClassic::gameVersion)
+      .Field("roomName", &LobbyClassic::roomName)
+      .Field("difficulty", &LobbyClassic::difficulty)
+      .Field("difficultytype", &LobbyClassic::difficultytype)
+      .Field("playerName", &LobbyClassic::playerName)
+      .Field("connectedlabel", &LobbyClassic::connectedlabel)
+      .Field("ncr", &LobbyClassic::ncr)
+      .Field("mainlobby", &LobbyClassic::mainlobby)
+      .Field("createroommenu", &LobbyClassic::createroommenu)
+      .Field("gameMode", &LobbyClassic::gameMode)
+      .Field("createroom", &LobbyClassic::createroom)
+      .Field("ambient", &LobbyClassic::ambient)
+      .Field("map", &LobbyClassic::map)
+      .Field("ambientname", &LobbyClassic::ambientname)
+      .Field("LoadingObj", &LobbyClassic::LoadingObj)
+      .Field("tipslabel", &LobbyClassic::tipslabel)
+      .Field("ambientlabelselect", &LobbyClassic::ambientlabelselect)
+      .Field("allTips", &LobbyClassic::allTips)
+      .Field("spanish", &LobbyClassic::spanish)
+      .Field("english", &LobbyClassic::english)
+      .Field("tipselect", &LobbyClassic::tipselect)
+      .Field("Loadingbar", &LobbyClassic::Loadingbar)
+      .Field("Loadingpreview", &LobbyClassic::Loadingpreview)
+      .Field("allpreviewsloading", &LobbyClassic::allpreviewsloading)
+      .Method("CreateRoomMenu", &LobbyClassic::CreateRoomMenu)
+      .Method("MainLobby", &LobbyClassic::MainLobby)
+      .Method("MapName", &LobbyClassic::MapName)
+      .Method("AmbientName", &LobbyClassic::AmbientName)
+      .Method("AmbientType", &LobbyClassic::AmbientType)
+      .Method("GameMode", &LobbyClassic::GameMode)
+      .Method("CreateRoom", &LobbyClassic::CreateRoom)
+      .Method("JoinRoom", &LobbyClassic::JoinRoom)
+      .Method("LoadMap", &LobbyClassic::LoadMap);
+}
+
+LobbyClassic::LobbyClassic() : spanish(MenuTips::Spanish()), english(MenuTips::English()) {}
+
+LobbyClassic* LobbyClassic::Instance(World& world) {
+  for (Component* c : world.FindComponents(StaticType(), true)) {
+    auto* lobby = static_cast<LobbyClassic*>(c);
+    if (lobby->isInstance_ && !lobby->IsDestroyed()) return lobby;
+  }
+  return nullptr;
+}
+
+// ----- Creation -------------------------------------------------------------------------------
+
+void LobbyClassic::OnCreate() {
+  if (Instance(world())) {
+    world().Destroy(&object());
+    return;
+  }
+  isInstance_ = true;
+  world().net().SetOfflineMode(false);
+  const bool englishTips = LanguageIndex(world().prefs()) == 1;
+  if (LanguageIndex(world().prefs()) == 0 || englishTips) {
+    allTips = englishTips ? english : spanish;
+    tipselect = world().random().Range(0, 17);
+    if (tipslabel && tipselect < static_cast<int>(allTips.size())) tipslabel->text = allTips[tipselect];
+  }
+}
+
+void LobbyClassic::OnStart() {
+  net::NetClient& client = world().net();
+  client.SetMessageQueueRunning(true);
+  client.SetAutoJoinLobby(true);  // the service sends lobby statistics to every lobby member
+  if (roomName) roomName->text = "RoomName " + std::to_string(world().random().Range(1, 999));
+  if (playerName) playerName->text = "Pogrel " + std::to_string(world().random().Range(0, 999));
+  gameMode = wire::kClassic;
+  if (playerName && world().prefs().HasKey(PrefKeys::PlayerNameKey))
+    playerName->text = world().prefs().GetString(PrefKeys::PlayerNameKey);
+  world().display().cursorLock = CursorLock::None;
+  world().display().cursorVisible = true;
+}
+
+// ----- Each frame -----------------------------------------------------------------------------
+
+void LobbyClassic::OnFrame() {
+  LeaveOnCancel();
+  KeepConnected();
+  net::NetClient& client = world().net();
+  const bool connected = client.IsConnected();
+  if (connected) {
+    if (mainlobby) mainlobby->SetActive(!createroom);
+    if (createroommenu) createroommenu->SetActive(createroom);
+  }
+  if (connectedlabel) connectedlabel->SetActive(!connected);
+  if (connected && rooms.size() != client.RoomList().size()) RebuildRoomList();
+  UpdateNoRoomsIndicator();
+  UpdateDifficultyLabel();
+}
+
+void LobbyClassic::LeaveOnCancel() {
+  const auto& scenes = world().scenes().BuildList();
+  if (scenes.size() < 2) return;
+  if (world().input().GetButtonDown("Cancel")) world().scenes().LoadScene(scenes[1].name);
+  if (world().input().GetKeyDown("escape")) world().scenes().LoadScene(scenes[1].name);
+}
+
+void LobbyClassic::KeepConnected() {
+  net::NetClient& client = world().net();
+  if (client.IsConnected()) return;
+  const net::ConnectionState state = client.State();
+  if (state == net::ConnectionState::Connecting || state == net::ConnectionState::Disconnecting) return;
+  client.ConnectUsingSettings(gameVersion);
+}
+
+void LobbyClassic::UpdateNoRoomsIndicator() {
+  if (!ncr) return;
+  net::NetClient& client = world().net();
+  if (client.RoomList().empty()) {
+    ncr->SetActive(true);
+    return;
+  }
+  ncr->SetActive(!client.JoinLobby());
+}
+
+void LobbyClassic::UpdateDifficultyLabel() {
+  if (!difficulty || !difficultytype) return;
+  const float v = difficulty->value;
+  if (v != 0.0f && v != 1.0f && v != 2.0f) return;
+  const int level = static_cast<int>(v);
+  static constexpr const char* kSpanish[] = {"Inferior", "Superior", "Inconcebible"};
+  static constexpr const char* kEnglish[] = {"Lower", "Superiority", "Inconceivable"};
+  SetBilingual(difficultytype.get(), world().prefs(), kSpanish[level], kEnglish[level]);
+}
+
+// ----- The room list --------------------------------------------------------------------------
+
+void LobbyClassic::RebuildRoomList() {
+  for (const Ref<SceneObject>& row : rooms)
+    if (row) world().Destroy(row.get());
+  rooms.clear();
+  if (!room) return;
+  SceneObject& rowTemplate = *room;
+  for (const net::RoomInfo& info : world().net().RoomList()) {
+    SceneObject* row = world().Instantiate(roomTemplate, rowTemplate.localPosition, rowTemplate.localRotation);
+    if (!row) continue;
+    row->SetParent(rowTemplate.Parent(), false);
+    row->localScale = rowTemplate.localScale;
+    SetChildText(*row, 0, info.name);
+    const std::string mode = StringProperty(info.customProperties, wire::kGameMode);
+    if (mode == wire::kClassic) SetChildText(*row, 1, "Gather");
+    if (mode == wire::kMassacre) SetChildText(*row, 1, "Slaughter");
+    SetChildText(*row, 3, std::to_string(info.playerCount) + "/" + std::to_string(info.maxPlayers));
+    std::string ambience = StringProperty(info.customProperties, wire::kAmbientType);
+    const std::string mapName = StringProperty(info.customProperties, wire::kMapName);
+    for (const MapAmbienceLabel& l : kMapAmbienceLabels)
+      if (ambience == l.ambience && mapName == l.map) ambience = l.label;
+    SetChildText(*row, 2, ambience);
+    if (SceneObject* join = row->Child(4))
+      if (Button* button = join->GetComponent<Button>())
+        button->onClick = {WidgetAction{Ref<SceneObject>(&object()), "LobbyClassic", "JoinRoom", Value(ChildText(*row, 0))}};
+    row->SetActive(true);
+    rooms.emplace_back(row);
+  }
+}
+
+// ----- Creating and joining -------------------------------------------------------------------
+
+void LobbyClassic::JoinRoom(std::string newRoomName) {
+  net::NetClient& client = world().net();
+  for (const net::RoomInfo& info : client.RoomList()) {
+    if (info.name != newRoomName) continue;
+    const std::string nick = playerName ? playerName->text : std::string();
+    world().prefs().SetString(PrefKeys::PlayerNameKey, nick);
+    client.SetNickName(nick);
+    client.JoinRoom(newRoomName);
+    return;
+  }
+  world().log().Line("On Failed Join Room...");
+}
+
+void LobbyClassic::CreateRoom() {
+  net::NetClient& client = world().net();
+  const std::string nick = playerName ? playerName->text : std::string();
+  client.SetNickName(nick);
+  world().prefs().SetString(PrefKeys::PlayerNameKey, nick);
+  const int32_t level = difficulty ? SliderToInt(difficulty->value) : 0;
+  net::RoomOptions options;
+  options.customProperties = {{wire::kAmbientType, ambientname},
+                              {wire::kGameMode, gameMode},
+                              {wire::kMapName, map},
+                              {wire::kDifficulty, level},
+                              {wire::kAmbient, static_cast<int32_t>(ambient)}};
+  options.propertiesListedInLobby.assign(wire::kRoomPropertyOrder.begin(), wire::kRoomPropertyOrder.end());
+  options.isVisible = true;
+  options.isOpen = true;
+  options.maxPlayers = maxPlayers;
+  PreferenceStore& prefs = world().prefs();
+  prefs.SetString(PrefKeys::GameMode, gameMode);
+  prefs.SetInt(PrefKeys::Difficulty, level);
+  prefs.SetInt(PrefKeys::AmbientType, ambient);
+  client.CreateRoom(roomName ? roomName->text : std::string(), options);
+}
+
+// ----- Events ---------------------------------------------------------------------------------
+
+void LobbyClassic::OnJoinedRoom() {
+  const auto current = world().net().CurrentRoom();
+  if (!current) return;
+  world().log().Line("Join Room:" + current->name);
+  if (LoadingObj) LoadingObj->SetActive(true);
+  DressLoadingScreen();
+  StartRoutine(LoadMap(StringProperty(current->customProperties, wire::kMapName)));
+}
+
+void LobbyClassic::DressLoadingScreen() {
+  const auto current = world().net().CurrentRoom();
+  const std::string ambience = StringProperty(current->customProperties, wire::kAmbientType);
+  const std::string mapName = StringProperty(current->customProperties, wire::kMapName);
+  for (const LoadingDress& d : kLoadingDresses) {
+    if (ambience != d.ambience || mapName != d.map) continue;
+    if (Loadingpreview && d.preview < static_cast<int>(allpreviewsloading.size()))
+      Loadingpreview->sprite = allpreviewsloading[static_cast<size_t>(d.preview)];
+    SetBilingual(ambientlabelselect.get(), world().prefs(), d.spanish, d.english);
+  }
+}
+
+Routine LobbyClassic::LoadMap(std::string LevelName) {
+  world().net().SetMessageQueueRunning(false);
+  co_await WaitSeconds(1.0f);
+  world().scenes().backgroundLoadingPriority = LoadPriority::High;
+  co_await WaitForLoad(world().scenes().LoadSceneAsync(LevelName));
+  world().log().Line("Loading map: " + LevelName);
+}
+
+void LobbyClassic::OnJoinedLobby() { world().log().Line("Joined master server"); }
+void LobbyClassic::OnJoinRoomFailed(int, const std::string&) { world().log().Line("Failed on connecting to room"); }
+void LobbyClassic::OnCreateRoomFailed(int, const std::string&) { world().log().Line("Failed on creating room"); }
+void LobbyClassic::OnPlayerEnteredRoom(const net::PlayerInfo&) { world().log().Line("Player connected"); }
+
+void LobbyClassic::OnConnectedToMaster() {
+  world().log().Line("Connected to the room service");
+  if (world().net().InRoom()) world().net().LeaveRoom();
+}
+
+void LobbyClassic::OnDisconnected(const std::string& reason) {
+  world().log().Line("Disconnected from the room service: " + reason);
+}
+
+DM_REGISTER_COMPONENT(LobbyClassic)
+
+}  // namespace dm

@@ -1,0 +1,98 @@
+#pragma once
+// The match manager of a map scene, on the object named "RoomManager". Online and in the
+// offline match (a local room in which this client is the master and owns everything): it
+// resumes the messages the lobby held, reads the match settings, creates this client's avatar
+// and, on the master client, the NPCs (or, in a Massacre room, becomes the regenerated enemy),
+// runs the pause menu and its graphics settings, counts down respawns, ends the match in
+// defeat or victory, and goes back to "MENU" after leaving the room or losing the connection.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Ref.h"
+#include "engine/net/NetListener.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
+namespace dm {
+
+class SceneObject;
+class Text;
+class Light;
+class Dropdown;
+class Toggle;
+class LegacyAnimation;
+class TouchPadManagerOnline;
+
+class RoomManager : public Component, public net::NetListener {
+  DM_COMPONENT(RoomManager)
+ public:
+  Ref<Text> progresstext, objetivetext;
+  Ref<TouchPadManagerOnline> touchpad;
+  Picture ChnsawIcon;
+  Ref<SceneObject> playerspawn, enemyspawn1, enemyspawn2, enemyspawn3, enemyspawn4, enemyspawn5;
+  Ref<SceneObject> playerAvatar;
+  Ref<SceneObject> npc1, npc2, npc3, npc4, npc5;
+  bool respawn = false;
+  bool massacre = false;
+  std::string gameMode;
+  Ref<SceneObject> bloodhud;
+  Ref<LegacyAnimation> Stats;
+  int difficulty = 0;
+  int ambient = 0;
+  std::vector<Ref<SceneObject>> ambientsound;
+  Ref<Light> sun;
+  bool isPause = false;
+  Ref<SceneObject> pause, main, graphics;
+  Ref<Dropdown> screenresolutions, quality;
+  int PPSSettingsValue = 0;
+  Ref<Toggle> PPSSettings;
+  std::vector<int> ResX{640, 854, 1280};
+  std::vector<int> ResY{360, 480, 720};
+  Ref<SceneObject> crosshair;
+
+  RoomManager();
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnFixedStep() override;
+
+  // Pause menu.
+  void Continue() { isPause = false; }
+  void QualityMenu();
+  void Back();
+  void LeftARoom();
+  void SaveOptions();
+  void ChangedResolution(int res);
+  void Quality(int gr);
+
+  void SpawnPlayerEnemy();
+  Routine RespawnPlayer();
+  Routine EndMap();
+  Routine WinMap();
+  Routine LoadMap(std::string LevelName);
+
+  // The Massacre master client is the regenerated enemy, with no team of his own to respawn.
+  bool IsMassacreMaster() const;
+
+  // Room service events.
+  void OnLeftRoom() override;
+  void OnDisconnected(const std::string& reason) override;
+
+ private:
+  void ReadHostSettings();
+  void ReadRoomSettings();
+  void CreateNpcs();
+  void StripHudForEnemy();
+  void ApplyPause();
+  void StopRespawn();
+  void GoToMenu();
+
+  std::string wintext, losertext, respawntext, secondstext;
+  RoutineHandle respawnRoutine_;
+  bool goingToMenu_ = false;
+};
+
+}  // namespace dm
