@@ -10,9 +10,8 @@ write_scene("Language", "Language.json", [
     obj("SceneLink", component("SceneLink", scene="MENU", loadOnStart=True)),
 ])
 
-for name, file_name in [("Campaña", "Campana.json"), ("Conexion", "Conexion.json"), ("Wiki", "Wiki.json"),
-                        ("Halloween", "Halloween.json"), ("SnowMap", "SnowMap.json"),
-                        ("Underworld", "Underworld.json")]:
+# The lobby and the map scenes come from make_online.py.
+for name, file_name in [("Campaña", "Campana.json")]:
     write_scene(name, file_name, [
         obj("Main Camera", component("Camera")),
         obj("BackToMenu", component("SceneLink", scene="MENU")),

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Assets.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/net/NetClient.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Display.h"
@@ -48,6 +52,14 @@ World::World(WorldOptions options)
       scenes_(std::make_unique<SceneManager>(*this)) {
   if (options.logSink) log_.SetSink(std::move(options.logSink));
   netBridge_ = std::make_unique<NetBridge>(*this);
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  navigation_ = std::make_unique<NavSystem>(*this);
+  animation_ = std::make_unique<AnimationSystem>();
+  audio_ = std::make_unique<AudioSystem>();
+  AddSystem(*physics_);
+  AddSystem(*navigation_);
+  AddSystem(*animation_);
+  AddSystem(*audio_);
   // Missing engine data files are reported, not fatal: tests may run with a partial folder.
   auto report = [this](const std::string& error) {
     if (!error.empty()) log_.Line("Asset error: " + error);

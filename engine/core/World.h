@@ -55,6 +55,10 @@ class PreferenceStore;
 class WebFetcher;
 class BrowserOpener;
 class NetBridge;
+class PhysicsWorld;
+class NavSystem;
+class AnimationSystem;
+class AudioSystem;
 namespace net {
 class NetClient;
 }
@@ -107,6 +111,10 @@ class World {
   net::NetClient& net() { return *net_; }
   NetBridge& netBridge() { return *netBridge_; }
   Scheduler& scheduler() { return *scheduler_; }
+  PhysicsWorld& physics() { return *physics_; }
+  NavSystem& navigation() { return *navigation_; }
+  AnimationSystem& animation() { return *animation_; }
+  AudioSystem& audio() { return *audio_; }
   const std::string& assetsDir() const { return assetsDir_; }
   void AddSystem(WorldSystem& system);
   void RemoveSystem(WorldSystem& system);
@@ -185,6 +193,11 @@ class World {
   std::unique_ptr<NetBridge> netBridge_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<WorldSystem*> systems_;
+  // The engine's own systems, registered first so their order in the frame is fixed.
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<NavSystem> navigation_;
+  std::unique_ptr<AnimationSystem> animation_;
+  std::unique_ptr<AudioSystem> audio_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                  // creation order

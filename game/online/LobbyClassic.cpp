@@ -138,6 +138,7 @@ void LobbyClassic::OnCreate() {
 }
 
 void LobbyClassic::OnStart() {
+  if (!isInstance_) return;  // a second lobby, on its way out
   net::NetClient& client = world().net();
   client.SetMessageQueueRunning(true);
   client.SetAutoJoinLobby(true);  // the service sends lobby statistics to every lobby member
@@ -153,6 +154,7 @@ void LobbyClassic::OnStart() {
 // ----- Each frame -----------------------------------------------------------------------------
 
 void LobbyClassic::OnFrame() {
+  if (!isInstance_) return;
   LeaveOnCancel();
   KeepConnected();
   net::NetClient& client = world().net();
@@ -298,7 +300,8 @@ Routine LobbyClassic::LoadMap(std::string LevelName) {
   world().net().SetMessageQueueRunning(false);
   co_await WaitSeconds(1.0f);
   world().scenes().backgroundLoadingPriority = LoadPriority::High;
-  co_await WaitForLoad(world().scenes().LoadSceneAsync(LevelName));
+  WaitForLoad loaded(world().scenes().LoadSceneAsync(LevelName));
+  co_await loaded;
   world().log().Line("Loading map: " + LevelName);
 }
 

@@ -169,7 +169,7 @@ TEST_F(RoutineTest, AnErrorEndsOnlyThatRoutine) {
 }
 
 TEST_F(RoutineTest, WaitsForAnAsynchronousLoad) {
-  auto load = world.scenes().LoadSceneAsync("Wiki");
+  auto load = world.scenes().LoadSceneAsync("Campaña");
   owner->object().SetActive(true);
   std::vector<float> seen;
   // The owner is destroyed by the scene switch, so the routine runs on an object of the new
@@ -183,7 +183,7 @@ TEST_F(RoutineTest, WaitsForAnAsynchronousLoad) {
   Frames(20);
   EXPECT_TRUE(load->isDone);
   EXPECT_FLOAT_EQ(load->progress, 1.0f);
-  EXPECT_EQ(world.scenes().ActiveSceneName(), "Wiki");
+  EXPECT_EQ(world.scenes().ActiveSceneName(), "Campaña");
   for (float p : seen) EXPECT_LE(p, 0.9f);
 }
 

@@ -1,0 +1,43 @@
+#pragma once
+// Advances the animation components of one world after the frame's updates: legacy clip
+// players and animators, each in the order they first played. Also keeps the animator
+// controllers (state tables) by name, loaded on first use from <assets>/animators/<name>.json
+// or added by code.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+namespace dm {
+
+class LegacyAnimation;
+class Animator;
+struct AnimatorController;
+
+class AnimationSystem : public WorldSystem {
+ public:
+  AnimationSystem();
+  ~AnimationSystem() override;
+
+  void LateFrame(World& world) override;
+
+  void Track(LegacyAnimation& player);
+  void Track(Animator& animator);
+
+  // A controller by name: added, or read from the asset folder once; none (and a log line in
+  // `error`) when it cannot be found or read.
+  std::shared_ptr<const AnimatorController> FindController(World& world, const std::string& name,
+                                                           std::string& error);
+  void AddController(AnimatorController controller);
+
+ private:
+  std::vector<Ref<LegacyAnimation>> legacy_;
+  std::vector<Ref<Animator>> animators_;
+  std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+};
+
+}  // namespace dm

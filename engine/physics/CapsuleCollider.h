@@ -1,0 +1,24 @@
+#pragma once
+// A capsule collider: `height` (end to end, caps included) along the local axis `direction`
+// (0 = X, 1 = Y, 2 = Z) and `radius`, around `center`. A height below twice the radius is a
+// sphere.
+
+#include "engine/physics/Collider.h"
+
+namespace dm {
+
+class CapsuleCollider : public Collider {
+  DM_COMPONENT(CapsuleCollider)
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;
+
+  WorldShape ComputeShape() const override;
+
+  // The capsule of an object's transform, shared with the character controller.
+  static WorldShape CapsuleShape(const SceneObject& object, const glm::vec3& center, float radius, float height,
+                                 int direction, const glm::vec3& lossyScale);
+};
+
+}  // namespace dm

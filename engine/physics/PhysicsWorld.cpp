@@ -1,0 +1,248 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+
+namespace dm {
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
+
+// ----- Registry --------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& collider) {
+  if (collider.physicsId_ != 0) return;
+  collider.physicsId_ = nextId_++;
+  entries_.push_back({&collider, {}, {}, false, false});
+  dirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+  if (collider.physicsId_ == 0) return;
+  const uint64_t id = collider.physicsId_;
+  std::erase_if(entries_, [&](const Entry& e) { return e.collider == &collider; });
+  dirty_ = true;
+  // A destroyed collider leaves its contacts at once: later it would be gone.
+  std::vector<Contact> gone;
+  for (const Contact& c : contacts_)
+    if (c.low == id || c.high == id) gone.push_back(c);
+  std::erase_if(contacts_, [&](const Contact& c) { return c.low == id || c.high == id; });
+  for (const Contact& c : gone) {
+    Send(Event::Leave, *c.lowCollider, *c.highCollider);
+    Send(Event::Leave, *c.highCollider, *c.lowCollider);
+  }
+  collider.physicsId_ = 0;
+}
+
+// ----- Shapes of the step ----------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+  grid_.Clear();
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    e.live = e.collider->IsLive();
+    e.trigger = e.collider->isTrigger;
+    if (!e.live) continue;
+    e.shape = e.collider->ComputeShape();
+    e.bounds = e.shape.Bounds();
+    grid_.Insert(i, e.bounds);
+  }
+  anyLive_ = false;
+  for (const Entry& e : entries_) {
+    if (!e.live) continue;
+    bounds_ = anyLive_ ? Aabb{glm::min(bounds_.min, e.bounds.min), glm::max(bounds_.max, e.bounds.max)} : e.bounds;
+    anyLive_ = true;
+  }
+  syncedFrame_ = world_.time().frameCount;
+  syncedStep_ = steps_;
+  dirty_ = false;
+}
+
+void PhysicsWorld::EnsureSynced() {
+  if (dirty_ || syncedFrame_ != world_.time().frameCount || syncedStep_ != steps_) SyncTransforms();
+}
+
+// A ray never needs to go further than the far side of the colliders' bounds, so an endless
+// one ends there.
+float PhysicsWorld::Reach(const glm::vec3& origin, float maxDistance) const {
+  if (!anyLive_) return 0.0f;
+  const float far = glm::distance(origin, glm::clamp(origin, bounds_.min, bounds_.max)) +
+                    glm::distance(bounds_.min, bounds_.max) + 1.0f;
+  return std::min(maxDistance, far);
+}
+
+bool PhysicsWorld::SameRoot(const Collider& a, const Collider& b) {
+  return a.object().Root() == b.object().Root();
+}
+
+bool PhysicsWorld::InMask(const Collider& c, int layerMask) {
+  const int layer = c.object().layer;
+  return layer < 0 || layer > 31 || ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
+}
+
+// ----- Trigger events --------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(World&) {
+  ++steps_;
+  SyncTransforms();
+  std::vector<Contact> now;
+  FindContacts(now);
+  Report(now);
+}
+
+void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    const Entry& t = entries_[i];
+    if (!t.live || !t.trigger) continue;
+    const uint64_t tid = t.collider->physicsId_;
+    grid_.Query(t.bounds, [&](uint32_t j) {
+      if (j == i) return;
+      const Entry& o = entries_[j];
+      const uint64_t oid = o.collider->physicsId_;
+      // Two triggers find each other twice; the earlier one keeps the pair.
+      if (!o.live || (o.trigger && oid < tid)) return;
+      if (!t.bounds.Overlaps(o.bounds) || SameRoot(*t.collider, *o.collider)) return;
+      if (!geom::Overlap(t.shape, o.shape)) return;
+      if (tid < oid)
+        out.push_back({tid, oid, t.collider, o.collider});
+      else
+        out.push_back({oid, tid, o.collider, t.collider});
+    });
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void PhysicsWorld::Report(const std::vector<Contact>& now) {
+  struct Pending {
+    Event event;
+    Contact contact;
+  };
+  std::vector<Pending> events;
+  events.reserve(now.size() + contacts_.size());
+  size_t a = 0, b = 0;
+  while (a < contacts_.size() || b < now.size()) {
+    if (b == now.size() || (a < contacts_.size() && contacts_[a] < now[b])) {
+      events.push_back({Event::Leave, contacts_[a++]});
+    } else if (a == contacts_.size() || now[b] < contacts_[a]) {
+      events.push_back({Event::Enter, now[b++]});
+    } else {
+      events.push_back({Event::Stay, now[b++]});
+      ++a;
+    }
+  }
+  contacts_ = now;
+  for (const Pending& p : events) {
+    // A hook may have destroyed a collider of a later pair in the meantime.
+    if (p.contact.lowCollider->IsDestroyed() || p.contact.highCollider->IsDestroyed()) continue;
+    Send(p.event, *p.contact.lowCollider, *p.contact.highCollider);
+    Send(p.event, *p.contact.highCollider, *p.contact.lowCollider);
+  }
+}
+
+void PhysicsWorld::Send(Event event, Collider& self, Collider& other) {
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : self.object().Components()) targets.emplace_back(c.get());
+  const char* hook = event == Event::Enter ? "OnTriggerEnter" : event == Event::Stay ? "OnTriggerStay" : "OnTriggerLeave";
+  for (const Ref<Component>& ref : targets) {
+    Component* c = ref.get();
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    world_.Guarded(*c, hook, [&] {
+      switch (event) {
+        case Event::Enter: c->OnTriggerEnter(other); break;
+        case Event::Stay: c->OnTriggerStay(other); break;
+        case Event::Leave: c->OnTriggerLeave(other); break;
+      }
+    });
+  }
+}
+
+// ----- Queries ---------------------------------------------------------------------------------
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, int layerMask) {
+  std::vector<RaycastHit> hits;
+  const float len = glm::length(direction);
+  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return hits;
+  EnsureSynced();
+  const glm::vec3 dir = direction / len;
+  const float limit = Reach(origin, maxDistance);
+  if (limit <= 0.0f) return hits;
+  std::vector<std::pair<uint64_t, RaycastHit>> found;
+  grid_.Walk(
+      origin, dir, limit,
+      [&](uint32_t j) {
+        const Entry& e = entries_[j];
+        if (!e.live || e.trigger || !InMask(*e.collider, layerMask)) return;
+        auto h = geom::Raycast(e.shape, origin, dir, limit);
+        if (!h || h->distance > maxDistance) return;
+        found.push_back({e.collider->physicsId_, RaycastHit{e.collider, origin + dir * h->distance, h->normal, h->distance}});
+      },
+      [] { return std::numeric_limits<float>::infinity(); });
+  std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+    return x.second.distance != y.second.distance ? x.second.distance < y.second.distance : x.first < y.first;
+  });
+  for (auto& f : found) hits.push_back(f.second);
+  return hits;
+}
+
+bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+                           int layerMask) {
+  const float len = glm::length(direction);
+  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return false;
+  EnsureSynced();
+  const glm::vec3 dir = direction / len;
+  const float limit = Reach(origin, maxDistance);
+  if (limit <= 0.0f) return false;
+  bool any = false;
+  uint64_t bestId = 0;
+  grid_.Walk(
+      origin, dir, limit,
+      [&](uint32_t j) {
+        const Entry& e = entries_[j];
+        if (!e.live || e.trigger || !InMask(*e.collider, layerMask)) return;
+        auto h = geom::Raycast(e.shape, origin, dir, limit);
+        if (!h) return;
+        const uint64_t id = e.collider->physicsId_;
+        if (any && (h->distance > hit.distance || (h->distance == hit.distance && id > bestId))) return;
+        any = true;
+        bestId = id;
+        hit = RaycastHit{e.collider, origin + dir * h->distance, h->normal, h->distance};
+      },
+      [&] { return any ? hit.distance : std::numeric_limits<float>::infinity(); });
+  return any;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, bool includeTriggers,
+                                                   int layerMask) {
+  std::vector<std::pair<uint64_t, Collider*>> found;
+  EnsureSynced();
+  const WorldShape probe = WorldShape::Round(center, center, radius);
+  grid_.Query(probe.Bounds(), [&](uint32_t j) {
+    const Entry& e = entries_[j];
+    if (!e.live || (e.trigger && !includeTriggers) || !InMask(*e.collider, layerMask)) return;
+    if (geom::Overlap(probe, e.shape)) found.push_back({e.collider->physicsId_, e.collider});
+  });
+  std::sort(found.begin(), found.end());
+  std::vector<Collider*> out;
+  for (auto& f : found) out.push_back(f.second);
+  return out;
+}
+
+void PhysicsWorld::ForEachSolid(const Aabb& bounds, const std::function<void(Collider&, const WorldShape&)>& visit) {
+  EnsureSynced();
+  std::vector<uint32_t> near;
+  grid_.Query(bounds, [&](uint32_t j) {
+    const Entry& e = entries_[j];
+    if (e.live && !e.trigger && e.bounds.Overlaps(bounds)) near.push_back(j);
+  });
+  std::sort(near.begin(), near.end());  // registration order: the same moves on every run
+  for (uint32_t j : near) visit(*entries_[j].collider, entries_[j].shape);
+}
+
+}  // namespace dm

@@ -1,0 +1,103 @@
+#pragma once
+// The physics of one world: the registry of colliders, trigger events and spatial queries.
+//
+// Each physics step (after the components' OnFixedStep) the physics world reads every live
+// collider's shape from its transform, and then reports trigger contacts: a pair is a trigger
+// collider and any other live collider overlapping it, except colliders under the same root
+// object (an object's own parts do not touch each other). For every pair, in the order of the
+// colliders' registration, the components of the earlier collider's object hear about the
+// later collider and then the other way round: OnTriggerEnter the first step they overlap,
+// OnTriggerStay every further step, OnTriggerLeave the first step they no longer do, also when
+// one of them was switched off or its object deactivated. A collider that is destroyed sends
+// OnTriggerLeave to the objects it touched at once.
+//
+// Queries (ray casts, overlaps, character moves) see the shapes as of the last refresh: the
+// start of the physics step, or the first query of a frame. SyncTransforms() refreshes them
+// after code moved objects and wants the next query to see it at once.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/World.h"
+#include "engine/physics/BroadPhaseGrid.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/WorldShape.h"
+
+namespace dm {
+
+class Collider;
+
+class PhysicsWorld : public WorldSystem {
+ public:
+  static constexpr int kAllLayers = ~0;
+
+  explicit PhysicsWorld(World& world);
+
+  // The nearest non-trigger collider along the ray within maxDistance. `direction` need not be
+  // unit length; a zero direction hits nothing. Colliders the ray starts inside are not hit.
+  bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
+               int layerMask = kAllLayers);
+  // Every non-trigger collider along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                     int layerMask = kAllLayers);
+  // Live colliders overlapping a sphere, in registration order.
+  std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius, bool includeTriggers = false,
+                                       int layerMask = kAllLayers);
+  // Visits every live non-trigger collider whose cached bounds touch `bounds`.
+  void ForEachSolid(const Aabb& bounds, const std::function<void(Collider&, const WorldShape&)>& visit);
+  void SyncTransforms();
+
+  size_t ColliderCount() const { return entries_.size(); }
+  size_t ContactCount() const { return contacts_.size(); }
+  int64_t StepCount() const { return steps_; }
+
+  // WorldSystem
+  void FixedStep(World& world) override;
+
+  // Called by Collider.
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
+
+ private:
+  struct Entry {
+    Collider* collider;
+    WorldShape shape;
+    Aabb bounds;
+    bool live;
+    bool trigger;
+  };
+  struct Contact {
+    uint64_t low;   // registration ids, low < high
+    uint64_t high;
+    Collider* lowCollider;
+    Collider* highCollider;
+    bool operator<(const Contact& o) const { return low != o.low ? low < o.low : high < o.high; }
+    bool operator==(const Contact& o) const { return low == o.low && high == o.high; }
+  };
+  enum class Event { Enter, Stay, Leave };
+
+  void EnsureSynced();
+  void FindContacts(std::vector<Contact>& out);
+  void Report(const std::vector<Contact>& now);
+  void Send(Event event, Collider& self, Collider& other);
+  float Reach(const glm::vec3& origin, float maxDistance) const;
+  static bool SameRoot(const Collider& a, const Collider& b);
+  static bool InMask(const Collider& c, int layerMask);
+
+  World& world_;
+  std::vector<Entry> entries_;  // registration order
+  BroadPhaseGrid grid_;
+  std::vector<Contact> contacts_;  // sorted
+  uint64_t nextId_ = 1;
+  int64_t steps_ = 0;
+  int64_t syncedFrame_ = -1;
+  int64_t syncedStep_ = -1;
+  bool dirty_ = true;
+  bool anyLive_ = false;
+  Aabb bounds_;  // of every live collider
+};
+
+}  // namespace dm

@@ -1,0 +1,352 @@
+#include "game/online/RoomManager.h"
+
+#include "engine/anim/LegacyAnimation.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/net/NetClient.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Display.h"
+#include "engine/render/Light.h"
+#include "engine/scene/NetBridge.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/common/PlayerControl.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/Prefs.h"
+#include "game/online/TouchPadManagerOnline.h"
+#include "game/online/WireContract.h"
+#include "game/player/PlayerHealth.h"
+
+namespace dm {
+
+namespace {
+
+// The NPC created at each enemy spawn point; "Halloween" leaves the second and third empty.
+constexpr std::array<const char*, 5> kHalloweenNpcs = {"AhiyutNPC", nullptr, nullptr, "RodafadNPC", "OffaladNPC"};
+
+int32_t IntProperty(const net::NetClient& client, const char* key, int32_t fallback) {
+  const net::PropValue* v = client.RoomProperty(key);
+  const int32_t* i = v ? std::get_if<int32_t>(v) : nullptr;
+  return i ? *i : fallback;
+}
+
+std::string StringProperty(const net::NetClient& client, const char* key) {
+  const net::PropValue* v = client.RoomProperty(key);
+  const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? *s : std::string();
+}
+
+glm::vec3 PositionOf(const Ref<SceneObject>& o) { return o ? o->Position() : glm::vec3(0.0f); }
+glm::quat RotationOf(const Ref<SceneObject>& o) { return o ? o->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f); }
+
+}  // namespace
+
+void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
+  type.Field("progresstext", &RoomManager::progresstext)
+      .Field("objetivetext", &RoomManager::objetivetext)
+      .Field("touchpad", &RoomManager::touchpad)
+      .Field("ChnsawIcon", &RoomManager::ChnsawIcon)
+      .Field("playerspawn", &RoomManager::playerspawn)
+      .Field("enemyspawn1", &RoomManager::enemyspawn1)
+      .Field("enemyspawn2", &RoomManager::enemyspawn2)
+      .Field("enemyspawn3", &RoomManager::enemyspawn3)
+      .Field("enemyspawn4", &RoomManager::enemyspawn4)
+      .Field("enemyspawn5", &RoomManager::enemyspawn5)
+      .Field("playerAvatar", &RoomManager::playerAvatar)
+      .Field("npc1", &RoomManager::npc1)
+      .Field("npc2", &RoomManager::npc2)
+      .Field("npc3", &RoomManager::npc3)
+      .Field("npc4", &RoomManager::npc4)
+      .Field("npc5", &RoomManager::npc5)
+      .Field("respawn", &RoomManager::respawn)
+      .Field("massacre", &RoomManager::massacre)
+      .Field("gameMode", &RoomManager::gameMode)
+      .Field("bloodhud", &RoomManager::bloodhud)
+      .Field("Stats", &RoomManager::Stats)
+      .Field("difficulty", &RoomManager::difficulty)
+      .Field("ambient", &RoomManager::ambient)
+      .Field("ambientsound", &RoomManager::ambientsound)
+      .Field("sun", &RoomManager::sun)
+      .Field("isPause", &RoomManager::isPause)
+      .Field("pause", &RoomManager::pause)
+      .Field("main", &RoomManager::main)
+      .Field("graphics", &RoomManager::graphics)
+      .Field("screenresolutions", &RoomManager::screenresolutions)
+      .Field("quality", &RoomManager::quality)
+      .Field("PPSSettingsValue", &RoomManager::PPSSettingsValue)
+      .Field("PPSSettings", &RoomManager::PPSSettings)
+      .Field("ResX", &RoomManager::ResX)
+      .Field("ResY", &RoomManager::ResY)
+      .Field("crosshair", &RoomManager::crosshair)
+      .Method("Continue", &RoomManager::Continue)
+      .Method("QualityMenu", &RoomManager::QualityMenu)
+      .Method("Back", &RoomManager::Back)
+      .Method("LeftARoom", &RoomManager::LeftARoom)
+      .Method("SaveOptions", &RoomManager::SaveOptions)
+      .Method("ChangedResolution", &RoomManager::ChangedResolution)
+      .Method("Quality", &RoomManager::Quality)
+      .Method("SpawnPlayerEnemy", &RoomManager::SpawnPlayerEnemy)
+      .Method("RespawnPlayer", &RoomManager::RespawnPlayer)
+      .Method("EndMap", &RoomManager::EndMap)
+      .Method("WinMap", &RoomManager::WinMap)
+      .Method("LoadMap", &RoomManager::LoadMap);
+}
+
+RoomManager::RoomManager()
+    : wintext("¡Objetivo Completo, Felicitaciones...!"),
+      losertext("¡Todos los jugadores han muerto...!"),
+      respawntext("Reapareciendo en "),
+      secondstext("Segundos...") {}
+
+// ----- Creation -------------------------------------------------------------------------------
+
+void RoomManager::OnCreate() {
+  net::NetClient& client = world().net();
+  if (!client.IsConnected()) {
+    world().scenes().LoadScene("MENU");
+    return;
+  }
+  // Everything the lobby held back while this scene loaded arrives now, into this scene.
+  client.SetMessageQueueRunning(true);
+  if (IsEnglish(world().prefs())) {
+    wintext = "Objetive Complete, Congratulations...!";
+    losertext = "All the players have died...!";
+    respawntext = "Respawn in ";
+    secondstext = "Seconds...";
+  }
+  NetBridge& bridge = world().netBridge();
+  if (bridge.IsMine(object()) && client.IsMasterClient()) {
+    ReadHostSettings();
+    if (gameMode == wire::kMassacre) {
+      playerAvatar = Ref<SceneObject>(
+          bridge.Instantiate(wire::kPlayerEnemy, PositionOf(enemyspawn1), RotationOf(enemyspawn1)));
+      if (bloodhud) world().Destroy(bloodhud.get());
+      StripHudForEnemy();
+      return;
+    }
+    playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
+    CreateNpcs();
+    return;
+  }
+  playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
+  ReadRoomSettings();
+}
+
+void RoomManager::ReadHostSettings() {
+  const PreferenceStore& prefs = world().prefs();
+  difficulty = prefs.GetInt(PrefKeys::Difficulty);
+  ambient = prefs.GetInt(PrefKeys::AmbientType);
+  gameMode = prefs.GetString(PrefKeys::GameMode);
+}
+
+void RoomManager::ReadRoomSettings() {
+  const net::NetClient& client = world().net();
+  difficulty = IntProperty(client, wire::kDifficulty, 0);
+  ambient = IntProperty(client, wire::kAmbient, 0);
+  gameMode = StringProperty(client, wire::kGameMode);
+}
+
+void RoomManager::CreateNpcs() {
+  const net::NetClient& client = world().net();
+  const std::string mapName =
+      client.OfflineMode() ? world().scenes().ActiveSceneName() : StringProperty(client, wire::kMapName);
+  const std::array<Ref<SceneObject>*, 5> spawns = {&enemyspawn1, &enemyspawn2, &enemyspawn3, &enemyspawn4,
+                                                   &enemyspawn5};
+  const std::array<Ref<SceneObject>*, 5> npcs = {&npc1, &npc2, &npc3, &npc4, &npc5};
+  const glm::quat noRotation(1.0f, 0.0f, 0.0f, 0.0f);
+  for (size_t i = 0; i < spawns.size(); ++i) {
+    const char* name = mapName == "Halloween" ? kHalloweenNpcs[i] : wire::kNpcs[i];
+    if (!name) continue;
+    *npcs[i] = Ref<SceneObject>(world().netBridge().InstantiateRoomObject(name, PositionOf(*spawns[i]), noRotation));
+  }
+}
+
+void RoomManager::StripHudForEnemy() {
+  TouchPadManagerOnline* hud = touchpad.get();
+  if (!hud) return;
+  if (hud->weaponcharger) hud->weaponcharger->SetActive(false);
+  if (hud->getbanana) hud->getbanana->SetActive(false);
+  if (hud->flashlight) hud->flashlight->object().SetActive(false);
+  if (hud->stats) hud->stats->object().SetActive(false);
+  if (hud->weapon) hud->weapon->sprite = ChnsawIcon;
+}
+
+// ----- Before the first frame: the in-match graphics settings ---------------------------------
+
+void RoomManager::OnStart() {
+  const PreferenceStore& prefs = world().prefs();
+  if (quality) quality->value = GetIntOr(prefs, PrefKeys::QualitySettings, 4);
+  PPSSettingsValue = GetIntOr(prefs, PrefKeys::PPS, 1);
+  if (screenresolutions) screenresolutions->value = GetIntOr(prefs, PrefKeys::Resolution, 1);
+  if (PPSSettings && PPSSettingsValue == 1) PPSSettings->isOn = false;
+  if (PPSSettings && PPSSettingsValue == 0) PPSSettings->isOn = true;
+}
+
+// ----- Each frame -----------------------------------------------------------------------------
+
+void RoomManager::OnFrame() {
+  if (PPSSettings) PPSSettingsValue = PPSSettings->isOn ? 0 : 1;
+  // The room chat, which takes these switches over while it is open, comes with the chat.
+  if (world().input().GetButtonDown("Cancel")) {
+    isPause = !isPause;
+    Back();
+  }
+  ApplyPause();
+  const bool anyPlayer = world().FindObjectWithTag("Player") != nullptr;
+  if (!playerAvatar && !respawn && anyPlayer && !IsMassacreMaster()) {
+    respawn = true;
+    respawnRoutine_ = StartRoutine(RespawnPlayer());
+  }
+  if (!playerAvatar && !respawn && !anyPlayer && gameMode != wire::kMassacre) {
+    respawn = false;
+    StartRoutine(EndMap());
+  }
+  if (!world().FindObjectWithTag("banana")) StartRoutine(WinMap());
+}
+
+void RoomManager::ApplyPause() {
+  if (pause) pause->SetActive(isPause);
+  if (crosshair) crosshair->SetActive(!isPause);
+  if (SceneObject* avatar = playerAvatar.get()) PlayerControl::SetOnline(*avatar, !isPause);
+}
+
+bool RoomManager::IsMassacreMaster() const {
+  return gameMode == wire::kMassacre && world().net().IsMasterClient();
+}
+
+void RoomManager::OnFixedStep() {
+  // A new master client of a Massacre room still has a "Player": he becomes the enemy.
+  if (gameMode == wire::kMassacre && playerAvatar && world().net().IsMasterClient() && playerAvatar->tag != "NPC")
+    SpawnPlayerEnemy();
+}
+
+void RoomManager::SpawnPlayerEnemy() {
+  NetBridge& bridge = world().netBridge();
+  if (playerAvatar) bridge.Destroy(playerAvatar.get());
+  playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayerEnemy, PositionOf(enemyspawn1), RotationOf(enemyspawn1)));
+  if (Stats) Stats->Play("close");
+  StripHudForEnemy();
+}
+
+// ----- Respawn and the end of the match -------------------------------------------------------
+
+Routine RoomManager::RespawnPlayer() {
+  if (bloodhud) bloodhud->SetActive(false);
+  if (!world().FindObjectWithTag("Player")) co_return;
+  respawn = true;
+  if (progresstext) progresstext->SetEnabled(true);
+  for (int n = 5; n >= 1; --n) {
+    if (progresstext) progresstext->text = respawntext + std::to_string(n) + " " + secondstext;
+    co_await WaitSeconds(1.0f);
+  }
+  if (SceneObject* camera = world().FindObject(PlayerHealth::kDeathCameraName)) world().Destroy(camera);
+  playerAvatar = Ref<SceneObject>(
+      world().netBridge().Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
+  respawn = false;
+  if (progresstext) {
+    progresstext->text.clear();
+    progresstext->SetEnabled(false);
+  }
+}
+
+void RoomManager::StopRespawn() {
+  respawn = false;
+  if (respawnRoutine_) StopRoutine(respawnRoutine_);
+  respawnRoutine_ = {};
+}
+
+Routine RoomManager::EndMap() {
+  StopRespawn();
+  if (progresstext) {
+    progresstext->SetEnabled(true);
+    progresstext->text = losertext;
+  }
+  co_await WaitSeconds(5.0f);
+  if (world().net().InRoom()) world().net().LeaveRoom();
+}
+
+Routine RoomManager::WinMap() {
+  StopRespawn();
+  if (progresstext) {
+    progresstext->SetEnabled(true);
+    progresstext->text = wintext;
+  }
+  co_await WaitSeconds(5.0f);
+  net::NetClient& client = world().net();
+  if (!client.InRoom()) co_return;  // an earlier copy has already left
+  if (!client.OfflineMode()) {
+    client.SetRoomOpen(false);
+    client.SetRoomVisible(false);
+  }
+  client.LeaveRoom();
+}
+
+// ----- Leaving --------------------------------------------------------------------------------
+
+void RoomManager::LeftARoom() { world().net().LeaveRoom(); }
+
+void RoomManager::OnLeftRoom() {
+  world().net().SetMessageQueueRunning(false);
+  world().net().Disconnect();
+  GoToMenu();
+}
+
+void RoomManager::OnDisconnected(const std::string& reason) {
+  // A disconnect held in the queue from an earlier match is old news once connected again.
+  if (world().net().IsConnected()) return;
+  world().log().Line("Disconnected from the room service: " + reason);
+  GoToMenu();
+}
+
+void RoomManager::GoToMenu() {
+  if (goingToMenu_) return;  // leaving disconnects too: one trip to the menu is enough
+  goingToMenu_ = true;
+  StartRoutine(LoadMap("MENU"));
+}
+
+Routine RoomManager::LoadMap(std::string LevelName) {
+  world().net().SetMessageQueueRunning(false);
+  co_await WaitSeconds(1.0f);
+  world().scenes().backgroundLoadingPriority = LoadPriority::High;
+  WaitForLoad loaded(world().scenes().LoadSceneAsync(LevelName));
+  co_await loaded;
+  world().log().Line("Loading map: " + LevelName);
+}
+
+// ----- The pause menu and its graphics settings -----------------------------------------------
+
+void RoomManager::QualityMenu() {
+  if (main) main->SetActive(false);
+  if (graphics) graphics->SetActive(true);
+}
+
+void RoomManager::Back() {
+  if (main) main->SetActive(true);
+  if (graphics) graphics->SetActive(false);
+}
+
+void RoomManager::ChangedResolution(int res) {
+  if (res < 0 || static_cast<size_t>(res) >= ResX.size() || static_cast<size_t>(res) >= ResY.size()) {
+    world().log().Line("No window size " + std::to_string(res) + " in the resolution list");
+    return;
+  }
+  world().display().SetResolution(ResX[static_cast<size_t>(res)], ResY[static_cast<size_t>(res)], false);
+}
+
+void RoomManager::Quality(int gr) { world().display().SetQualityLevel(gr); }
+
+void RoomManager::SaveOptions() {
+  PreferenceStore& prefs = world().prefs();
+  if (screenresolutions) prefs.SetInt(PrefKeys::Resolution, screenresolutions->value);
+  if (quality) prefs.SetInt(PrefKeys::QualitySettings, quality->value);
+  prefs.SetInt(PrefKeys::PPS, PPSSettingsValue);
+}
+
+DM_REGISTER_COMPONENT(RoomManager)
+
+}  // namespace dm

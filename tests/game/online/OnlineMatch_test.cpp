@@ -1,0 +1,233 @@
+// Several players in one room over the in-process room service, each in the world of his own
+// game, entering through the lobby as players do.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "OnlineWorlds.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/NetBridge.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/common/PrefKeys.h"
+#include "game/online/LobbyClassic.h"
+#include "game/online/RoomManager.h"
+#include "game/online/WireContract.h"
+#include "game/player/PlayerHealth.h"
+
+namespace dm {
+
+// Records the nickname calls its avatar receives, as the name tags will.
+class NameRecorder : public Component {
+  DM_COMPONENT(NameRecorder)
+ public:
+  std::vector<std::string> names;
+  void Name(std::string nickname) {
+    names.push_back(nickname);
+    world().log().Line("Name " + nickname);
+  }
+};
+
+void NameRecorder::Reflect(TypeBuilder<NameRecorder>& type) { type.Method("Name", &NameRecorder::Name); }
+
+DM_REGISTER_COMPONENT(NameRecorder)
+
+namespace {
+
+using testing::OnlineWorlds;
+
+struct MapChoice {
+  const char* map;
+  const char* ambience;
+  int number;
+};
+
+class OnlineMatch : public ::testing::Test {
+ protected:
+  explicit OnlineMatch(std::string assetsDir = {}) : net(0), assetsDir_(std::move(assetsDir)) {}
+
+  World& AddPlayer(const std::string& nick) {
+    World& w = net.Add(assetsDir_);
+    w.prefs().SetString(PrefKeys::PlayerNameKey, nick);
+    return w;
+  }
+  LobbyClassic* OpenLobby(World& w) {
+    EXPECT_EQ(w.scenes().LoadSceneNow("Conexion"), "");
+    EXPECT_TRUE(net.FramesUntil([&] { return w.net().InLobby(); }));
+    return LobbyClassic::Instance(w);
+  }
+  RoomManager* InMap(World& w, const std::string& map) {
+    EXPECT_TRUE(net.FramesUntil([&] { return w.scenes().ActiveSceneName() == map; }));
+    net.Frames(2);
+    return w.FindComponent<RoomManager>();
+  }
+  RoomManager* Create(World& w, const std::string& room, const std::string& mode, MapChoice choice = {"Wiki", "Dawn", 0}) {
+    LobbyClassic* lobby = OpenLobby(w);
+    lobby->MapName(choice.map);
+    lobby->AmbientName(choice.ambience);
+    lobby->AmbientType(choice.number);
+    lobby->GameMode(mode);
+    lobby->difficulty->SetValue(1);
+    lobby->roomName->text = room;
+    lobby->CreateRoom();
+    return InMap(w, choice.map);
+  }
+  RoomManager* Join(World& w, const std::string& room, const std::string& map = "Wiki") {
+    LobbyClassic* lobby = OpenLobby(w);
+    EXPECT_TRUE(net.FramesUntil([&] { return !lobby->rooms.empty(); }));
+    lobby->JoinRoom(room);
+    return InMap(w, map);
+  }
+  static size_t Count(World& w, const char* tag, bool mine) {
+    size_t n = 0;
+    for (SceneObject* o : w.FindObjectsWithTag(tag)) n += w.netBridge().IsMine(*o) == mine;
+    return n;
+  }
+
+  OnlineWorlds net;
+  std::string assetsDir_;
+};
+
+TEST_F(OnlineMatch, ASecondPlayerJoiningSeesTheFirstOnesAvatarAndTheHostsNpcs) {
+  World& host = AddPlayer("Host");
+  RoomManager* hostManager = Create(host, "Night Room", "Classic", {"Wiki", "Night", 1});
+  ASSERT_NE(hostManager, nullptr);
+  World& guest = AddPlayer("Guest");
+  RoomManager* guestManager = Join(guest, "Night Room");
+  ASSERT_NE(guestManager, nullptr);
+  net.Frames(3);
+  EXPECT_EQ(Count(guest, "Player", true), 1u);
+  EXPECT_EQ(Count(guest, "Player", false), 1u) << "the host's avatar";
+  EXPECT_EQ(Count(host, "Player", false), 1u) << "the guest's avatar";
+  EXPECT_EQ(Count(guest, "NPC", true), 0u) << "a joining player creates only his own avatar";
+  EXPECT_EQ(Count(guest, "NPC", false), 5u);
+  // The joining player reads the match settings from the room.
+  EXPECT_EQ(guestManager->gameMode, "Classic");
+  EXPECT_EQ(guestManager->difficulty, 1);
+  EXPECT_EQ(guestManager->ambient, 1);
+}
+
+TEST_F(OnlineMatch, ADeadPlayerBecomesHisPogrelEverywhereAndRespawns) {
+  World& host = AddPlayer("Host");
+  Create(host, "R", "Classic");
+  World& guest = AddPlayer("Guest");
+  RoomManager* guestManager = Join(guest, "R");
+  net.Frames(3);
+  PlayerHealth* health = guestManager->playerAvatar->GetComponent<PlayerHealth>();
+  guestManager->playerAvatar->SetPosition({4, 1, 4});
+  health->spawnDeathsPogrels = DeadTypes::chainsaw;
+  health->health = 0;
+  net.Frames(3);
+  EXPECT_EQ(Count(host, "Player", false), 0u);
+  SceneObject* pogrel = host.FindObject("Saw Pogrel");
+  ASSERT_NE(pogrel, nullptr);
+  EXPECT_EQ(pogrel->Position(), glm::vec3(4, 1, 4));
+  EXPECT_EQ(host.FindObject(PlayerHealth::kDeathCameraName), nullptr) << "the death camera is the dead player's own";
+  EXPECT_NE(guest.FindObject(PlayerHealth::kDeathCameraName), nullptr);
+  EXPECT_TRUE(guestManager->respawn);
+  net.Seconds(5.5f);
+  EXPECT_EQ(Count(host, "Player", false), 1u);
+  EXPECT_EQ(Count(guest, "Player", true), 1u);
+}
+
+TEST_F(OnlineMatch, WhenTheMassacreHostLeavesTheNewMasterBecomesTheEnemy) {
+  World& host = AddPlayer("Host");
+  RoomManager* hostManager = Create(host, "M", "Massacre");
+  ASSERT_EQ(hostManager->playerAvatar->name, "PlayerEnemy");
+  World& guest = AddPlayer("Guest");
+  RoomManager* guestManager = Join(guest, "M");
+  net.Frames(3);
+  ASSERT_EQ(guestManager->playerAvatar->name, "Player");
+  EXPECT_EQ(guestManager->gameMode, "Massacre");
+  hostManager->LeftARoom();
+  ASSERT_TRUE(net.FramesUntil([&] { return guest.net().IsMasterClient(); }, 50));
+  // The master switch arrives during the network step; the next physics step replaces the avatar.
+  net.Frames(1);
+  ASSERT_TRUE(guestManager->playerAvatar);
+  EXPECT_EQ(guestManager->playerAvatar->name, "PlayerEnemy");
+  EXPECT_EQ(guestManager->playerAvatar->tag, "NPC");
+  EXPECT_EQ(Count(guest, "Player", true), 0u);
+  net.Frames(5);
+  EXPECT_EQ(guestManager->playerAvatar->name, "PlayerEnemy") << "replaced once, not again and again";
+  ASSERT_TRUE(net.FramesUntil([&] { return host.scenes().ActiveSceneName() == "MENU"; }, 200));
+}
+
+// Worlds whose "Player" also records nickname calls.
+class LateJoiner : public OnlineMatch {
+ protected:
+  LateJoiner() : OnlineMatch(MakeAssets()) {}
+  ~LateJoiner() override { std::filesystem::remove_all(assetsDir_); }
+
+  static std::string MakeAssets() {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("dreadmoor-late-joiner-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(DREADMOOR_ASSETS_DIR, dir, fs::copy_options::recursive);
+    const fs::path player = dir / "templates" / "Player.json";
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(player));
+    j["components"].push_back({{"type", "NameRecorder"}});
+    std::ofstream(player) << j.dump(1);
+    return dir.string();
+  }
+  static std::vector<std::string> NameLines(World& w) {
+    std::vector<std::string> out;
+    for (const std::string& line : w.log().Lines())
+      if (line.rfind("Name ", 0) == 0) out.push_back(line);
+    return out;
+  }
+};
+
+TEST_F(LateJoiner, ReceivesEveryBufferedNicknameInSendingOrder) {
+  const char* nicks[] = {"Ana", "Beto", "Caro"};
+  std::vector<RoomManager*> managers;
+  for (const char* nick : nicks) {
+    World& w = AddPlayer(nick);
+    managers.push_back(managers.empty() ? Create(w, "Late", "Classic") : Join(w, "Late"));
+    ASSERT_NE(managers.back(), nullptr);
+    SceneObject& avatar = *managers.back()->playerAvatar;
+    ASSERT_TRUE(wire::Send(w.netBridge(), avatar, "Name", {std::string(nick)}));
+    net.Frames(2);
+  }
+  World& late = AddPlayer("Dani");
+  RoomManager* lateManager = Join(late, "Late");
+  ASSERT_NE(lateManager, nullptr);
+  EXPECT_EQ(NameLines(late), (std::vector<std::string>{"Name Ana", "Name Beto", "Name Caro"}));
+  size_t recorded = 0;
+  for (SceneObject* avatar : late.FindObjectsWithTag("Player")) {
+    if (late.netBridge().IsMine(*avatar)) continue;
+    ASSERT_EQ(avatar->GetComponent<NameRecorder>()->names.size(), 1u);
+    ++recorded;
+  }
+  EXPECT_EQ(recorded, 3u);
+}
+
+TEST(WireContract, RefusesCallsThatBreakIt) {
+  World w;
+  w.net().SetOfflineMode(true);
+  w.net().CreateRoom("SinglePlayer", net::RoomOptions{});
+  SceneObject* avatar = w.netBridge().Instantiate("Player", {}, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(avatar, nullptr);
+  EXPECT_FALSE(wire::Send(w.netBridge(), *avatar, "Name", {int32_t{3}}));
+  EXPECT_FALSE(wire::Send(w.netBridge(), *avatar, "Name", {}));
+  EXPECT_FALSE(wire::Send(w.netBridge(), *avatar, "Teleport", {}));
+  EXPECT_TRUE(w.log().Contains("Remote call Teleport on 'Player' does not match the wire contract; not sent"));
+}
+
+TEST(WireContract, EveryNetworkedTemplateLoads) {
+  World w;
+  for (const char* name : wire::kTemplates) {
+    std::string error;
+    EXPECT_NE(w.scenes().FindTemplate(name, error), nullptr) << name << ": " << error;
+  }
+  std::string error;
+  EXPECT_NE(w.scenes().FindTemplate("Dead", error), nullptr) << error;
+}
+
+}  // namespace
+}  // namespace dm
