@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/World.h"
 #include "engine/net/EnetTransport.h"
@@ -119,6 +120,13 @@ void GameSession::PumpServices() {
 }
 
 void GameSession::Step() {
+  if (realtime_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (nextFrame_ == std::chrono::steady_clock::time_point{} || nextFrame_ < now - std::chrono::seconds(1))
+      nextFrame_ = now;  // first frame, or after a long stall: do not rush to catch up
+    std::this_thread::sleep_until(nextFrame_);
+    nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(options_.dt));
+  }
   for (auto& world : worlds_) {
     world->Step(options_.dt);
     PumpServices();

@@ -2,6 +2,7 @@
 // The running game: one World per client (usually one), their network transport, an
 // optional in-process room service, and the frame loop that steps them together.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,8 +24,10 @@ class GameSession {
 
   // Creates the worlds and loads the first scene; returns an error text or empty.
   std::string Start();
-  // Steps every world by one frame (and the in-process room service between them).
+  // Steps every world by one frame (and the in-process room service between them). With
+  // realtime pacing it first waits for the frame's moment on the wall clock.
   void Step();
+  void SetRealtime(bool on) { realtime_ = on; }
   bool QuitRequested() const;
 
   size_t ClientCount() const { return worlds_.size(); }
@@ -44,6 +47,8 @@ class GameSession {
   std::unique_ptr<net::EnetServer> hostedServer_;
   std::vector<std::unique_ptr<World>> worlds_;
   std::string networkDescription_;
+  bool realtime_ = false;
+  std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace dm

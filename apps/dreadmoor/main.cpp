@@ -1,10 +1,8 @@
 // dreadmoor: the game. Without a window backend it runs headless: a fixed frame step, an
 // optional probe script, and the diagnostic log on stdout.
 
-#include <chrono>
 #include <cstdio>
 #include <csignal>
-#include <thread>
 
 #include "GameSession.h"
 #include "Options.h"
@@ -20,16 +18,7 @@ void RunFrames(dm::GameSession& session, const dm::Options& options) {
   const bool bounded = options.frames || options.seconds;
   const long limit = options.frames ? static_cast<long>(*options.frames)
                                     : options.seconds ? static_cast<long>(*options.seconds / options.dt + 0.5) : 0;
-  const bool paced = options.realtime || !options.headless || !bounded;
-  auto next = std::chrono::steady_clock::now();
-  const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(options.dt));
-  for (long frame = 0; !gStop && !session.QuitRequested() && (!bounded || frame < limit); ++frame) {
-    session.Step();
-    if (paced) {
-      next += step;
-      std::this_thread::sleep_until(next);
-    }
-  }
+  for (long frame = 0; !gStop && !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
 }
 
 }  // namespace
@@ -59,7 +48,10 @@ int main(int argc, char** argv) {
       return 2;
     }
 
+  // A run with no end of its own keeps to the wall clock; so does any run asked to.
+  const bool bounded = options.frames || options.seconds || !options.script.empty();
   dm::GameSession session(options);
+  session.SetRealtime(options.realtime || !bounded);
   if (auto e = session.Start(); !e.empty()) {
     std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
     return 1;

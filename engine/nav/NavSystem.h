@@ -1,10 +1,86 @@
 #pragma once
+// The navigation of one world: the mesh built from the level's NavStatic geometry when a scene
+// loads (or when Build() is called), path queries on it, and the NavAgents, which it moves
+// after the frame's updates (each agent's object then stands where its agent is).
+//
+// Everything here is deterministic: the same level, the same calls and the same frame times
+// give the same paths and positions.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavBuildSettings.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
 namespace dm {
+
+class NavAgent;
+
 class NavSystem : public WorldSystem {
  public:
-  explicit NavSystem(World& world) : world_(world) {}
+  using PolyRef = uint64_t;
+
+  explicit NavSystem(World& world);
+  ~NavSystem() override;
+
+  NavBuildSettings settings;
+
+  // Builds the mesh from the live NavStatic geometry; false (see LastError) when there is no
+  // walkable geometry or the build fails, leaving no mesh.
+  bool Build();
+  // Builds from raw triangles (x, y, z per vertex; three indices per triangle, one area flag
+  // per triangle: true walkable). For tools and benchmarks.
+  bool BuildFromTriangles(const std::vector<float>& vertices, const std::vector<int>& triangles,
+                          const std::vector<unsigned char>& walkable);
+  void Clear();
+  bool HasMesh() const { return query_ != nullptr; }
+  const std::string& LastError() const { return lastError_; }
+  int PolygonCount() const { return polygonCount_; }
+  int Generation() const { return generation_; }  // changes with every build
+
+  // The nearest mesh point within `searchRadius` (horizontally; 4 units up and down).
+  bool SamplePosition(const glm::vec3& near, float searchRadius, glm::vec3& onMesh, PolyRef* poly = nullptr) const;
+  // The corners of the shortest path from `from` to `to` (the last one is the reachable point
+  // nearest `to`), without the start itself. False when either end is off the mesh.
+  bool FindPath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const;
+  bool FindPath(PolyRef fromPoly, const glm::vec3& from, PolyRef toPoly, const glm::vec3& to,
+                std::vector<glm::vec3>& corners) const;
+  // Moves along the mesh surface toward `to`, stopping at its edges; returns the new position.
+  glm::vec3 MoveAlongSurface(PolyRef& poly, const glm::vec3& from, const glm::vec3& to) const;
+
+  // WorldSystem
+  void LateFrame(World& world) override;
+  void SceneLoaded(World& world) override;
+
+  // Called by NavAgent.
+  void Register(NavAgent& agent);
+
  private:
-  [[maybe_unused]] World& world_;
+  bool Fail(std::string error);
+
+  World& world_;
+  struct MeshDeleter {
+    void operator()(dtNavMesh* m) const;
+  };
+  struct QueryDeleter {
+    void operator()(dtNavMeshQuery* q) const;
+  };
+  std::unique_ptr<dtNavMesh, MeshDeleter> mesh_;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
+  std::unique_ptr<dtQueryFilter> filter_;
+  std::vector<Ref<NavAgent>> agents_;
+  std::string lastError_;
+  int polygonCount_ = 0;
+  int generation_ = 0;
 };
+
 }  // namespace dm

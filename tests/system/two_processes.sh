@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Two headless games and a dreadmoor-server on loopback play one room: the first creates it,
+# the second joins, each sees the other's avatar, the second dies and respawns.
+set -u
+server=$1 game=$2 scripts=$3 work=$4
+mkdir -p "$work"
+log="$work/server.log"
+
+"$server" --port 0 --bind 127.0.0.1 > "$log" 2>&1 &
+server_pid=$!
+trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT
+
+port=""
+for _ in $(seq 50); do
+  port=$(sed -n 's/.*Listening on UDP port \([0-9]*\).*/\1/p' "$log")
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "the server did not start:"; cat "$log"; exit 1; }
+
+run() {  # name script
+  "$game" --headless --realtime --server "127.0.0.1:$port" --fresh-prefs --prefs "$work/$1.prefs" \
+    --scene Conexion --script "$scripts/$2" > "$work/$1.log" 2>&1
+}
+run first two_processes_first.probe & first=$!
+run second two_processes_second.probe & second=$!
+wait "$first"; first_rc=$?
+wait "$second"; second_rc=$?
+
+for who in first second; do echo "--- $who ---"; cat "$work/$who.log"; done
+echo "--- server ---"; cat "$log"
+[ "$first_rc" -eq 0 ] && [ "$second_rc" -eq 0 ]
