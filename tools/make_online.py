@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the online scenes and templates: the lobby "Conexion" with its room-row template, the
 four map scenes (one layout for now, dressed per map), the avatars "Player" and "PlayerEnemy",
-the NPCs, the pogrels a dead player turns into, the zombie corpse and the death camera."""
+the NPCs, the pogrels a dead player turns into and the death camera. The zombies and their
+corpses come from make_enemies.py."""
 
 from levelkit import action, button, component, label, obj, ref, write_scene, write_template
 
@@ -111,20 +112,50 @@ write_scene("Conexion", "Conexion.json", lobby_objects)
 # ----- Templates ------------------------------------------------------------------------------
 
 HURT_SOUNDS = ["hurt1", "hurt2", "hurt3"]
+JUMP_SOUNDS = ["jump1", "jump2"]
+# Footstep clips by the tag of the ground under the player.
+FOOTSTEPS = [("Terrain", "footstep_dirt"), ("Untagged", "footstep_concrete"), ("Wood", "footstep_wood"),
+             ("Snow", "footstep_snow")]
 
+
+def quiet_source(**fields):
+    return component("AudioSource", playOnAwake=False, **fields)
+
+
+# The control components start switched off: the avatar's set-up switches them on for the
+# owner's copy only. The footsteps stay at child index 2, where the control set looks for them.
 write_template("Player", obj("Player", component("PlayerHealth",
                                                  blur=ref("Player/Camera"), main=ref("Player/Camera"),
                                                  deathCamera="Dead",
                                                  posSpawncameradeath=ref("Player/DeathCameraPoint"),
                                                  damage=HURT_SOUNDS, damagesound=ref("Player")),
-                            component("AudioSource", playOnAwake=False),
+                            quiet_source(),
+                            component("CharacterController", height=2.0, radius=0.4),
+                            component("CharacterMotor", enabled=False, maxForwardSpeed=7.0, maxSidewaysSpeed=3.0,
+                                      maxBackwardsSpeed=3.0),
+                            component("FPSInputController", enabled=False, jumpsound=JUMP_SOUNDS,
+                                      jumpsource=ref("Player/Jump")),
+                            component("PlayerSprint", enabled=False, agitationplayer=ref("Player/Breath"),
+                                      agitation="breath", gapsplayer=ref("Player/Gasp"), gaps="gasp",
+                                      allStaminas=[20.0, 15.0, 10.0]),
+                            component("TouchPadTest"),
+                            component("MouseLookRecoil", enabled=False, character=ref("Player"),
+                                      cam=ref("Player/Camera"), touchpad=ref("Player")),
+                            component("CharacterMotorHeadBob", enabled=False, type2=0, player=0, frequency=1.6,
+                                      proportion=0.02, multiplier=1.5, main=ref("Player/Camera")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
                                     position=(0, 1.6, 0)),
                                 obj("DeathCameraPoint", position=(0, 2.5, -3)),
-                                obj("FootSteps", component("AudioSource", playOnAwake=False)),
+                                obj("FootSteps", quiet_source(loop=True),
+                                    component("FootStepSoundManager", type=0, motor=ref("Player"),
+                                              playerStats=ref("Player"), tags=[t for t, _ in FOOTSTEPS],
+                                              Sounds=[c for _, c in FOOTSTEPS])),
+                                obj("Breath", quiet_source(loop=True)),
+                                obj("Gasp", quiet_source(loop=True)),
+                                obj("Jump", quiet_source()),
                             ]))
 
 write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
@@ -137,7 +168,6 @@ for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
     write_template(pogrel, obj(pogrel, children=[obj("Body")]))
 
-write_template("deadzombie", obj("deadzombie", children=[obj("Body")]))
 write_template("Dead", obj("Dead", component("Camera", depth=1)))
 
 # ----- The map scenes -------------------------------------------------------------------------
@@ -197,6 +227,38 @@ def touchpad():
 ENEMY_SPAWNS = [(10, 0, 10), (-10, 0, 10), (10, 0, -10), (-10, 0, -10), (0, 0, 20)]
 BANANAS = [(5, 0.5, 15), (-15, 0.5, 5), (12, 0.5, -18)]
 
+# The ground the navigation mesh is built on, a wall around it and a few blocks to walk round.
+GROUND_SIZE = 120
+WALL_HEIGHT = 4
+OBSTACLES = [("Crate1", (20, 1, 0), (3, 2, 3)), ("Crate2", (-20, 1, -5), (4, 2, 2)),
+             ("Crate3", (0, 1, -25), (6, 2, 2))]
+# The zombies' ground: a far corner, more than the zombies' sight of 30 from the player's
+# spawn, so that a player who stays there is left alone. Wander points in visiting order.
+WANDER_POINTS = [(40, 0, 40), (52, 0, 40), (52, 0, 52), (40, 0, 52)]
+ZOMBIE_SPAWNS = [(44, 0, 44), (48, 0, 48), (44, 0, 50), (50, 0, 44)]
+
+
+def terrain():
+    half = GROUND_SIZE / 2
+    walls = [("WallNorth", (0, WALL_HEIGHT / 2, half), (GROUND_SIZE, WALL_HEIGHT, 1)),
+             ("WallSouth", (0, WALL_HEIGHT / 2, -half), (GROUND_SIZE, WALL_HEIGHT, 1)),
+             ("WallEast", (half, WALL_HEIGHT / 2, 0), (1, WALL_HEIGHT, GROUND_SIZE)),
+             ("WallWest", (-half, WALL_HEIGHT / 2, 0), (1, WALL_HEIGHT, GROUND_SIZE))]
+    blocks = [obj(name, component("BoxCollider", size=list(size)), tag="Terrain", position=p)
+              for name, p, size in walls + OBSTACLES]
+    return [
+        obj("Ground", component("BoxCollider", size=[GROUND_SIZE, 1, GROUND_SIZE]), component("NavStatic"),
+            tag="Terrain", position=(0, -0.5, 0)),
+        obj("Walls", component("NavStatic", walkable=False), children=blocks),
+    ]
+
+
+def zombie_spawner():
+    points = [obj("ZombieSpawn%d" % (i + 1), position=p) for i, p in enumerate(ZOMBIE_SPAWNS)]
+    return obj("ZombiesSpawn", component("ZombiesSpawn", zombies=["PogrelZombie"],
+                                         positions=[ref("ZombiesSpawn/" + p["name"]) for p in points]),
+               networked=True, children=points)
+
 MAPS = [
     ("Wiki", "Wiki.json", {"fog": True, "fogColor": "#c98d5e", "fogDensity": 0.05, "skybox": "sky_dusk"}),
     ("Halloween", "Halloween.json", {"fog": True, "fogColor": "#201018", "fogDensity": 0.08, "skybox": "sky_night"}),
@@ -220,6 +282,9 @@ for scene_name, file_name, render_settings in MAPS:
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
                             **spawns),
             networked=True),
+        zombie_spawner(),
+        *terrain(),
+        *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=p) for i, p in enumerate(WANDER_POINTS)],
         obj("playerspawn", position=(0, 1, 0)),
         *[obj("enemyspawn%d" % (i + 1), position=p) for i, p in enumerate(ENEMY_SPAWNS)],
         *[obj("Banana%d" % (i + 1), tag="banana", position=p) for i, p in enumerate(BANANAS)],

@@ -57,6 +57,7 @@ bool Animator::Play(const std::string& stateName) {
 // once and leaves the animator without states until the name changes again.
 bool Animator::EnsureController() {
   if (controller_ && loadedName_ == runtimeAnimatorController) return true;
+  if (!controller_ && loadedName_.empty() && runtimeAnimatorController.empty()) return false;
   if (loadFailed_ && loadedName_ == runtimeAnimatorController) return false;
   loadedName_ = runtimeAnimatorController;
   loadFailed_ = false;

@@ -33,6 +33,9 @@ void AudioSource::OnDestroy() {
 
 bool AudioSource::CanPlay(const char* what) {
   if (IsActiveAndEnabled()) return true;
+  // Once per source: code that keeps asking every frame must not flood the log.
+  if (warned_) return false;
+  warned_ = true;
   world().log().Line(std::string("AudioSource on '") + object().name + "' cannot " + what +
                      ": it is disabled or inactive");
   return false;

@@ -55,6 +55,7 @@ class AudioSource : public Component {
   bool CanPlay(const char* what);
 
   bool playing_ = false;
+  bool warned_ = false;
   int playCount_ = 0;
   int oneShotCount_ = 0;
   std::vector<OneShot> oneShots_;

@@ -89,6 +89,7 @@ bool NavAgent::Plan(uint64_t targetPoly, const glm::vec3& target) {
 
 bool NavAgent::SetDestination(const glm::vec3& target) {
   NavSystem& nav = world().navigation();
+  nav.EnsureBuiltForScene();
   if (!nav.HasMesh()) return false;
   if (poly_ == 0 || meshGeneration_ != nav.Generation()) Place();
   if (poly_ == 0) return false;

@@ -5,8 +5,8 @@
 namespace dm {
 
 struct NavBuildSettings {
-  float cellSize = 0.3f;      // horizontal voxel size
-  float cellHeight = 0.2f;    // vertical voxel size
+  float cellSize = 0.4f;      // horizontal voxel size
+  float cellHeight = 0.1f;    // vertical voxel size: agents stand within it of the ground
   float agentRadius = 0.4f;   // kept free next to walls
   float agentHeight = 2.0f;
   float agentMaxClimb = 0.5f; // the highest step an agent walks up

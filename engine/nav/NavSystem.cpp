@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -40,9 +41,11 @@ struct RecastParts {
   }
 };
 
-// The 12 triangles of a box, each wound so that its normal points out of the box (Recast
-// reads a triangle as walkable from the side its normal faces).
-void AddBox(const WorldShape& box, bool walkable, std::vector<float>& verts, std::vector<int>& tris,
+// The triangles of a box, each wound so that its normal points out of the box (Recast reads a
+// triangle as walkable from the side its normal faces). The bottom face is left out when
+// nothing can stand under it (the ground itself, a wall standing on it): it would only cost
+// build time.
+void AddBox(const WorldShape& box, bool walkable, bool withBottom, std::vector<float>& verts, std::vector<int>& tris,
             std::vector<unsigned char>& areas) {
   const int base = static_cast<int>(verts.size() / 3);
   glm::vec3 corners[8];
@@ -55,6 +58,7 @@ void AddBox(const WorldShape& box, bool walkable, std::vector<float>& verts, std
   }
   static constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
   for (const auto& f : kFaces) {
+    if (&f == &kFaces[2] && !withBottom) continue;  // local -y
     for (int t = 0; t < 2; ++t) {
       int a = f[0], b = f[1 + t], c = f[2 + t];
       const glm::vec3 n = glm::cross(corners[b] - corners[a], corners[c] - corners[a]);
@@ -92,23 +96,43 @@ void NavSystem::Clear() {
 }
 
 void NavSystem::SceneLoaded(World&) {
+  sceneGeneration_ = -1;
+  EnsureBuiltForScene();
+}
+
+void NavSystem::EnsureBuiltForScene() {
+  if (sceneGeneration_ == world_.sceneGeneration()) return;
+  sceneGeneration_ = world_.sceneGeneration();
   Clear();
   // A scene without navigation geometry (a menu) simply has no mesh.
   if (!world_.FindComponents(NavStatic::StaticType()).empty()) Build();
 }
 
 bool NavSystem::Build() {
+  sceneGeneration_ = world_.sceneGeneration();
   std::vector<float> verts;
   std::vector<int> tris;
   std::vector<unsigned char> walkable;
+  struct Marked {
+    WorldShape shape;
+    bool walkable;
+  };
+  std::vector<Marked> boxes;
   for (Component* c : world_.FindComponents(NavStatic::StaticType())) {
     auto* marker = static_cast<NavStatic*>(c);
     if (!marker->IsActiveAndEnabled()) continue;
-    std::vector<BoxCollider*> boxes = marker->includeChildren
+    std::vector<BoxCollider*> found = marker->includeChildren
                                           ? marker->object().GetComponentsInChildren<BoxCollider>()
                                           : marker->object().GetComponents<BoxCollider>();
-    for (BoxCollider* box : boxes)
-      if (box->IsLive() && !box->isTrigger) AddBox(box->ComputeShape(), marker->walkable, verts, tris, walkable);
+    for (BoxCollider* box : found)
+      if (box->IsLive() && !box->isTrigger) boxes.push_back({box->ComputeShape(), marker->walkable});
+  }
+  // The lowest top of all: an agent can only be under a box whose bottom is above it.
+  float floor = std::numeric_limits<float>::max();
+  for (const Marked& m : boxes) floor = std::min(floor, m.shape.Bounds().max.y);
+  for (const Marked& m : boxes) {
+    const bool withBottom = m.shape.Bounds().min.y > floor + settings.agentMaxClimb;
+    AddBox(m.shape, m.walkable, withBottom, verts, tris, walkable);
   }
   return BuildFromTriangles(verts, tris, walkable);
 }
@@ -146,14 +170,25 @@ bool NavSystem::BuildFromTriangles(const std::vector<float>& verts, const std::v
   parts.solid = rcAllocHeightfield();
   if (!parts.solid || !rcCreateHeightfield(&ctx, *parts.solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return Fail("out of memory for the height field");
-  // Walkable-marked triangles still need a gentle enough slope; the others only block.
-  std::vector<unsigned char> areas(nt, RC_NULL_AREA);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt, areas.data());
-  for (int i = 0; i < nt; ++i)
-    if (!walkable[i]) areas[i] = RC_NULL_AREA;
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *parts.solid, cfg.walkableClimb))
-    return Fail("rasterizing failed");
+  // Walkable-marked triangles still need a gentle enough slope. Low obstacles among them become
+  // walkable where an agent can step up; the blocking-only triangles go in after that pass, so
+  // they block even when low.
+  std::vector<int> open, blocking;
+  for (int i = 0; i < nt; ++i) {
+    std::vector<int>& set = walkable[i] ? open : blocking;
+    set.insert(set.end(), tris.begin() + i * 3, tris.begin() + i * 3 + 3);
+  }
+  auto rasterize = [&](const std::vector<int>& set, bool mark) {
+    const int count = static_cast<int>(set.size() / 3);
+    std::vector<unsigned char> areas(count, RC_NULL_AREA);
+    if (mark) rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, set.data(), count, areas.data());
+    // Blocking spans must not take over the walkable flag of the ground they stand on.
+    return count == 0 || rcRasterizeTriangles(&ctx, verts.data(), nv, set.data(), areas.data(), count, *parts.solid,
+                                              mark ? cfg.walkableClimb : 0);
+  };
+  if (!rasterize(open, true)) return Fail("rasterizing failed");
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *parts.solid);
+  if (!rasterize(blocking, false)) return Fail("rasterizing failed");
   rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *parts.solid);
   rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *parts.solid);
 
@@ -164,8 +199,7 @@ bool NavSystem::BuildFromTriangles(const std::vector<float>& verts, const std::v
   rcFreeHeightField(parts.solid);
   parts.solid = nullptr;
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *parts.compact)) return Fail("eroding failed");
-  if (!rcBuildDistanceField(&ctx, *parts.compact)) return Fail("the distance field failed");
-  if (!rcBuildRegions(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+  if (!rcBuildRegionsMonotone(&ctx, *parts.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
     return Fail("building regions failed");
   parts.contours = rcAllocContourSet();
   if (!parts.contours ||
@@ -286,6 +320,7 @@ void NavSystem::Register(NavAgent& agent) {
 }
 
 void NavSystem::LateFrame(World& world) {
+  EnsureBuiltForScene();
   const float dt = world.time().deltaTime;
   for (size_t i = 0; i < agents_.size(); ++i)
     if (NavAgent* a = agents_[i].get()) a->Advance(dt);

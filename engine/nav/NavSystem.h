@@ -42,6 +42,9 @@ class NavSystem : public WorldSystem {
   bool BuildFromTriangles(const std::vector<float>& vertices, const std::vector<int>& triangles,
                           const std::vector<unsigned char>& walkable);
   void Clear();
+  // Builds the mesh of a scene that was switched to outside the frame's scene step (which
+  // builds it at once); cheap when the mesh is current.
+  void EnsureBuiltForScene();
   bool HasMesh() const { return query_ != nullptr; }
   const std::string& LastError() const { return lastError_; }
   int PolygonCount() const { return polygonCount_; }
@@ -81,6 +84,7 @@ class NavSystem : public WorldSystem {
   std::string lastError_;
   int polygonCount_ = 0;
   int generation_ = 0;
+  int sceneGeneration_ = 0;  // the world's scene the mesh belongs to
 };
 
 }  // namespace dm

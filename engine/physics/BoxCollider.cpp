@@ -10,7 +10,8 @@ void BoxCollider::Reflect(TypeBuilder<BoxCollider>& type) {
 }
 
 WorldShape BoxCollider::ComputeShape() const {
-  return WorldShape::Box(object().TransformPoint(center), object().Rotation(), size * LossyScale() * 0.5f);
+  const Frame f = WorldFrame();
+  return WorldShape::Box(f.Point(center), f.rotation, size * f.scale * 0.5f);
 }
 
 DM_REGISTER_COMPONENT(BoxCollider)

@@ -15,8 +15,8 @@ void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& type) {
       .Field("direction", &CapsuleCollider::direction);
 }
 
-WorldShape CapsuleCollider::CapsuleShape(const SceneObject& object, const glm::vec3& center, float radius,
-                                         float height, int direction, const glm::vec3& lossyScale) {
+WorldShape CapsuleCollider::CapsuleShape(const glm::vec3& worldCenter, const glm::quat& rotation,
+                                         const glm::vec3& lossyScale, float radius, float height, int direction) {
   const int axis = std::clamp(direction, 0, 2);
   const float along = std::fabs(lossyScale[axis]);
   float across = 0.0f;
@@ -26,13 +26,13 @@ WorldShape CapsuleCollider::CapsuleShape(const SceneObject& object, const glm::v
   const float half = std::max(0.0f, std::fabs(height) * along * 0.5f - r);
   glm::vec3 localAxis(0.0f);
   localAxis[axis] = 1.0f;
-  const glm::vec3 c = object.TransformPoint(center);
-  const glm::vec3 worldAxis = object.Rotation() * localAxis;
-  return WorldShape::Round(c - worldAxis * half, c + worldAxis * half, r);
+  const glm::vec3 worldAxis = rotation * localAxis;
+  return WorldShape::Round(worldCenter - worldAxis * half, worldCenter + worldAxis * half, r);
 }
 
 WorldShape CapsuleCollider::ComputeShape() const {
-  return CapsuleShape(object(), center, radius, height, direction, LossyScale());
+  const Frame f = WorldFrame();
+  return CapsuleShape(f.Point(center), f.rotation, f.scale, radius, height, direction);
 }
 
 DM_REGISTER_COMPONENT(CapsuleCollider)

@@ -16,9 +16,9 @@ class CapsuleCollider : public Collider {
 
   WorldShape ComputeShape() const override;
 
-  // The capsule of an object's transform, shared with the character controller.
-  static WorldShape CapsuleShape(const SceneObject& object, const glm::vec3& center, float radius, float height,
-                                 int direction, const glm::vec3& lossyScale);
+  // The capsule for a world placement, shared with the character controller.
+  static WorldShape CapsuleShape(const glm::vec3& worldCenter, const glm::quat& rotation, const glm::vec3& scale,
+                                 float radius, float height, int direction);
 };
 
 }  // namespace dm

@@ -27,7 +27,8 @@ void CharacterController::Reflect(TypeBuilder<CharacterController>& type) {
 }
 
 WorldShape CharacterController::ComputeShape() const {
-  return CapsuleCollider::CapsuleShape(object(), center, radius, height, 1, LossyScale());
+  const Frame f = WorldFrame();
+  return CapsuleCollider::CapsuleShape(f.Point(center), f.rotation, f.scale, radius, height, 1);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #include "engine/physics/Collider.h"
 
 #include <glm/geometric.hpp>
-#include <glm/mat4x4.hpp>
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,9 +17,15 @@ void Collider::OnCreate() { world().physics().Register(*this); }
 
 void Collider::OnDestroy() { world().physics().Unregister(*this); }
 
-glm::vec3 Collider::LossyScale() const {
-  const glm::mat4 m = object().LocalToWorld();
-  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+Collider::Frame Collider::WorldFrame() const {
+  // Compose translation, rotation and scale up the parents: much cheaper than 4x4 matrices.
+  Frame f;
+  for (const SceneObject* o = &object(); o; o = o->Parent()) {
+    f.position = o->localPosition + o->localRotation * (o->localScale * f.position);
+    f.rotation = o->localRotation * f.rotation;
+    f.scale *= glm::abs(o->localScale);
+  }
+  return f;
 }
 
 DM_REGISTER_COMPONENT(Collider)

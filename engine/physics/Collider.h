@@ -8,8 +8,10 @@
 // world calls OnTriggerEnter, OnTriggerStay and OnTriggerLeave on the components of both
 // objects. A non-trigger collider blocks character controllers and ray casts.
 
+#include <cstddef>
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/physics/WorldShape.h"
@@ -33,12 +35,21 @@ class Collider : public Component {
   void OnDestroy() override;
 
  protected:
-  // The object's scale along its own axes, through its parents.
-  glm::vec3 LossyScale() const;
+  // The object's placement in the world, read once per shape (walking the parents is the
+  // expensive part of a physics step).
+  // Scale composes per axis (no shear), as physics shapes need.
+  struct Frame {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};  // along the object's own axes, through its parents
+    glm::vec3 Point(const glm::vec3& local) const { return position + rotation * (scale * local); }
+  };
+  Frame WorldFrame() const;
 
  private:
   friend class PhysicsWorld;
   uint64_t physicsId_ = 0;
+  size_t physicsIndex_ = 0;  // where the physics world keeps it: a hint, checked on use
 };
 
 }  // namespace dm

@@ -18,14 +18,21 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
 void PhysicsWorld::Register(Collider& collider) {
   if (collider.physicsId_ != 0) return;
   collider.physicsId_ = nextId_++;
-  entries_.push_back({&collider, {}, {}, false, false});
+  collider.physicsIndex_ = entries_.size();
+  entries_.push_back({&collider, nullptr, {}, {}, false, false});
   dirty_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider.physicsId_ == 0) return;
   const uint64_t id = collider.physicsId_;
-  std::erase_if(entries_, [&](const Entry& e) { return e.collider == &collider; });
+  // Entries stay in registration order; the gap is closed at the next refresh, so that a scene
+  // of thousands of colliders is torn down in linear time.
+  size_t at = collider.physicsIndex_;
+  if (at >= entries_.size() || entries_[at].collider != &collider)
+    at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.collider == &collider; }) -
+         entries_.begin();
+  if (at < entries_.size()) entries_[at] = Entry{nullptr, nullptr, {}, {}, false, false};
   dirty_ = true;
   // A destroyed collider leaves its contacts at once: later it would be gone.
   std::vector<Contact> gone;
@@ -42,12 +49,15 @@ void PhysicsWorld::Unregister(Collider& collider) {
 // ----- Shapes of the step ----------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
+  std::erase_if(entries_, [](const Entry& e) { return e.collider == nullptr; });
   grid_.Clear();
   for (uint32_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
+    e.collider->physicsIndex_ = i;
     e.live = e.collider->IsLive();
     e.trigger = e.collider->isTrigger;
     if (!e.live) continue;
+    e.root = e.collider->object().Root();
     e.shape = e.collider->ComputeShape();
     e.bounds = e.shape.Bounds();
     grid_.Insert(i, e.bounds);
@@ -76,10 +86,6 @@ float PhysicsWorld::Reach(const glm::vec3& origin, float maxDistance) const {
   return std::min(maxDistance, far);
 }
 
-bool PhysicsWorld::SameRoot(const Collider& a, const Collider& b) {
-  return a.object().Root() == b.object().Root();
-}
-
 bool PhysicsWorld::InMask(const Collider& c, int layerMask) {
   const int layer = c.object().layer;
   return layer < 0 || layer > 31 || ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
@@ -106,7 +112,7 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
       const uint64_t oid = o.collider->physicsId_;
       // Two triggers find each other twice; the earlier one keeps the pair.
       if (!o.live || (o.trigger && oid < tid)) return;
-      if (!t.bounds.Overlaps(o.bounds) || SameRoot(*t.collider, *o.collider)) return;
+      if (!t.bounds.Overlaps(o.bounds) || t.root == o.root) return;
       if (!geom::Overlap(t.shape, o.shape)) return;
       if (tid < oid)
         out.push_back({tid, oid, t.collider, o.collider});

@@ -64,6 +64,7 @@ class PhysicsWorld : public WorldSystem {
  private:
   struct Entry {
     Collider* collider;
+    const SceneObject* root;  // parts under one root do not touch
     WorldShape shape;
     Aabb bounds;
     bool live;
@@ -84,7 +85,6 @@ class PhysicsWorld : public WorldSystem {
   void Report(const std::vector<Contact>& now);
   void Send(Event event, Collider& self, Collider& other);
   float Reach(const glm::vec3& origin, float maxDistance) const;
-  static bool SameRoot(const Collider& a, const Collider& b);
   static bool InMask(const Collider& c, int layerMask);
 
   World& world_;

@@ -12,9 +12,9 @@ void SphereCollider::Reflect(TypeBuilder<SphereCollider>& type) {
 }
 
 WorldShape SphereCollider::ComputeShape() const {
-  const glm::vec3 s = LossyScale();
-  const glm::vec3 c = object().TransformPoint(center);
-  return WorldShape::Round(c, c, radius * std::max({s.x, s.y, s.z}));
+  const Frame f = WorldFrame();
+  const glm::vec3 c = f.Point(center);
+  return WorldShape::Round(c, c, radius * std::max({f.scale.x, f.scale.y, f.scale.z}));
 }
 
 DM_REGISTER_COMPONENT(SphereCollider)

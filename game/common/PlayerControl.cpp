@@ -1,21 +1,71 @@
 #include "game/common/PlayerControl.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CharacterMotor.h"
 #include "engine/scene/SceneObject.h"
+#include "game/player/CharacterMotorHeadBob.h"
+#include "game/player/FPSInputController.h"
+#include "game/player/FootStepSoundManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerHealthOffline.h"
+#include "game/player/PlayerSprint.h"
+#include "game/player/PlayerSprintOffline.h"
 
 namespace dm {
 
-// The members of the set. The movement motor's switch, FPSInputController, the sprint, the
-// flashlight, the head bob, the carried weapon and the footsteps (and, for the regenerated
-// enemy, PlayerEnemy and PlayerControllerManager) join these lists as they are built.
+// The members of the set. The flashlight, the carried weapon (and, for the regenerated enemy,
+// PlayerEnemy and PlayerControllerManager) join these lists as they are built.
+
+namespace {
+
+// The footsteps sit on the player's third child.
+constexpr size_t kFootstepsChild = 2;
+
+void SetMovement(SceneObject& player, bool active) {
+  if (auto* motor = player.GetComponent<CharacterMotor>()) motor->canControl = active;
+  if (auto* input = player.GetComponent<FPSInputController>()) input->SetIsActive(active);
+}
+
+template <class Sprint>
+void SetSprint(SceneObject& player, bool active) {
+  if (auto* sprint = player.GetComponent<Sprint>()) {
+    sprint->SetIsActive(active);
+    if (!active) sprint->isRun = false;  // taking control away ends a sprint
+  }
+}
+
+void SetHeadBob(SceneObject& player, bool active) {
+  if (auto* bob = player.GetComponent<CharacterMotorHeadBob>()) bob->SetIsActive(active);
+}
+
+void SetFootsteps(SceneObject& player, bool active) {
+  if (SceneObject* feet = player.Child(kFootstepsChild))
+    if (auto* steps = feet->GetComponent<FootStepSoundManager>()) steps->SetIsActive(active);
+}
+
+void StopFootstepSound(SceneObject& player) {
+  if (SceneObject* feet = player.Child(kFootstepsChild))
+    if (auto* sound = feet->GetComponent<AudioSource>()) sound->Stop();
+}
+
+}  // namespace
 
 void PlayerControl::SetOnline(SceneObject& avatar, bool active) {
+  SetMovement(avatar, active);
+  SetSprint<PlayerSprint>(avatar, active);
   if (auto* health = avatar.GetComponent<PlayerHealth>()) health->SetIsActive(active);
+  SetHeadBob(avatar, active);
+  SetFootsteps(avatar, active);
+  // Head bob and footsteps freeze where they are when switched off; the steps must not ring on.
+  if (!active) StopFootstepSound(avatar);
 }
 
 void PlayerControl::SetOffline(SceneObject& player, bool active) {
+  SetMovement(player, active);
+  SetSprint<PlayerSprintOffline>(player, active);
   if (auto* health = player.GetComponent<PlayerHealthOffline>()) health->SetIsActive(active);
+  SetHeadBob(player, active);
+  SetFootsteps(player, active);
 }
 
 }  // namespace dm

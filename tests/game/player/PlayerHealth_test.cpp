@@ -35,6 +35,7 @@ class PlayerHealthTest : public ::testing::Test {
     net.Frames(1);
     ASSERT_TRUE(manager->playerAvatar);
     player = manager->playerAvatar.get();
+    playerRef = Ref<SceneObject>(player);
     health = player->GetComponent<PlayerHealth>();
     // A teammate keeps the match going after a death.
     w.CreateObject("Teammate").tag = "Player";
@@ -52,11 +53,13 @@ class PlayerHealthTest : public ::testing::Test {
     world().input().SetButton("Stats", false);
     net.Frames(1);
   }
-  bool PlayerGone() { return !Ref<SceneObject>(player); }
+  // Asked through a reference taken while the avatar lived: the pointer may be freed by now.
+  bool PlayerGone() { return !playerRef; }
 
   OnlineWorlds net;
   RoomManager* manager = nullptr;
   SceneObject* player = nullptr;
+  Ref<SceneObject> playerRef;
   PlayerHealth* health = nullptr;
 };
 

@@ -1,0 +1,63 @@
+#include "game/enemies/AttackObj.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/Prefs.h"
+#include "game/online/RoomManager.h"
+#include "game/player/PlayerHealth.h"
+#include "game/player/PlayerHealthOffline.h"
+
+namespace dm {
+
+void AttackObj::Reflect(TypeBuilder<AttackObj>& type) {
+  type.Field("damage", &AttackObj::damage)
+      .Field("difficulty", &AttackObj::difficulty)
+      .Field("allDamages", &AttackObj::allDamages)
+      .Field("deadtypes", &AttackObj::deadtypes)
+      .Field("Offline", &AttackObj::Offline);
+}
+
+bool AttackObj::ReadDifficulty() {
+  if (Offline) {
+    difficulty = GetIntOr(world().prefs(), PrefKeys::Difficulty, 0);
+    return true;
+  }
+  SceneObject* manager = world().FindObject("RoomManager");
+  RoomManager* room = manager ? manager->GetComponent<RoomManager>() : nullptr;
+  if (!room) return false;
+  difficulty = room->difficulty;
+  return true;
+}
+
+// A negative difficulty keeps the level's own damage; so does one the table does not cover.
+void AttackObj::ReadDamage() {
+  if (!ReadDifficulty() || difficulty < 0) return;
+  if (static_cast<size_t>(difficulty) < allDamages.size()) damage = allDamages[static_cast<size_t>(difficulty)];
+}
+
+template <class Health>
+static bool Hurt(SceneObject& player, float damage, DeadTypes cause) {
+  Health* health = player.GetComponent<Health>();
+  if (!health) return false;
+  health->health -= damage;
+  health->collision = true;
+  health->spawnDeathsPogrels = cause;
+  return true;
+}
+
+void AttackObj::OnTriggerEnter(Collider& other) {
+  SceneObject& player = other.object();
+  if (player.tag != "Player") return;
+  const bool hurt = Offline ? Hurt<PlayerHealthOffline>(player, damage, deadtypes)
+                            : Hurt<PlayerHealth>(player, damage, deadtypes);
+  if (!hurt)
+    world().log().Line("Attack volume '" + object().name + "' touched '" + player.name +
+                       "', which has no health component of its mode");
+}
+
+DM_REGISTER_COMPONENT(AttackObj)
+
+}  // namespace dm

@@ -1,0 +1,104 @@
+#include "game/enemies/PogrelZombieIA.h"
+
+#include <algorithm>
+#include <variant>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/online/RoomManager.h"
+#include "game/online/WireContract.h"
+
+namespace dm {
+
+void PogrelZombieIA::Reflect(TypeBuilder<PogrelZombieIA>& type) {
+  type.Base<PogrelZombieBrain>().Method("AddDamage", &PogrelZombieIA::AddDamage);
+}
+
+// Every copy is created at the same spawn transform, so until the owner's first state
+// arrives the copy already stands where it should.
+void PogrelZombieIA::OnCreate() {
+  realpos = object().Position();
+  realrot = object().Rotation();
+  if (!ReadDifficulty()) return;
+  CollectWanderPoints();
+  ApplySpeed(false);
+}
+
+bool PogrelZombieIA::ReadDifficulty() {
+  SceneObject* manager = world().FindObject("RoomManager");
+  RoomManager* room = manager ? manager->GetComponent<RoomManager>() : nullptr;
+  if (!room) {
+    world().log().Line("Zombie '" + object().name + "' finds no \"RoomManager\"");
+    return false;
+  }
+  difficulty = room->difficulty;
+  return true;
+}
+
+bool PogrelZombieIA::HasAuthority() const { return world().netBridge().IsMine(object()); }
+
+void PogrelZombieIA::NewDamage(int damage) {
+  // A zombie with no network identity (outside any room) is this client's alone.
+  if (object().viewId > 0 && wire::Send(world().netBridge(), object(), "AddDamage", {net::NetArg(damage)})) return;
+  AddDamage(damage);
+}
+
+void PogrelZombieIA::AddDamage(int newdamage) { health -= newdamage; }
+
+void PogrelZombieIA::Die() {
+  NetBridge& bridge = world().netBridge();
+  if (object().viewId > 0) bridge.Instantiate(dead, object().Position(), object().Rotation());
+  else world().Instantiate(dead, object().Position(), object().Rotation());
+  bridge.Destroy(&object());
+}
+
+void PogrelZombieIA::FollowOwner() {
+  if (HasAuthority()) return;
+  const float t = std::clamp(world().time().deltaTime * lerp, 0.0f, 1.0f);
+  object().SetPosition(glm::mix(object().Position(), realpos, t));
+  object().SetRotation(glm::slerp(object().Rotation(), realrot, t));
+}
+
+void PogrelZombieIA::WriteStream(net::StreamData& out) {
+  const glm::vec3 p = object().Position();
+  const glm::quat r = object().Rotation();
+  out.insert(out.end(), {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
+  out.emplace_back(int32_t{health});
+  out.emplace_back(int32_t{posCount});
+}
+
+// A state that does not have the expected shape is dropped whole: nothing of it is applied.
+void PogrelZombieIA::ReadStream(const net::StreamData& in, size_t& at) {
+  constexpr size_t kFloats = 7;
+  if (in.size() < at + kFloats + 2) {
+    at = in.size();
+    return;
+  }
+  float f[kFloats];
+  for (size_t i = 0; i < kFloats; ++i) {
+    const float* v = std::get_if<float>(&in[at + i]);
+    if (!v) {
+      at += kFloats + 2;
+      return;
+    }
+    f[i] = *v;
+  }
+  const int32_t* h = std::get_if<int32_t>(&in[at + kFloats]);
+  const int32_t* index = std::get_if<int32_t>(&in[at + kFloats + 1]);
+  at += kFloats + 2;
+  if (!h || !index) return;
+  glm::quat rotation(f[6], f[3], f[4], f[5]);
+  if (glm::length(rotation) < 1e-3f) return;
+  realpos = {f[0], f[1], f[2]};
+  realrot = glm::normalize(rotation);
+  health = *h;
+  // The wander index must stay inside this copy's list of points.
+  if (*index >= 0 && static_cast<size_t>(*index) < RandomPos.size()) posCount = *index;
+}
+
+DM_REGISTER_COMPONENT(PogrelZombieIA)
+
+}  // namespace dm

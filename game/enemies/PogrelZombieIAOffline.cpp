@@ -1,0 +1,31 @@
+#include "game/enemies/PogrelZombieIAOffline.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/Prefs.h"
+#include "game/enemies/DestroyPogrelZombieOffline.h"
+
+namespace dm {
+
+void PogrelZombieIAOffline::Reflect(TypeBuilder<PogrelZombieIAOffline>& type) {
+  type.Base<PogrelZombieBrain>()
+      .Field("typePlayer", &PogrelZombieIAOffline::typePlayer)
+      .Method("GetRandomPos", &PogrelZombieIAOffline::GetRandomPos);
+}
+
+bool PogrelZombieIAOffline::ReadDifficulty() {
+  difficulty = GetIntOr(world().prefs(), PrefKeys::Difficulty, 0);
+  return true;
+}
+
+void PogrelZombieIAOffline::Die() {
+  if (SceneObject* corpse = world().Instantiate(dead, object().Position(), object().Rotation()))
+    if (auto* remains = corpse->GetComponent<DestroyPogrelZombieOffline>()) remains->type = typePlayer;
+  world().Destroy(&object());
+}
+
+DM_REGISTER_COMPONENT(PogrelZombieIAOffline)
+
+}  // namespace dm

@@ -1,0 +1,33 @@
+#pragma once
+// Movement from the virtual axes "Horizontal" and "Vertical", fed to the character motor each
+// frame while `enabled` is set.
+
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace dm {
+
+class AudioSource;
+class CharacterMotor;
+
+class FPSOffline : public Component {
+  DM_COMPONENT(FPSOffline)
+ public:
+  Ref<CharacterMotor> motor;
+  std::vector<AudioClip> jumpsound;
+  Ref<AudioSource> jumpsource;
+
+  bool IsInputEnabled() const { return m_Enabled; }
+  void SetInputEnabled(bool on) { m_Enabled = on; }
+
+  void OnCreate() override;
+  void OnFrame() override;
+
+ private:
+  bool m_Enabled = true;
+};
+
+}  // namespace dm

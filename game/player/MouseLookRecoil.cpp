@@ -1,0 +1,65 @@
+#include "game/player/MouseLookRecoil.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/player/LookRules.h"
+#include "game/player/TouchPadTest.h"
+
+namespace dm {
+
+void MouseLookRecoil::Reflect(TypeBuilder<MouseLookRecoil>& type) {
+  type.Field("sensitivityX", &MouseLookRecoil::sensitivityX)
+      .Field("sensitivityY", &MouseLookRecoil::sensitivityY)
+      .Field("clampVerticalRotation", &MouseLookRecoil::clampVerticalRotation)
+      .Field("minimumY", &MouseLookRecoil::minimumY)
+      .Field("maximumY", &MouseLookRecoil::maximumY)
+      .Field("smooth", &MouseLookRecoil::smooth)
+      .Field("smoothTime", &MouseLookRecoil::smoothTime)
+      .Field("rotationX", &MouseLookRecoil::rotationX)
+      .Field("rotationY", &MouseLookRecoil::rotationY)
+      .Field("m_CharacterTargetRot", &MouseLookRecoil::m_CharacterTargetRot)
+      .Field("m_CameraTargetRot", &MouseLookRecoil::m_CameraTargetRot)
+      .Field("character", &MouseLookRecoil::character)
+      .Field("cam", &MouseLookRecoil::cam)
+      .Field("recoil", &MouseLookRecoil::recoil)
+      .Field("touchpad", &MouseLookRecoil::touchpad)
+      .Method("Recoil", &MouseLookRecoil::Recoil);
+}
+
+void MouseLookRecoil::OnCreate() {
+  if (!touchpad) touchpad = Ref<TouchPadTest>(world().FindComponent<TouchPadTest>());
+}
+
+void MouseLookRecoil::OnStart() {
+  m_CharacterTargetRot = object().localRotation;
+  if (SceneObject* camera = cam.get()) m_CameraTargetRot = camera->localRotation;
+  sensitivityX = sensitivityY = LookRules::Sensitivity(world().prefs());
+}
+
+void MouseLookRecoil::OnFrame() {
+  const float dt = world().time().deltaTime;
+  const glm::vec2 axis = touchpad ? touchpad->RotAxis : glm::vec2(0.0f);
+  rotationX = axis.x * sensitivityX;
+  rotationY = axis.y * sensitivityY;
+  m_CharacterTargetRot = m_CharacterTargetRot * glm::angleAxis(glm::radians(rotationX), glm::vec3(0, 1, 0));
+  // Dragging up, and the recoil, tilt the view up (a negative turn about the right axis).
+  m_CameraTargetRot = m_CameraTargetRot * glm::angleAxis(glm::radians(-recoil - rotationY), glm::vec3(1, 0, 0));
+  if (recoil > 0.0f) recoil -= kRecoilDecayPerSecond * dt;
+  else recoil = 0.0f;
+  if (clampVerticalRotation) m_CameraTargetRot = LookRules::ClampPitch(m_CameraTargetRot, minimumY, maximumY);
+  if (SceneObject* body = character.get()) Turn(*body, m_CharacterTargetRot, dt);
+  if (SceneObject* camera = cam.get()) Turn(*camera, m_CameraTargetRot, dt);
+}
+
+void MouseLookRecoil::Turn(SceneObject& target, const glm::quat& to, float dt) const {
+  target.localRotation =
+      smooth ? glm::normalize(glm::slerp(target.localRotation, to, std::clamp(smoothTime * dt, 0.0f, 1.0f)))
+             : glm::normalize(to);
+}
+
+DM_REGISTER_COMPONENT(MouseLookRecoil)
+
+}  // namespace dm

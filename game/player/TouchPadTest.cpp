@@ -1,0 +1,45 @@
+#include "game/player/TouchPadTest.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/TypeBuilder.h"
+
+namespace dm {
+
+void TouchPadTest::Reflect(TypeBuilder<TouchPadTest>& type) {
+  type.Field("isPressed", &TouchPadTest::isPressed)
+      .Field("RotAxis", &TouchPadTest::RotAxis)
+      .Field("RotOld", &TouchPadTest::RotOld)
+      .Field("RotId", &TouchPadTest::RotId)
+      .Method("PointerDown", &TouchPadTest::PointerDown)
+      .Method("PointerUp", &TouchPadTest::PointerUp);
+}
+
+void TouchPadTest::OnPointerDown(int pointerId, const glm::vec2& position) {
+  isPressed = true;
+  RotId = pointerId;
+  RotOld = position;
+}
+
+void TouchPadTest::OnPointerUp() { isPressed = false; }
+
+void TouchPadTest::OnFrame() {
+  if (!isPressed) {
+    RotAxis = glm::vec2(0.0f);
+    return;
+  }
+  const glm::vec2 position = PointerPosition();
+  RotAxis = position - RotOld;
+  RotOld = position;
+}
+
+glm::vec2 TouchPadTest::PointerPosition() const {
+  const Input& input = world().input();
+  const auto& touches = input.Touches();
+  if (RotId >= 0 && static_cast<size_t>(RotId) < touches.size()) return touches[static_cast<size_t>(RotId)].position;
+  return input.mousePosition;
+}
+
+DM_REGISTER_COMPONENT(TouchPadTest)
+
+}  // namespace dm

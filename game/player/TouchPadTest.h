@@ -1,0 +1,33 @@
+#pragma once
+// The look pad, a touch area of the screen: while a pointer is pressed on it, `RotAxis` is how
+// far that pointer moved since the last frame, in pixels. The pointer is the touch whose index
+// in the touch list is the press's id; an id that is not a valid index falls back to the mouse
+// position (the desktop path). The screen's pointer handling calls PointerDown and PointerUp.
+
+#include <glm/vec2.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace dm {
+
+class TouchPadTest : public Component {
+  DM_COMPONENT(TouchPadTest)
+ public:
+  bool isPressed = false;
+  glm::vec2 RotAxis{0.0f};
+  glm::vec2 RotOld{0.0f};
+  int RotId = 0;
+
+  void OnPointerDown(int pointerId, const glm::vec2& position);
+  void OnPointerUp();
+  // The same, callable by name.
+  void PointerDown(int pointerId, float x, float y) { OnPointerDown(pointerId, {x, y}); }
+  void PointerUp() { OnPointerUp(); }
+
+  void OnFrame() override;
+
+ private:
+  glm::vec2 PointerPosition() const;
+};
+
+}  // namespace dm
