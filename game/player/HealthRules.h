@@ -3,8 +3,18 @@
 // the choice of a hurt sound.
 
 #include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Routine.h"
 
 namespace dm {
+
+class World;
+class AudioSource;
+class ScreenBlur;
+class LegacyAnimation;
 
 class HealthRules {
  public:
@@ -15,6 +25,13 @@ class HealthRules {
   static std::string Label(float health, bool english);
   // Half a point per second up to the ceiling, never above it.
   static float Regenerate(float health, float maxHealth, float deltaTime);
+
+  // The start of a hurt: one of the hurt sounds, picked at random.
+  static void PlayHurtSound(World& world, AudioSource* source, const std::vector<AudioClip>& clips);
+  // Three seconds of blur and the camera's hurt clip; `attacked` holds meanwhile and the
+  // pending `collision` is consumed. The flags belong to the component running the routine,
+  // which outlives it.
+  static Routine HurtEffect(bool& attacked, bool& collision, Ref<ScreenBlur> blur, Ref<LegacyAnimation> camera);
 };
 
 }  // namespace dm

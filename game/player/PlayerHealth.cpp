@@ -76,23 +76,11 @@ void PlayerHealth::Die() {
 
 void PlayerHealth::StartHurtEffect() {
   attacked = true;
-  if (AudioSource* source = damagesound.get(); source && !damage.empty()) {
-    source->clip = damage[static_cast<size_t>(world().random().Range(0, static_cast<int>(damage.size())))];
-    source->Play();
-  }
+  HealthRules::PlayHurtSound(world(), damagesound.get(), damage);
   StartRoutine(Attacked());
 }
 
-Routine PlayerHealth::Attacked() {
-  attacked = true;
-  collision = false;
-  if (blur) blur->SetEnabled(true);
-  if (main) main->Play("blurattackanim");
-  co_await WaitSeconds(HealthRules::kHurtSeconds);
-  attacked = false;
-  if (blur) blur->SetEnabled(false);
-  if (main) main->Play("defaultattack");
-}
+Routine PlayerHealth::Attacked() { return HealthRules::HurtEffect(attacked, collision, blur, main); }
 
 void PlayerHealth::ToggleStats() {
   if (!world().input().GetButtonDown("Stats")) return;
