@@ -182,7 +182,7 @@ def hud():
         obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
         obj("BT_Slider", component("Slider", value=1.0)),
         label("Batteries", "0"),
-        obj("Sprint", component("Image")),
+        obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
         label("Press E To Get", "Presiona E / Press E", active=False),
         label("Ammo", "0"),
         label("9mm", "9mm"),
