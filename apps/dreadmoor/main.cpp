@@ -34,8 +34,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.headless) {
+    // The player's game: it keeps to the wall clock and talks to the configured room server.
     std::printf("dreadmoor: no window backend in this build yet; running headless\n");
-    options.headless = true;
     options.realtime = true;
   }
   std::signal(SIGINT, OnSignal);
