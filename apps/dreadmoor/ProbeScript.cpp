@@ -229,6 +229,22 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     std::printf("%s = %s\n", arg(1).c_str(), v.Describe().c_str());
     return {};
   }
+  if (command == "await") {
+    // await <what expect takes> SECONDS: advance frame by frame until the expectation holds.
+    if (argc < 4) return "usage: await <expectation> SECONDS";
+    const Value limit = ParseLiteral(t.back());
+    if (!limit.IsNumber() || limit.AsNumber() < 0) return "await needs a time limit in seconds last";
+    ProbeLine expectation = line;
+    expectation.tokens.assign(t.begin() + static_cast<long>(first), t.end() - 1);
+    expectation.tokens[0].text = "expect";
+    const long frames = std::lround(limit.AsNumber() / session.FrameTime());
+    std::string error = Execute(session, client, expectation, 0);
+    for (long f = 0; !error.empty() && f < frames && !session.QuitRequested(); ++f) {
+      Advance(session, 1);
+      error = Execute(session, client, expectation, 0);
+    }
+    return error.empty() ? error : error + " (still, after " + t.back().text + " s)";
+  }
   if (command == "expect") {
     if (argc < 2) return "usage: expect ...";
     const std::string& what = arg(1);
