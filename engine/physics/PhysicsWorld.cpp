@@ -170,15 +170,22 @@ void PhysicsWorld::Send(Event event, Collider& self, Collider& other) {
 
 // ----- Queries ---------------------------------------------------------------------------------
 
+bool PhysicsWorld::PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& dir,
+                              float& limit) {
+  const float len = glm::length(direction);
+  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return false;
+  EnsureSynced();
+  dir = direction / len;
+  limit = Reach(origin, maxDistance);
+  return limit > 0.0f;
+}
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
-  const float len = glm::length(direction);
-  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return hits;
-  EnsureSynced();
-  const glm::vec3 dir = direction / len;
-  const float limit = Reach(origin, maxDistance);
-  if (limit <= 0.0f) return hits;
+  glm::vec3 dir;
+  float limit = 0.0f;
+  if (!PrepareRay(origin, direction, maxDistance, dir, limit)) return hits;
   std::vector<std::pair<uint64_t, RaycastHit>> found;
   grid_.Walk(
       origin, dir, limit,
@@ -199,12 +206,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const 
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, RaycastHit& hit,
                            int layerMask) {
-  const float len = glm::length(direction);
-  if (!(len > 0.0f) || !(maxDistance > 0.0f) || !std::isfinite(len)) return false;
-  EnsureSynced();
-  const glm::vec3 dir = direction / len;
-  const float limit = Reach(origin, maxDistance);
-  if (limit <= 0.0f) return false;
+  glm::vec3 dir;
+  float limit = 0.0f;
+  if (!PrepareRay(origin, direction, maxDistance, dir, limit)) return false;
   bool any = false;
   uint64_t bestId = 0;
   grid_.Walk(

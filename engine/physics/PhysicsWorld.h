@@ -85,6 +85,10 @@ class PhysicsWorld : public WorldSystem {
   void Report(const std::vector<Contact>& now);
   void Send(Event event, Collider& self, Collider& other);
   float Reach(const glm::vec3& origin, float maxDistance) const;
+  // Checks a ray, brings the shapes up to date and gives its unit direction and how far the
+  // grid walk must go; false when there is nothing to cast.
+  bool PrepareRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, glm::vec3& dir,
+                  float& limit);
   static bool InMask(const Collider& c, int layerMask);
 
   World& world_;
