@@ -51,7 +51,9 @@ std::string ParseOptions(int argc, char** argv, Options& out) {
       if (!value(v) || !ParseNumber(v, out.dt) || !(out.dt > 0.0f && out.dt <= 1.0f))
         return "--dt needs a frame time in seconds, above 0 and at most 1";
     } else if (arg == "--seed") {
-      if (!value(v) || !ParseNumber(v, out.seed)) return "--seed needs a whole number";
+      uint64_t seed = 0;
+      if (!value(v) || !ParseNumber(v, seed)) return "--seed needs a whole number";
+      out.seed = seed;
     } else if (arg == "--prefs") {
       if (!value(out.prefsPath) || out.prefsPath.empty()) return "--prefs needs a file";
     } else if (arg == "--scene") {
