@@ -15,8 +15,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
 #include "ProbeWebFetcher.h"
+#include "protocol/Protocol.h"
 #include "server/EnetServer.h"
-#include "server/Protocol.h"
 
 namespace dm {
 
