@@ -15,8 +15,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
 #include "ProbeWebFetcher.h"
+#include "protocol/Protocol.h"
 #include "server/EnetServer.h"
-#include "server/Protocol.h"
 
 namespace dm {
 
@@ -37,7 +37,7 @@ std::string GameSession::PrefsPathFor(size_t index) const {
 std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) {
   const std::string prefix = worlds_.empty() && options_.clients == 1 ? "" : "[client " + std::to_string(index + 1) + "] ";
   WorldOptions wo;
-  wo.seed = options_.seed + index;
+  wo.seed = options_.seed.value_or(1) + index;
   wo.assetsDir = options_.assetsDir;
   wo.logSink = [prefix](const std::string& line) { std::printf("%s%s\n", prefix.c_str(), line.c_str()); std::fflush(stdout); };
   const std::string prefsPath = PrefsPathFor(index);

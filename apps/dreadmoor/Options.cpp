@@ -7,7 +7,7 @@
 
 #include "BuildInfo.h"
 #include "engine/net/EnetTransport.h"
-#include "server/Protocol.h"
+#include "protocol/Protocol.h"
 
 namespace dm {
 
@@ -33,7 +33,7 @@ CLI::Validator Quiet(CLI::Validator check) { return check.description(""); }
 void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--headless", o.headless, "Run without a window at a fixed frame step, as fast as it can");
   app.add_option("--dt", o.dt, "Frame step of a headless run, above 0 and at most 1")->type_name("SECONDS")->capture_default_str()->check(Quiet(CLI::Range(1e-6f, 1.0f)));
-  app.add_option("--seed", o.seed, "Seed of the random numbers (client K of --clients uses seed+K-1)")->type_name("N")->capture_default_str();
+  app.add_option("--seed", o.seed, "Seed of the random numbers (default: 1 for a script, else a fresh one, printed; client K of --clients uses seed+K-1)")->type_name("N");
   app.add_option("--prefs", o.prefsPath, "Preference file (default: $XDG_CONFIG_HOME/dreadmoor/preferences.json, else ~/.config/dreadmoor/preferences.json)")->type_name("FILE")->envname("DREADMOOR_PREFS");
   app.add_flag("--fresh-prefs", o.freshPrefs, "Start from empty preferences (removes the file first)");
   app.add_option("--scene", o.scene, "Scene to start in (default: the first of the build list)")->type_name("NAME");

@@ -10,7 +10,7 @@ namespace dm {
 struct Options {
   bool headless = false;
   float dt = 1.0f / 60.0f;
-  uint64_t seed = 1;
+  std::optional<uint64_t> seed;  // none: scripted runs use 1, others draw a fresh one
   std::string prefsPath;     // empty: the default location
   bool freshPrefs = false;   // start from an empty store (removes the file first)
   std::string scene;         // empty: the first scene of the build list
