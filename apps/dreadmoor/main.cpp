@@ -35,14 +35,7 @@ uint64_t ChooseSeed(const dm::Options& options) {
 
 int main(int argc, char** argv) {
   dm::Options options;
-  if (auto e = dm::ParseOptions(argc, argv, options); !e.empty()) {
-    std::fprintf(stderr, "dreadmoor: %s\n%s", e.c_str(), dm::UsageText());
-    return 2;
-  }
-  if (options.help) {
-    std::printf("%s", dm::UsageText());
-    return 0;
-  }
+  if (auto status = dm::ParseOptions(argc, argv, options)) return *status;
   if (!options.headless) {
     // The player's game: it keeps to the wall clock and talks to the configured room server.
     std::printf("dreadmoor: no window backend in this build yet; running headless\n");
