@@ -82,7 +82,12 @@ int CharacterController::Move(const glm::vec3& motion) {
   self.SetPosition(start + offset);
   const Time& t = world().time();
   const float dt = t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-  velocity = dt > 0.0f ? offset / dt : glm::vec3(0.0f);
+  // Being pushed out of another body is not speed: the velocity is what was asked of the move at
+  // most, or two players who appear on one spot would fling each other across the map.
+  const float asked = glm::length(motion);
+  const float done = glm::length(offset);
+  const glm::vec3 travelled = done > asked && done > 0.0f ? offset * (asked / done) : offset;
+  velocity = dt > 0.0f ? travelled / dt : glm::vec3(0.0f);
   collisionFlags = flags;
   isGrounded = (flags & Below) != 0;
   return flags;

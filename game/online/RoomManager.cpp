@@ -19,6 +19,7 @@
 #include "game/common/MapLoading.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/online/PickUpSpawn.h"
 #include "game/online/TouchPadManagerOnline.h"
 #include "game/online/WireContract.h"
 #include "game/player/PlayerHealth.h"
@@ -84,6 +85,8 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Field("ResX", &RoomManager::ResX)
       .Field("ResY", &RoomManager::ResY)
       .Field("crosshair", &RoomManager::crosshair)
+      .Field("weapon", &RoomManager::weapon)
+      .Field("battery", &RoomManager::battery)
       .Method("Continue", &RoomManager::Continue)
       .Method("QualityMenu", &RoomManager::QualityMenu)
       .Method("Back", &RoomManager::Back)
@@ -128,6 +131,7 @@ void RoomManager::OnCreate() {
           bridge.Instantiate(wire::kPlayerEnemy, PositionOf(enemyspawn1), RotationOf(enemyspawn1)));
       if (bloodhud) world().Destroy(bloodhud.get());
       StripHudForEnemy();
+      DestroyPickUpSpawners();
       return;
     }
     playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
@@ -202,6 +206,7 @@ void RoomManager::OnFrame() {
   if (!playerAvatar && !respawn && anyPlayer && !IsMassacreMaster()) {
     respawn = true;
     respawnRoutine_ = StartRoutine(RespawnPlayer());
+    ResetPickUps();
   }
   if (!playerAvatar && !respawn && !anyPlayer && gameMode != wire::kMassacre) {
     respawn = false;
@@ -232,6 +237,19 @@ void RoomManager::SpawnPlayerEnemy() {
   playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayerEnemy, PositionOf(enemyspawn1), RotationOf(enemyspawn1)));
   if (Stats) Stats->Play("close");
   StripHudForEnemy();
+  ResetPickUps();
+  DestroyPickUpSpawners();
+}
+
+// The regenerated enemy picks nothing up.
+void RoomManager::DestroyPickUpSpawners() {
+  for (PickUpSpawn* spawner : {battery.get(), weapon.get()})
+    if (spawner) world().Destroy(&spawner->object());
+}
+
+void RoomManager::ResetPickUps() {
+  for (PickUpSpawn* spawner : {weapon.get(), battery.get()})
+    if (spawner) spawner->Reset();
 }
 
 // ----- Respawn and the end of the match -------------------------------------------------------
