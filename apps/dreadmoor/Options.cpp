@@ -25,7 +25,8 @@ bool ParseNumber(const std::string& text, T& out) {
 const char* UsageText() {
   return "usage: dreadmoor [--headless] [--dt SECONDS] [--seed N] [--prefs FILE] [--fresh-prefs]\n"
          "                 [--scene NAME] [--frames N | --seconds S] [--script FILE]\n"
-         "                 [--clients N] [--realtime] [--server HOST:PORT] [--host]\n";
+         "                 [--clients N] [--realtime] [--server HOST:PORT] [--host]\n"
+         "                 [--screenshot FILE] [--touch] [--fullscreen] [--no-vsync]\n";
 }
 
 std::string ParseOptions(int argc, char** argv, Options& out) {
@@ -45,6 +46,14 @@ std::string ParseOptions(int argc, char** argv, Options& out) {
       out.realtime = true;
     } else if (arg == "--host") {
       out.host = true;
+    } else if (arg == "--touch") {
+      out.touch = true;
+    } else if (arg == "--fullscreen") {
+      out.fullScreen = true;
+    } else if (arg == "--no-vsync") {
+      out.vsync = false;
+    } else if (arg == "--screenshot") {
+      if (!value(out.screenshot) || out.screenshot.empty()) return "--screenshot needs a file";
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--dt") {
@@ -76,6 +85,7 @@ std::string ParseOptions(int argc, char** argv, Options& out) {
     }
   }
   if (out.frames && out.seconds) return "give --frames or --seconds, not both";
+  if (out.headless && !out.screenshot.empty()) return "--screenshot needs the window: leave out --headless";
   return {};
 }
 

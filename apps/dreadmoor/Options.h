@@ -21,6 +21,10 @@ struct Options {
   bool realtime = false;
   std::string server;        // HOST:PORT; empty: DREADMOOR_SERVER or the default
   bool host = false;         // also run the room service inside this process
+  std::string screenshot;    // a PNG of the last frame of the run (needs the window)
+  bool touch = false;        // the touch HUD on a PC, worked by the mouse
+  bool fullScreen = false;   // open the window full screen (Alt+Enter switches)
+  bool vsync = true;
   bool help = false;
 };
 
