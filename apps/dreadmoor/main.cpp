@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <csignal>
 #include <memory>
+#include <random>
 
 #include "GameSession.h"
 #include "Options.h"
@@ -25,18 +26,20 @@ void RunFrames(dm::GameSession& session, const dm::Options& options) {
   for (long frame = 0; !gStop && !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
 }
 
+// A scripted run repeats itself; any other run without --seed gets a fresh seed (distinct
+// default names, rooms and tips on every launch), printed so that the run can be repeated.
+uint64_t ChooseSeed(const dm::Options& options) {
+  if (options.seed) return *options.seed;
+  if (!options.script.empty()) return 1;
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32 | device()) % 1000000000ull + 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   dm::Options options;
-  if (auto e = dm::ParseOptions(argc, argv, options); !e.empty()) {
-    std::fprintf(stderr, "dreadmoor: %s\n%s", e.c_str(), dm::UsageText());
-    return 2;
-  }
-  if (options.help) {
-    std::printf("%s", dm::UsageText());
-    return 0;
-  }
+  if (auto status = dm::ParseOptions(argc, argv, options)) return *status;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
 
   // A run with no end of its own keeps to the wall clock; so does any run asked to.
   const bool bounded = options.frames || options.seconds || !options.script.empty();
+  options.seed = ChooseSeed(options);
   dm::GameSession session(options);
   session.SetRealtime(options.realtime || !bounded);
   if (auto e = session.Start(); !e.empty()) {
@@ -62,7 +66,7 @@ int main(int argc, char** argv) {
     host = std::make_unique<dm::PlatformHost>();
     dm::PlatformOptions po;
     po.window.fullScreen = options.fullScreen;
-    po.window.vsync = options.vsync;
+    po.window.vsync = !options.noVsync;
     po.window.iconPath = session.Client(0).assetsDir() + "/icon.png";
     po.touchHud = options.touch;
     if (auto e = host->Open(session.Client(0), po); !e.empty()) {
@@ -76,7 +80,8 @@ int main(int argc, char** argv) {
       session.SetClockPaced(true);
     }
   }
-  std::printf("dreadmoor: %zu client(s), %s\n", session.ClientCount(), session.NetworkDescription().c_str());
+  std::printf("dreadmoor: %zu client(s), %s, seed %llu\n", session.ClientCount(), session.NetworkDescription().c_str(),
+              static_cast<unsigned long long>(*options.seed));
   std::fflush(stdout);
 
   int result = 0;

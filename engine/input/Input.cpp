@@ -123,7 +123,7 @@ void Input::BeginFrame() {
   buttons_ = pendingButtons_;
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = glm::vec2(0.0f);
-  text_ = std::move(pendingText_);
+  inputString = std::move(pendingText_);
   pendingText_.clear();
 }
 

@@ -49,9 +49,9 @@ class Input {
   bool GetKeyUp(const std::string& key) const;
   bool HasButton(const std::string& name) const;
   bool HasAxis(const std::string& name) const;
-  glm::vec2 mousePosition{0.0f};       // pixels, origin bottom left
+  glm::vec2 mousePosition{0.0f};  // window pixels, origin at the bottom left
+  std::string inputString;        // the text typed this frame (UTF-8)
   glm::vec2 MouseDelta() const { return mouseDelta_; }  // pixels moved this frame, up positive
-  const std::string& inputString() const { return text_; }  // text typed this frame, UTF-8
   const std::vector<Touch>& Touches() const { return touches_; }
   // The on-screen controls (stick, look pad, buttons) are shown and driven: on a phone, or on
   // a PC started with --touch, where the mouse works them.
@@ -64,7 +64,7 @@ class Input {
   void ClearAxis(const std::string& name);
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
   void AddMouseMotion(glm::vec2 pixels) { pendingMouseDelta_ += pixels; }
-  void AddText(const std::string& utf8) { pendingText_ += utf8; }
+  void AddText(const std::string& utf8) { pendingText_ += utf8; }  // typed characters
   // Everything held is let go (the window lost the focus: its key releases go elsewhere).
   void ReleaseAll();
 
@@ -82,7 +82,7 @@ class Input {
   std::map<std::string, float> axisValues_;
   std::vector<Touch> touches_;
   glm::vec2 pendingMouseDelta_{0.0f}, mouseDelta_{0.0f};
-  std::string pendingText_, text_;
+  std::string pendingText_;
 };
 
 }  // namespace dm

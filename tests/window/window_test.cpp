@@ -176,9 +176,9 @@ TEST_F(WindowTest, TextTypedReachesTheInputForOneFrame) {
   std::snprintf(e.text.text, sizeof e.text.text, "%s", "ñú¿");
   Push(e);
   Frame();
-  EXPECT_EQ(world.input().inputString(), "ñú¿");
+  EXPECT_EQ(world.input().inputString, "ñú¿");
   Frame();
-  EXPECT_EQ(world.input().inputString(), "");
+  EXPECT_EQ(world.input().inputString, "");
 }
 
 TEST_F(WindowTest, AltEnterSwitchesFullScreenWithoutPressingSubmit) {
