@@ -62,5 +62,5 @@ write_scene("Language", "Language.json", [
                            quality=ref("quality"), screenresolutions=ref("screenresolutions"),
                            postprocessing=ref("postprocessing"), optimization=ref("optimization"),
                            ResX=[r[0] for r in RESOLUTIONS], ResY=[r[1] for r in RESOLUTIONS])),
-    obj("Canvas", children=[basic_options, languages, loading]),
+    obj("Canvas", component("Canvas"), children=[basic_options, languages, loading]),
 ])

@@ -143,6 +143,8 @@ write_template("Player", obj("Player", component("PlayerHealth",
                                       cam=ref("Player/Camera"), touchpad=ref("Player")),
                             component("CharacterMotorHeadBob", enabled=False, type2=0, player=0, frequency=1.6,
                                       proportion=0.02, multiplier=1.5, main=ref("Player/Camera")),
+                            # The stored maximum optimisation reaches the player's view as the map starts.
+                            component("OptimizacionMaxima", applyOneCamera=True, cam=ref("Player/Camera")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
@@ -186,6 +188,7 @@ def hud():
         label("Press E To Get", "Presiona E / Press E", active=False),
         label("Ammo", "0"),
         label("9mm", "9mm"),
+        obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")),
         obj("progresstext", component("Text", enabled=False, text="")),
         label("objetivetext", ""),
         obj("crosshair", component("Image", sprite="crosshair")),
