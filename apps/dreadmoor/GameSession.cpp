@@ -37,7 +37,8 @@ std::string GameSession::PrefsPathFor(size_t index) const {
 std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) {
   const std::string prefix = worlds_.empty() && options_.clients == 1 ? "" : "[client " + std::to_string(index + 1) + "] ";
   WorldOptions wo;
-  wo.seed = options_.seed + index;
+  wo.seed = options_.seed.value_or(1) + index;
+  wo.assetsDir = options_.assetsDir;
   wo.logSink = [prefix](const std::string& line) { std::printf("%s%s\n", prefix.c_str(), line.c_str()); std::fflush(stdout); };
   const std::string prefsPath = PrefsPathFor(index);
   if (options_.freshPrefs) std::filesystem::remove(prefsPath);
@@ -75,10 +76,9 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
 }
 
 std::string GameSession::Start() {
-  if (options_.server.empty())
-    if (const char* env = std::getenv("DREADMOOR_SERVER"); env && *env) options_.server = env;
   const bool useHub = options_.server.empty() && options_.headless && !options_.host;
-  if (options_.server.empty()) options_.server = "127.0.0.1:" + std::to_string(net::kDefaultPort);
+  // A game hosting on a port of its own plays on it too, unless told another server.
+  if (options_.server.empty()) options_.server = "127.0.0.1:" + std::to_string(options_.hostPort.value_or(net::kDefaultPort));
   if (useHub) {
     hub_ = std::make_unique<net::InProcessHub>();
     networkDescription_ = "in-process room service";
@@ -90,7 +90,7 @@ std::string GameSession::Start() {
     uint16_t port = 0;
     if (!net::EnetTransport::ParseAddress(options_.server, host, port)) return "bad server address \"" + options_.server + "\"";
     net::EnetServerOptions so;
-    so.port = port;
+    so.port = options_.hostPort.value_or(port);
     hostedServer_ = std::make_unique<net::EnetServer>(so, [](const std::string& line) {
       std::printf("[server] %s\n", line.c_str());
       std::fflush(stdout);

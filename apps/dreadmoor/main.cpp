@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <csignal>
+#include <random>
 
 #include "GameSession.h"
 #include "Options.h"
@@ -21,18 +22,20 @@ void RunFrames(dm::GameSession& session, const dm::Options& options) {
   for (long frame = 0; !gStop && !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
 }
 
+// A scripted run repeats itself; any other run without --seed gets a fresh seed (distinct
+// default names, rooms and tips on every launch), printed so that the run can be repeated.
+uint64_t ChooseSeed(const dm::Options& options) {
+  if (options.seed) return *options.seed;
+  if (!options.script.empty()) return 1;
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32 | device()) % 1000000000ull + 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   dm::Options options;
-  if (auto e = dm::ParseOptions(argc, argv, options); !e.empty()) {
-    std::fprintf(stderr, "dreadmoor: %s\n%s", e.c_str(), dm::UsageText());
-    return 2;
-  }
-  if (options.help) {
-    std::printf("%s", dm::UsageText());
-    return 0;
-  }
+  if (auto status = dm::ParseOptions(argc, argv, options)) return *status;
   if (!options.headless) {
     // The player's game: it keeps to the wall clock and talks to the configured room server.
     std::printf("dreadmoor: no window backend in this build yet; running headless\n");
@@ -50,13 +53,15 @@ int main(int argc, char** argv) {
 
   // A run with no end of its own keeps to the wall clock; so does any run asked to.
   const bool bounded = options.frames || options.seconds || !options.script.empty();
+  options.seed = ChooseSeed(options);
   dm::GameSession session(options);
   session.SetRealtime(options.realtime || !bounded);
   if (auto e = session.Start(); !e.empty()) {
     std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
     return 1;
   }
-  std::printf("dreadmoor: %zu client(s), %s\n", session.ClientCount(), session.NetworkDescription().c_str());
+  std::printf("dreadmoor: %zu client(s), %s, seed %llu\n", session.ClientCount(), session.NetworkDescription().c_str(),
+              static_cast<unsigned long long>(*options.seed));
   std::fflush(stdout);
 
   int result = 0;

@@ -102,6 +102,8 @@ void Input::BeginFrame() {
   previousButtons_ = buttons_;
   keys_ = pendingKeys_;
   buttons_ = pendingButtons_;
+  inputString = std::move(pendingText_);
+  pendingText_.clear();
 }
 
 }  // namespace dm

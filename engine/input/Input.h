@@ -40,7 +40,8 @@ class Input {
   bool GetKeyUp(const std::string& key) const;
   bool HasButton(const std::string& name) const;
   bool HasAxis(const std::string& name) const;
-  glm::vec2 mousePosition{0.0f};
+  glm::vec2 mousePosition{0.0f};  // window pixels, origin at the bottom left
+  std::string inputString;        // the text typed this frame (UTF-8)
   const std::vector<Touch>& Touches() const { return touches_; }
 
   // ----- What a backend reports -------------------------------------------------------------
@@ -49,6 +50,7 @@ class Input {
   void SetAxis(const std::string& name, float value);  // an axis held at a value (stick, probe)
   void ClearAxis(const std::string& name);
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  void AddText(const std::string& utf8) { pendingText_ += utf8; }  // typed characters
 
   // The World's input step.
   void BeginFrame();
@@ -63,6 +65,7 @@ class Input {
   std::set<std::string> pendingButtons_, buttons_, previousButtons_;
   std::map<std::string, float> axisValues_;
   std::vector<Touch> touches_;
+  std::string pendingText_;
 };
 
 }  // namespace dm
