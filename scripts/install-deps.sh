@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libenet-dev librecast-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libhiredis-dev redis-server
 )
 
 missing=()

@@ -67,8 +67,11 @@ void RoomService::DropAll(DropReason reason) {
 void RoomService::Tick(uint64_t nowMs) {
   nowMs_ = nowMs;
   ExpireUngreeted();
-  if (directory_ && (roomsChanged_ || nowMs_ - lastPublishMs_ >= options_.publishIntervalMs)) {
-    PublishRooms();
+  if (directory_) {
+    // Changes go out within a tenth of a second, without rebuilding the list every tick of a
+    // busy join burst; an idle service still renews what it published.
+    uint64_t since = nowMs_ - lastPublishMs_;
+    if ((roomsChanged_ && since >= 100) || since >= options_.publishIntervalMs) PublishRooms();
   }
 }
 
