@@ -7,6 +7,9 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libenet-dev librecast-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libstb-dev
+  xvfb xauth libgl1-mesa-dri libegl-mesa0
+  libhiredis-dev redis-server
 )
 
 missing=()

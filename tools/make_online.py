@@ -5,6 +5,7 @@ the NPCs, the pogrels a dead player turns into and the death camera. The zombies
 corpses come from make_enemies.py."""
 
 from levelkit import action, button, component, label, obj, ref, write_animator, write_scene, write_template
+from make_weapons import equip_player
 
 LOBBY = "Lobby"
 ROOM = "RoomManager"
@@ -125,7 +126,8 @@ def quiet_source(**fields):
 # The control components start switched off: PlayerControllerManager switches them on for
 # the owner's copy only. The footsteps stay at child index 2, where the control set looks for
 # them. The body is what the other players see; the hands under the camera are what the owner
-# sees, with the bending pose swapped in while he picks something up.
+# sees (the weapons' hands come from make_weapons.py), with the bending pose swapped in while
+# he picks something up.
 CONTROLS = ["CharacterMotor", "FPSInputController", "PlayerSprint", "MouseLookRecoil", "CharacterMotorHeadBob"]
 
 
@@ -143,7 +145,7 @@ write_animator("PlayerBody", {
     "transitions": [{"from": "any", "to": pose, "when": {pose: True}} for pose in BODY_POSES],
 })
 
-write_template("Player", obj("Player", component("PlayerHealth",
+write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                                  blur=ref("Player/Camera"), main=ref("Player/Camera"),
                                                  deathCamera="Dead",
                                                  posSpawncameradeath=ref("Player/DeathCameraPoint"),
@@ -162,6 +164,8 @@ write_template("Player", obj("Player", component("PlayerHealth",
                                       cam=ref("Player/Camera"), touchpad=ref("Player")),
                             component("CharacterMotorHeadBob", enabled=False, type2=0, player=0, frequency=1.6,
                                       proportion=0.02, multiplier=1.5, main=ref("Player/Camera")),
+                            # The stored maximum optimisation reaches the player's view as the map starts.
+                            component("OptimizacionMaxima", applyOneCamera=True, cam=ref("Player/Camera")),
                             component("PlayerControllerManager",
                                       allscripts=[typed_ref("Player", c) for c in CONTROLS],
                                       allmeshes=[ref("Player/Body")], vca=ref("Player/Camera/WeaponCamera"),
@@ -170,8 +174,8 @@ write_template("Player", obj("Player", component("PlayerHealth",
                                       listener=ref("Player/Camera"), hands=ref("Player/Camera/Hands"),
                                       footsteps=ref("Player/FootSteps"), snow=ref("Player/Snow"), lerp=12.0),
                             component("PlayerAnimatorController", model=ref("Player/Body"),
-                                      main=ref("Player/Camera/Hands/Main"), second=ref("Player/Camera/Hands/Bending"),
-                                      weaponhand=ref("Player/Camera/Hands/Main/WeaponHand")),
+                                      main=ref("Player/Camera/Arms"), second=ref("Player/Camera/Bending"),
+                                      weaponhand=ref("Player/Camera/Hands")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
@@ -182,10 +186,8 @@ write_template("Player", obj("Player", component("PlayerHealth",
                                                                       clearFlags=2),
                                             component("ScreenBlur", enabled=False),
                                             component("Vignette", enabled=False)),
-                                        obj("Hands", active=False, children=[
-                                            obj("Main", children=[obj("WeaponHand", position=(0.3, -0.3, 0.5))]),
-                                            obj("Bending", active=False, position=(0, -0.6, 0.4)),
-                                        ]),
+                                        obj("Arms", position=(0, -0.3, 0.4)),
+                                        obj("Bending", active=False, position=(0, -0.6, 0.4)),
                                     ]),
                                 obj("DeathCameraPoint", position=(0, 2.5, -3)),
                                 obj("FootSteps", quiet_source(loop=True),
@@ -198,7 +200,7 @@ write_template("Player", obj("Player", component("PlayerHealth",
                                 obj("Body", component("SkinnedMeshRenderer", material="player_body"),
                                     component("Animator", runtimeAnimatorController="PlayerBody")),
                                 obj("Snow", active=False, position=(0, 6, 0)),
-                            ]))
+                            ])))
 
 write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
     obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
@@ -222,15 +224,18 @@ def hud():
     return obj("HUD", children=[
         label("Health", "Vida: 100"),
         obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
-        obj("BT_Slider", component("Slider", value=1.0)),
+        obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
+            obj("Fill", component("Image", color="#00ff00"))]),
         label("Batteries", "0"),
         obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
-        label("Press E To Get", "Presiona E / Press E", active=False),
+        obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
+            label("GetButton", "Presiona E / Press E", active=False)]),
         label("Ammo", "0"),
         label("9mm", "9mm"),
+        obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")),
         obj("progresstext", component("Text", enabled=False, text="")),
         label("objetivetext", ""),
-        obj("crosshair", component("Image", sprite="crosshair")),
+        obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
         obj("bloodhud", component("Image", sprite="bloodhud"), active=False),
         obj("pause", active=False, children=[
             obj("main", children=[
@@ -425,14 +430,20 @@ def pickup_points(name, points):
     return obj(name, children=[obj("%s%d" % (name, i + 1), position=at_ground(p, 0.5)) for i, p in enumerate(points)])
 
 
-def ambience():
-    """The map's ambience preset tables and its two ambience sounds (dawn, and the dark ones)."""
+# Each map's background loops: the wind at dawn, the map's own in the dark ambiences.
+DARK_LOOPS = {"Wiki": "ambience_wind", "Halloween": "ambience_night", "SnowMap": "ambience_blizzard",
+              "Underworld": "ambience_bloody"}
+
+
+def ambience(scene_name):
+    """The map's ambience preset tables and its two ambience sounds; the preset turns one on."""
     return [
         obj("Main Camera", component("Camera", depth=-1), component("PostProcessing"), position=(0, 30, -60),
             rotation=(30, 0, 0)),
         obj("Overlay Camera", component("Camera", depth=2, clearFlags=2), component("PostProcessing")),
-        obj("AmbienceDawn", component("AudioSource", clip="ambience_dawn", loop=True), active=False),
-        obj("AmbienceNight", component("AudioSource", clip="ambience_night", loop=True), active=False),
+        obj("AmbienceDawn", component("AudioSource", clip="ambience_wind", loop=True, volume=0.5), active=False),
+        obj("AmbienceNight", component("AudioSource", clip=DARK_LOOPS[scene_name], loop=True, volume=0.5),
+            active=False),
         obj("MapManager", component("MapManager", ambientcolor=AMBIENT_COLORS, fogcolor=FOG_COLORS,
                                     suncolor=SUN_COLORS, skyboxmat=SKIES, main=ref("Main Camera"),
                                     second=ref("Overlay Camera"), dawn="pp_full_dawn", night="pp_full_night",
@@ -458,7 +469,7 @@ for scene_name, layout in LAYOUTS.items():
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
                             **spawns),
             networked=True),
-        *ambience(),
+        *ambience(scene_name),
         zombie_spawner(layout),
         *terrain(layout),
         *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=at_ground(p)) for i, p in enumerate(layout["wander"])],
