@@ -44,6 +44,11 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--realtime", o.realtime, "Keep a headless run to the wall clock");
   app.add_option("--server", o.server, "Room server to play on (default: " + kDefaultServer + "; a headless run without it uses an in-process service)")->type_name("HOST:PORT")->envname("DREADMOOR_SERVER")->check(CLI::Validator(CheckServerAddress, ""));
   app.add_option("--host", o.hostPort, "Also run the room service in this process, on PORT (default: the --server port)")->type_name("[PORT]")->expected(0, 1)->check(Quiet(CLI::Range(1, 65535)));
+  auto* headless = app.get_option("--headless");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the window's last frame when the run ends")->type_name("FILE")->excludes(headless);
+  app.add_flag("--touch", o.touch, "Show the touch controls on a PC, worked with the mouse");
+  app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen (Alt+Return switches)");
+  app.add_flag("--no-vsync", o.noVsync, "Do not wait for the screen's refresh between frames");
   app.add_option("--assets", o.assetsDir, "Asset folder (default: the one installed beside the program)")->type_name("DIR")->envname("DREADMOOR_ASSETS")->check(Quiet(CLI::ExistingDirectory));
 }
 
