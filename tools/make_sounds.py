@@ -174,14 +174,6 @@ def click(rng, seconds, freq):
     return envelope(highpass(noise(rng, seconds), freq), 0.001, 0.03, 6)
 
 
-def reload(rng, seconds):
-    parts = [(click(rng, 0.1, 2500), 0.8, 0.1),      # the magazine out
-             (lowpass(noise(rng, 0.25), 900), 0.15, 0.3),  # sliding in
-             (click(rng, 0.1, 3000), 1.0, seconds * 0.55),
-             (click(rng, 0.1, 4000), 0.9, seconds * 0.8)]  # the slide
-    return mix(*parts, length=int(seconds * RATE))
-
-
 def whoosh(rng, seconds, low, high):
     base = noise(rng, seconds)
     out, y, n = [], 0.0, len(base)
@@ -285,8 +277,22 @@ def synthesise(name, seconds):
         return envelope(mix((drone(rng, seconds), 0.6, 0.0), (whoosh(rng, seconds, 800, 150), 0.6, 0.0)), 0.01, seconds)
     if name == "pistol_shot":
         return shot(rng, seconds)
-    if name == "pistol_reload":
-        return reload(rng, seconds)
+    if name == "pistol_dry":
+        return click(rng, seconds, 3500)
+    if name == "flashlight_click":
+        return mix((click(rng, 0.05, 4000), 1.0, 0.0), (click(rng, 0.05, 2500), 0.6, 0.05), length=int(seconds * RATE))
+    if name == "mag_out":
+        return mix((click(rng, 0.1, 2500), 0.8, 0.0), (lowpass(noise(rng, 0.2), 900), 0.15, 0.05),
+                   length=int(seconds * RATE))
+    if name == "mag_in":
+        return mix((lowpass(noise(rng, 0.2), 900), 0.15, 0.0), (click(rng, 0.1, 3000), 1.0, seconds * 0.5),
+                   length=int(seconds * RATE))
+    if name == "pistol_bolt":
+        return mix((click(rng, 0.1, 4000), 0.9, 0.0), (click(rng, 0.1, 3000), 0.8, seconds * 0.45),
+                   length=int(seconds * RATE))
+    if name in ("pistol_draw", "knife_draw"):
+        return mix((whoosh(rng, seconds, 300, 2500 if name == "knife_draw" else 1200), 0.5, 0.0),
+                   (click(rng, 0.1, 3000), 0.5, seconds * 0.7), length=int(seconds * RATE))
     if name == "knife_swing":
         return whoosh(rng, seconds, 400, 4000)
     if name == "knife_hit":
