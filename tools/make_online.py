@@ -426,8 +426,11 @@ def banana(index, point):
                tag="banana", position=at_ground(point, 0.5), networked=True)
 
 
-def pickup_points(name, points):
-    return obj(name, children=[obj("%s%d" % (name, i + 1), position=at_ground(p, 0.5)) for i, p in enumerate(points)])
+def pickup_spawner(name, template, tag, points, every, is_weapon=False):
+    """Drops `template` on this client only at one of the points every `every` seconds."""
+    places = [obj("%sPoint%d" % (name, i + 1), position=at_ground(p, 0.5)) for i, p in enumerate(points)]
+    return obj(name, component("PickUpSpawn", totseconds=every, pickup=template, Objtag=tag, isWeapon=is_weapon,
+                               positions=[ref(name + "/" + p["name"]) for p in places]), children=places)
 
 
 # Each map's background loops: the wind at dawn, the map's own in the dark ambiences.
@@ -467,7 +470,7 @@ for scene_name, layout in LAYOUTS.items():
                             screenresolutions=ref("HUD/pause/graphics/screenresolutions"),
                             quality=ref("HUD/pause/graphics/quality"),
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
-                            **spawns),
+                            weapon=ref("WeaponSpawn"), battery=ref("BatterySpawn"), **spawns),
             networked=True),
         *ambience(scene_name),
         zombie_spawner(layout),
@@ -476,8 +479,8 @@ for scene_name, layout in LAYOUTS.items():
         obj("playerspawn", position=at_ground(layout["player"], 1.0)),
         *[obj("enemyspawn%d" % (i + 1), position=at_ground(p)) for i, p in enumerate(layout["enemies"])],
         *[banana(i, p) for i, p in enumerate(layout["bananas"])],
-        pickup_points("BatteryPoints", layout["batteries"]),
-        pickup_points("MagazinePoints", layout["magazines"]),
+        pickup_spawner("BatterySpawn", "Battery", "Battery", layout["batteries"], 25.0),
+        pickup_spawner("WeaponSpawn", "Magazine", "WeaponCharger", layout["magazines"], 25.0, is_weapon=True),
         hud(),
         obj("Objetive", component("ObjetiveManager", rm=ref(ROOM), ObjetiveText=ref("HUD/objetivetext"))),
         touchpad(),

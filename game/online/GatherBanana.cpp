@@ -8,6 +8,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "game/online/WireContract.h"
 #include "game/player/PlayerAnimatorController.h"
+#include "game/player/PressEtoGet.h"
 
 namespace dm {
 
@@ -22,7 +23,14 @@ void SetObjective(SceneObject& avatar, bool standing) {
 }  // namespace
 
 void GatherBanana::Reflect(TypeBuilder<GatherBanana>& type) {
-  type.Method("GetABanana", &GatherBanana::GetABanana).Method("DestroyBanana", &GatherBanana::DestroyBanana);
+  type.Field("get", &GatherBanana::get)
+      .Method("GetABanana", &GatherBanana::GetABanana)
+      .Method("DestroyBanana", &GatherBanana::DestroyBanana);
+}
+
+void GatherBanana::OnCreate() {
+  if (get) return;
+  if (SceneObject* prompt = world().FindObject("Press E To Get")) get = Ref<PressEtoGet>(prompt->GetComponent<PressEtoGet>());
 }
 
 bool GatherBanana::IsLocalPlayer(const Collider& other) const {
@@ -32,15 +40,20 @@ bool GatherBanana::IsLocalPlayer(const Collider& other) const {
 void GatherBanana::OnTriggerEnter(Collider& other) {
   if (other.object().tag != kPlayerTag) return;
   SetObjective(other.object(), true);
+  if (!IsLocalPlayer(other)) return;
+  inside_ = Ref<SceneObject>(&other.object());
+  if (PressEtoGet* prompt = get.get()) prompt->isactive = true;
 }
 
-void GatherBanana::OnTriggerStay(Collider& other) {
-  if (IsLocalPlayer(other) && world().input().GetButtonDown("Get")) wire::Send(world().netBridge(), object(), "GetABanana");
+void GatherBanana::OnFrame() {
+  if (inside_ && world().input().GetButtonDown("Get")) wire::Send(world().netBridge(), object(), "GetABanana");
 }
 
 void GatherBanana::OnTriggerLeave(Collider& other) {
   if (!IsLocalPlayer(other)) return;
+  if (inside_.get() == &other.object()) inside_ = {};
   SetObjective(other.object(), false);
+  if (PressEtoGet* prompt = get.get()) prompt->HideButton();
 }
 
 void GatherBanana::GetABanana() {

@@ -44,7 +44,8 @@ void PickUpSpawn::Drop() {
   if (!at || !turned) return;
   --amount;
   seconds = 0.0f;
-  world().Instantiate(pickup, at->Position(), turned->Rotation());
+  if (SceneObject* dropped = world().Instantiate(pickup, at->Position(), turned->Rotation()); dropped && !Objtag.empty())
+    dropped->tag = Objtag;  // what Reset() clears away
 }
 
 void PickUpSpawn::Reset() {

@@ -389,6 +389,26 @@ TEST_F(MotorTest, ControllerIsAddedWhenMissingAndIgnoresItsOwnParts) {
   EXPECT_GT(motor->object().Position().z, 3.0f);
 }
 
+TEST_F(MotorTest, BeingPushedOutOfAnotherBodyIsNoSpeed) {
+  // A second player appears on the same spot: the push apart must not fling either of them.
+  SceneObject& other = world.CreateObject("other player");
+  other.SetPosition({0, 1.0f, 0.1f});
+  other.AddComponent<CharacterController>();
+  Run(1.0f);
+  EXPECT_LT(FlatSpeed(), 0.5f);
+  EXPECT_LT(glm::length(glm::vec2(motor->object().Position().x, motor->object().Position().z)), 1.0f);
+}
+
+TEST_F(MotorTest, ABodyWhoseControllerIsOffStaysWhereItIs) {
+  Run(0.5f);
+  const glm::vec3 at = motor->object().Position();
+  motor->inputMoveDirection = {0, 0, 1};
+  motor->GetComponent<CharacterController>()->SetEnabled(false);
+  Run(1.0f);
+  EXPECT_EQ(motor->object().Position(), at) << "neither walking on nor falling through the ground";
+  EXPECT_FALSE(motor->isWalking);
+}
+
 // The layer table is level data: a mistake in it names the file and what is wrong.
 TEST_F(PhysicsTest, LayerTableErrors) {
   struct Case {
