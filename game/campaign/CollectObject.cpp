@@ -1,0 +1,76 @@
+#include "game/campaign/CollectObject.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/campaign/ByName.h"
+#include "game/campaign/ObjetiveManagerOffline.h"
+#include "game/campaign/SwitchObjects.h"
+
+namespace dm {
+
+namespace {
+
+constexpr const char* kPrompt = "PressEtoGet";
+constexpr const char* kBodyAnimation = "PlayerAnimatorControllerOffline";
+
+bool IsPlayer(const Collider& other) { return other.object().tag == "Player"; }
+
+}  // namespace
+
+void CollectObject::Reflect(TypeBuilder<CollectObject>& type) {
+  type.Field("press", &CollectObject::press)
+      .Field("objs", &CollectObject::objs)
+      .Field("activeObjs", &CollectObject::activeObjs)
+      .Field("deactiveObjs", &CollectObject::deactiveObjs)
+      .Field("useObjetiveManager", &CollectObject::useObjetiveManager)
+      .Field("man", &CollectObject::man)
+      .Method("CollectObj", &CollectObject::CollectObj);
+}
+
+void CollectObject::OnTriggerEnter(Collider& other) {
+  if (!IsPlayer(other)) return;
+  SetFieldByName(FindComponentByName(press.get(), kPrompt), "isactive", Value(true));
+  SetFieldByName(FindComponentByName(&other.object(), kBodyAnimation), "isobjetive", Value(true));
+}
+
+void CollectObject::OnTriggerStay(Collider& other) {
+  if (IsPlayer(other) && world().input().GetButtonDown("Get")) StartRoutine(CollectObj());
+}
+
+void CollectObject::OnTriggerLeave(Collider& other) {
+  if (!IsPlayer(other)) return;
+  SetFieldByName(FindComponentByName(&other.object(), kBodyAnimation), "isobjetive", Value(false));
+  // The prompt's on-screen button goes; without a prompt component, its object stands for it.
+  Component* prompt = FindComponentByName(press.get(), kPrompt);
+  std::optional<Value> button = GetFieldByName(prompt, "getButton");
+  SceneObject* shown = button && button->IsObject() ? button->AsObject() : press.get();
+  if (shown) shown->SetActive(false);
+}
+
+Routine CollectObject::CollectObj() {
+  co_await WaitSeconds(kCollectSeconds);
+  if (objs) {
+    SwitchObjects(activeObjs, true);
+    SwitchObjects(deactiveObjs, false);
+  }
+  if (useObjetiveManager) {
+    ++man->objetives;
+    man->CompletionTest();
+  }
+  object().SetActive(false);
+}
+
+void CollectObject::MakeCollectable(bool withPrompt) {
+  SetEnabled(true);
+  if (auto* sphere = GetComponent<SphereCollider>()) sphere->SetEnabled(true);
+  if (withPrompt)
+    if (Component* prompt = FindComponentByName(&object(), kPrompt)) prompt->SetEnabled(true);
+}
+
+DM_REGISTER_COMPONENT(CollectObject)
+
+}  // namespace dm
