@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "server/Messages.h"
+#include "protocol/Messages.h"
 
 namespace dm::net {
 

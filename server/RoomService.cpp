@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "server/WireCodec.h"
+#include "protocol/WireCodec.h"
 
 namespace dm::net {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "server/Messages.h"
+#include "protocol/Messages.h"
 #include "server/Room.h"
 #include "server/ServiceOutput.h"
 

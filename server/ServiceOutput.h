@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "server/Protocol.h"
+#include "protocol/Protocol.h"
 #include "server/Room.h"
 
 namespace dm::net {

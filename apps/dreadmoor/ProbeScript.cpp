@@ -166,6 +166,10 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     Advance(session, frames);
     return {};
   }
+  if (command == "screenshot") {
+    if (auto e = need(1, "screenshot FILE"); !e.empty()) return e;
+    return session.Screenshot(arg(1));
+  }
   if (command == "load") {
     if (auto e = need(1, "load SCENE"); !e.empty()) return e;
     return world.scenes().LoadSceneNow(arg(1));

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <random>
 
-#include "server/WireCodec.h"
+#include "protocol/WireCodec.h"
 
 namespace dm::load {
 namespace {

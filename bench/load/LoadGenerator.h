@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "server/Messages.h"
+#include "protocol/Messages.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;

@@ -143,9 +143,9 @@ std::vector<Component*> World::FindComponents(const TypeInfo& type, bool include
 }
 
 SceneObject* World::Instantiate(const std::string& templateName, const glm::vec3& position,
-                                const glm::quat& rotation) {
+                                const glm::quat& rotation, const std::function<void(SceneObject&)>& prepare) {
   std::string error;
-  SceneObject* object = scenes_->Instantiate(templateName, position, rotation, error);
+  SceneObject* object = scenes_->Instantiate(templateName, position, rotation, error, prepare);
   if (!object) log_.Line("Instantiate failed: " + error);
   return object;
 }

@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "server/Protocol.h"
+#include "protocol/Protocol.h"
 
 namespace dm::net {
 

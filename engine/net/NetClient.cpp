@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/WireCodec.h"
+#include "protocol/WireCodec.h"
 
 namespace dm::net {
 

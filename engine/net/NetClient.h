@@ -27,13 +27,13 @@
 // the queue (at once unless it is held).
 //
 // Failures are never silent: a create or join that cannot be made fires OnCreateRoomFailed /
-// OnJoinRoomFailed (ErrorCode values from server/Protocol.h) and returns false when the
+// OnJoinRoomFailed (ErrorCode values from protocol/Protocol.h) and returns false when the
 // client already knows it; every other operation that cannot run returns false.
 //
 // View ids: objects placed in a map scene with a network identity use SceneViewId(n), n being
 // the object's position among the scene's networked objects in scene-file order, so every
 // client numbers them alike; they are room objects, owned by the current master client.
-// Instantiated objects get ids from their creator's range (see server/Protocol.h).
+// Instantiated objects get ids from their creator's range (see protocol/Protocol.h).
 
 #include <cstdint>
 #include <deque>
@@ -48,7 +48,7 @@
 #include "engine/net/NetListener.h"
 #include "engine/net/NetTypes.h"
 #include "engine/net/Transport.h"
-#include "server/Messages.h"
+#include "protocol/Messages.h"
 
 namespace dm::net {
 

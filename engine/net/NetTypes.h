@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "server/Protocol.h"
-#include "server/WireTypes.h"
+#include "protocol/Protocol.h"
+#include "protocol/WireTypes.h"
 
 namespace dm::net {
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <span>
 
+#include "protocol/WireCodec.h"
 #include "server/RoomService.h"
-#include "server/WireCodec.h"
 
 namespace {
 

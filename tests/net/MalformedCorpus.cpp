@@ -1,6 +1,6 @@
 #include "MalformedCorpus.h"
 
-#include "server/WireCodec.h"
+#include "protocol/WireCodec.h"
 
 namespace dm::net::test {
 namespace {

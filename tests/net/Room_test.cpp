@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "HubFixture.h"
-#include "server/WireCodec.h"
+#include "protocol/WireCodec.h"
 
 namespace dm::net::test {
 namespace {

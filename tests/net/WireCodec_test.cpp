@@ -4,8 +4,8 @@
 #include <gmock/gmock.h>
 
 #include "MalformedCorpus.h"
+#include "protocol/WireCodec.h"
 #include "server/RoomService.h"
-#include "server/WireCodec.h"
 
 namespace dm::net::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/ByteWriter.h"
+#include "protocol/ByteWriter.h"
 
 #include <bit>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "server/ByteReader.h"
+#include "protocol/ByteReader.h"
 
 #include <bit>
 

@@ -1,9 +1,9 @@
-#include "server/WireCodec.h"
+#include "protocol/WireCodec.h"
 
 #include <type_traits>
 
-#include "server/ByteReader.h"
-#include "server/ByteWriter.h"
+#include "protocol/ByteReader.h"
+#include "protocol/ByteWriter.h"
 
 namespace dm::net {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/Protocol.h"
+#include "protocol/Protocol.h"
 
 namespace dm::net {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "server/Messages.h"
+#include "protocol/Messages.h"
 
 namespace dm::net {
 

@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "server/Protocol.h"
-#include "server/WireTypes.h"
+#include "protocol/Protocol.h"
+#include "protocol/WireTypes.h"
 
 namespace dm::net::msg {
 

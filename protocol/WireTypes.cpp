@@ -1,4 +1,4 @@
-#include "server/WireTypes.h"
+#include "protocol/WireTypes.h"
 
 namespace dm::net {
 
