@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Writes the scenes of the build list that have no content of their own yet: the language
-scene (which goes straight to the main menu) and simple stand-ins for the other scenes, each
-with a way back to the menu."""
+scene, which goes straight to the main menu."""
 
 from levelkit import component, obj, write_scene
 
@@ -10,9 +9,4 @@ write_scene("Language", "Language.json", [
     obj("SceneLink", component("SceneLink", scene="MENU", loadOnStart=True)),
 ])
 
-# The lobby and the map scenes come from make_online.py.
-for name, file_name in [("Campaña", "Campana.json")]:
-    write_scene(name, file_name, [
-        obj("Main Camera", component("Camera")),
-        obj("BackToMenu", component("SceneLink", scene="MENU")),
-    ])
+# The lobby and the map scenes come from make_online.py, the campaign from make_campaign.py.

@@ -1,6 +1,7 @@
 #include "game/campaign/CampaignTrigger.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -10,6 +11,10 @@ void CampaignTrigger::Reflect(TypeBuilder<CampaignTrigger>& type) {
   type.Field("isActive", &CampaignTrigger::isActive)
       .Field("use", &CampaignTrigger::use)
       .Field("colTag", &CampaignTrigger::colTag);
+}
+
+void CampaignTrigger::OnStart() {
+  if (auto* mesh = GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
 }
 
 void CampaignTrigger::OnTriggerEnter(Collider& other) {

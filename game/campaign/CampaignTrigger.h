@@ -7,7 +7,7 @@
 // and marks the trigger used, or leaves it armed to try again next frame.
 //
 // A trigger armed in the level data runs on its first frame; one used in the level data
-// never runs. Trigger volumes have no mesh in this engine, so there is nothing to hide.
+// never runs. A volume that carries a mesh for the level designer is hidden in play.
 
 #include <string>
 
@@ -22,6 +22,7 @@ class CampaignTrigger : public Component {
   bool use = false;
   std::string colTag;
 
+  void OnStart() override;
   void OnTriggerEnter(Collider& other) override;
   void OnFrame() override;
 

@@ -33,18 +33,32 @@ void CollectObject::Reflect(TypeBuilder<CollectObject>& type) {
 
 void CollectObject::OnTriggerEnter(Collider& other) {
   if (!IsPlayer(other)) return;
-  SetFieldByName(FindComponentByName(press.get(), kPrompt), "isactive", Value(true));
+  playerStays_ = true;
+  // The prompt shows itself when told; without a prompt component, its object stands for it.
+  if (!SetFieldByName(FindComponentByName(press.get(), kPrompt), "isactive", Value(true)))
+    if (SceneObject* shown = press.get()) shown->SetActive(true);
   SetFieldByName(FindComponentByName(&other.object(), kBodyAnimation), "isobjetive", Value(true));
 }
 
 void CollectObject::OnTriggerStay(Collider& other) {
-  if (IsPlayer(other) && world().input().GetButtonDown("Get")) StartRoutine(CollectObj());
+  if (IsPlayer(other)) playerStays_ = true;
+}
+
+// The press is read once a frame: a frame may run no physics step at all, and a press read only
+// in the steps would then be lost. The physics steps tell whether the player is still inside.
+void CollectObject::OnFrame() {
+  if (playerStays_ && world().input().GetButtonDown("Get")) StartRoutine(CollectObj());
 }
 
 void CollectObject::OnTriggerLeave(Collider& other) {
   if (!IsPlayer(other)) return;
+  playerStays_ = false;
   SetFieldByName(FindComponentByName(&other.object(), kBodyAnimation), "isobjetive", Value(false));
-  // The prompt's on-screen button goes; without a prompt component, its object stands for it.
+  HidePrompt();
+}
+
+// The prompt's on-screen button goes; without a prompt component, its object stands for it.
+void CollectObject::HidePrompt() {
   Component* prompt = FindComponentByName(press.get(), kPrompt);
   std::optional<Value> button = GetFieldByName(prompt, "getButton");
   SceneObject* shown = button && button->IsObject() ? button->AsObject() : press.get();
@@ -61,6 +75,8 @@ Routine CollectObject::CollectObj() {
     ++man->objetives;
     man->CompletionTest();
   }
+  // A collected item leaves no prompt behind, even with the player still where it lay.
+  HidePrompt();
   object().SetActive(false);
 }
 

@@ -31,9 +31,15 @@ class CollectObject : public Component {
   void OnTriggerEnter(Collider& other) override;
   void OnTriggerStay(Collider& other) override;
   void OnTriggerLeave(Collider& other) override;
+  void OnFrame() override;
   Routine CollectObj();
   // What a `collect` action does: the item, its sphere trigger and (untimed) its prompt wake.
   void MakeCollectable(bool withPrompt);
+
+ private:
+  void HidePrompt();
+
+  bool playerStays_ = false;
 };
 
 }  // namespace dm

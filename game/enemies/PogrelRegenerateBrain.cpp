@@ -71,7 +71,7 @@ void PogrelRegenerateBrain::OnStart() {
   npc = Ref<NavAgent>(GetComponent<NavAgent>());
   ready_ = false;
   if (!ReadDifficulty()) return;
-  CollectRoute(false);
+  CollectRoute(true);
   // A level without route points leaves the pogrel without a route; it still hunts.
   if (RandomPos.empty()) world().log().Line("Pogrel '" + object().name + "' finds no \"" + postag + "\" points");
   if (!ApplySpeed(true)) return;

@@ -64,6 +64,8 @@ class PogrelRegenerateBrain : public Component {
   SceneObject* ScanAllPlayers();
   Routine Attacked();
   // Gathers the route points again; `first` takes the first of them, otherwise a random one.
+  // Start-up takes the first: the first frame's route step heads for RandomPos[posCount]
+  // anyway, and a draw here would shift every later random choice of the match.
   void CollectRoute(bool first);
 
  protected:

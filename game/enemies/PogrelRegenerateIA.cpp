@@ -29,7 +29,7 @@ void PogrelRegenerateIA::OnCreate() {
   realpos = object().Position();
   realrot = object().Rotation();
   if (!ReadDifficulty()) return;
-  CollectRoute(false);
+  CollectRoute(true);
   ApplySpeed(false);
 }
 
