@@ -68,8 +68,6 @@ write_animator("Zizedor", {
     ],
 })
 
-write_template("Blood", obj("Blood", tag="Untagged"))
-
 
 def zombie2_template():
     """The campaign zombie under the tag "Zombie2", for the companion's second fight."""
@@ -236,7 +234,7 @@ triggers = [
     volume("T_ZizedorWakes", 86, act(USEZIZEDOR, useZizedor={
         "Zizedor": ref("Zizedor"), "isActive": True, "useIA": True, "useTime": True, "time": 3.0,
         "resetpos": True, "useDistance": True, "distance": ref("Zizedor")})),
-    volume("T_TenseMusic", 94, act(MUSIC, useMusic={"source": ref("Music"), "newClip": "music_tension"})),
+    volume("T_TenseMusic", 94, act(MUSIC, useMusic={"source": ref("Music"), "newClip": "ambience_bloody"})),
     volume("T_Fade", 102, act(FADE, activeFade={"fade": ref("HUD/Fade"), "fadein": True})),
     volume("T_ZombiesWarning", 110, component("TriggerAct_Objetive", colTag="Player", label=ref("HUD/ObjetiveText"),
                                                 useTime=True, time=1.0, deactiveTime=6.0,
@@ -266,7 +264,7 @@ triggers = [
     volume("T_SecondZombies", 240, component("TriggerAct_ZombieSpawn", zombie="PogrelZombieOffline2", npcMax=2)),
     volume("T_Zurk1", 248, act(ZURKCHASE, useZurk={"zurk": ref("Zurk1")})),
     volume("T_Zurk2", 256, component("TriggerAct_UseZurk", colTag="Player", zurk=ref("Zurk2"))),
-    volume("T_CalmMusic", 264, component("TriggerAct_UseMusic", source=ref("Music"), newClip="music_calm")),
+    volume("T_CalmMusic", 264, component("TriggerAct_UseMusic", source=ref("Music"), newClip="ambience_night")),
     volume("T_DuzedTalks", 272, component("TriggerAct_Dialogue", colTag="Player", smooth=1.0,
                                           spanish=dialogue(["Duzed: Grrr... el pueblo está cerca."]),
                                           english=dialogue(["Duzed: Grrr... the village is near."]))),
@@ -346,7 +344,7 @@ objects = [
                            hands=ref("Player/Hands"), mouse1=ref("Player"),
                            allTriggers=[ref("T_FirstObjetive"), ref("T_Save")])),
     obj("DialogueManager", component("DialogueManager", dialogueText=ref("HUD/DialogueText"))),
-    obj("Music", component("AudioSource", clip="music_calm", loop=True, volume=0.6)),
+    obj("Music", component("AudioSource", clip="ambience_night", loop=True, volume=0.6)),
     obj("CutsceneCamera", component("Camera", depth=2), active=False, position=at(284, dx=-8, dy=4),
         rotation=(20, 60, 0)),
     *road(),

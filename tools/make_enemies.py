@@ -3,7 +3,7 @@
 campaign zombie on the same body with its corpse, and the zombie's animator (its attack state
 sweeps the attack volume forward into the target and back)."""
 
-from levelkit import component, obj, ref, write_animator, write_template
+from levelkit import LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, obj, ref, write_animator, write_template
 
 SCREAMS = ["scream%d" % (i + 1) for i in range(9)]
 
@@ -33,7 +33,8 @@ ANIMATOR = {
 
 
 def body_part(root, name, relay, collider, position):
-    return obj(name, collider, component(relay, health=ref(root)), tag="bodyparts", position=position)
+    return obj(name, collider, component(relay, health=ref(root)), tag="bodyparts", position=position,
+               layer=LAYER_ENEMY)
 
 
 def zombie(root, brain, relay, dead, offline):
@@ -52,7 +53,7 @@ def zombie(root, brain, relay, dead, offline):
                    obj("Body", children=parts),
                    obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.6),
                        component("AttackObj", allDamages=[10.0, 15.0, 20.0], deadtypes=2, Offline=offline),
-                       position=VOLUME_REST),
+                       position=VOLUME_REST, layer=LAYER_ENEMY_ATTACK),
                    obj("Scream", component("AudioSource", playOnAwake=False, volume=0.8)),
                    obj("Screamer", active=False, position=(0, 1.7, 0)),
                ])

@@ -67,6 +67,7 @@ World::World(WorldOptions options)
   report(assets_->Load(assetsDir_ + "/assets.json"));
   report(input_->LoadMap(assetsDir_ + "/input.json"));
   report(display_->LoadQualityLevels(assetsDir_ + "/quality.json"));
+  report(physics_->LoadLayers(assetsDir_ + "/physics.json"));
   report(scenes_->LoadBuildList());
 }
 
