@@ -9,6 +9,7 @@ import json
 import os
 
 from levelkit import ASSETS, component, label, obj, ref, write_animator, write_scene, write_template
+from make_weapons import campaign_equipment
 from pogrels import regenerated_pogrel
 
 # The road runs north (+z) from the player's default start, which is the centre of his body:
@@ -92,8 +93,9 @@ def quiet_source(**fields):
 
 
 def player():
+    rig, flashlight = campaign_equipment("Player", "Camera")
     # The footsteps stay at child index 2, where the control set looks for them.
-    return obj("Player",
+    return obj("Player", flashlight,
                component("PlayerHealthOffline", blur=ref("Player/Camera"), main=ref("Player/Camera"),
                          deathCamera="Dead", posSpawncameradeath=ref("Player/DeathCameraPoint"),
                          damage=HURT_SOUNDS, damagesound=ref("Player"), retrybutton=ref("HUD/Retry"),
@@ -115,7 +117,7 @@ def player():
                    obj("Camera", component("Camera", nearClipPlane=0.05), component("ScreenBlur", enabled=False),
                        component("LegacyAnimation", clips=["blurattackanim", "defaultattack"],
                                  playAutomatically=False),
-                       tag="MainCamera", position=(0, 1.6, 0)),
+                       tag="MainCamera", position=(0, 1.6, 0), children=rig),
                    obj("DeathCameraPoint", position=(0, 2.5, -3)),
                    obj("FootSteps", quiet_source(loop=True),
                        component("FootStepSoundManager", type=1, motor=ref("Player"), playerStatsOffline=ref("Player"),
@@ -123,9 +125,10 @@ def player():
                    obj("Breath", quiet_source(loop=True)),
                    obj("Gasp", quiet_source(loop=True)),
                    obj("Jump", quiet_source()),
-                   obj("Hands", position=(0.3, 1.3, 0.4)),
                ])
 
+
+GET_BUTTON = "HUD/Press E To Get/GetButton"
 
 # One marker per stage of the road; the triggers switch them as the story moves on.
 MARKERS = [("MarkerRoad", "GoalRoad", True), ("MarkerKey1", "Key1", False), ("MarkerKey2", "Key2", False),
@@ -140,7 +143,8 @@ def hud():
         obj("BT_Slider", component("Slider", value=1.0)),
         label("Batteries", "0"),
         obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
-        label("Press E To Get", "Presiona E / Press E", active=False),
+        obj("Press E To Get", component("PressEtoGet", getButton=ref(GET_BUTTON)), children=[
+            label("GetButton", "Presiona E / Press E", active=False)]),
         label("Ammo", "0"),
         label("9mm", "9mm"),
         label("ObjetiveText", ""),
@@ -298,10 +302,12 @@ def road():
     ]
 
 
-def key(name, z):
-    """A key of the gate, dormant until its trigger wakes it."""
+def key(name, z, prompt_awake):
+    """A key of the gate, dormant until its trigger wakes it. A trigger that wakes it at once
+    also wakes its prompt; one that wakes it later leaves the prompt as the level has it."""
     return obj(name, component("SphereCollider", enabled=False, isTrigger=True, radius=1.5),
-               component("CollectObject", enabled=False, press=ref("HUD/Press E To Get"), objs=True,
+               component("PressEtoGet", enabled=prompt_awake, getButton=ref(GET_BUTTON)),
+               component("CollectObject", enabled=False, press=ref(name), objs=True,
                          activeObjs=[ref("HUD/MarkerKey2" if name == "Key1" else "HUD/MarkerVillage")],
                          deactiveObjs=[ref("HUD/Marker" + name)], useObjetiveManager=True, man=ref("KeyCounter")),
                position=at(z, dy=0.5))
@@ -341,7 +347,8 @@ ZSPAWNS = [(-9, 150), (9, 150), (-9, 265), (9, 265)]
 objects = [
     obj("Moon", component("Light", kind=0, intensity=0.25, color=[0.6, 0.7, 1.0, 1.0]), rotation=(50, -30, 0)),
     obj(MANAGER, component("CustSceneManager", player=ref("Player"), zizedor=ref("Zizedor"),
-                           hands=ref("Player/Hands"), mouse1=ref("Player"),
+                           hands=ref("Player/Camera/Hands"), mouse1=ref("Player"), flashlight=ref("Player"),
+                           colt45=ref("Player/Camera/Hands/Police9mm"),
                            allTriggers=[ref("T_FirstObjetive"), ref("T_Save")])),
     obj("DialogueManager", component("DialogueManager", dialogueText=ref("HUD/DialogueText"))),
     obj("Music", component("AudioSource", clip="ambience_night", loop=True, volume=0.6)),
@@ -366,8 +373,8 @@ objects = [
             position=(0, 1, 0)),
     ]),
     obj("KeySign", active=False, position=at(162, dx=-10)),
-    key("Key1", 172),
-    key("Key2", 186),
+    key("Key1", 172, False),
+    key("Key2", 186, True),
     *gate(),
     door(),
     crawler("Zurk1", at(258, dx=-8), 10.0),

@@ -9,12 +9,12 @@
 #include "game/campaign/ByName.h"
 #include "game/campaign/ObjetiveManagerOffline.h"
 #include "game/campaign/SwitchObjects.h"
+#include "game/player/PressEtoGet.h"
 
 namespace dm {
 
 namespace {
 
-constexpr const char* kPrompt = "PressEtoGet";
 constexpr const char* kBodyAnimation = "PlayerAnimatorControllerOffline";
 
 bool IsPlayer(const Collider& other) { return other.object().tag == "Player"; }
@@ -34,9 +34,7 @@ void CollectObject::Reflect(TypeBuilder<CollectObject>& type) {
 void CollectObject::OnTriggerEnter(Collider& other) {
   if (!IsPlayer(other)) return;
   playerStays_ = true;
-  // The prompt shows itself when told; without a prompt component, its object stands for it.
-  if (!SetFieldByName(FindComponentByName(press.get(), kPrompt), "isactive", Value(true)))
-    if (SceneObject* shown = press.get()) shown->SetActive(true);
+  if (PressEtoGet* prompt = press.get()) prompt->isactive = true;
   SetFieldByName(FindComponentByName(&other.object(), kBodyAnimation), "isobjetive", Value(true));
 }
 
@@ -57,12 +55,8 @@ void CollectObject::OnTriggerLeave(Collider& other) {
   HidePrompt();
 }
 
-// The prompt's on-screen button goes; without a prompt component, its object stands for it.
 void CollectObject::HidePrompt() {
-  Component* prompt = FindComponentByName(press.get(), kPrompt);
-  std::optional<Value> button = GetFieldByName(prompt, "getButton");
-  SceneObject* shown = button && button->IsObject() ? button->AsObject() : press.get();
-  if (shown) shown->SetActive(false);
+  if (PressEtoGet* prompt = press.get()) prompt->HideButton();
 }
 
 Routine CollectObject::CollectObj() {
@@ -84,7 +78,7 @@ void CollectObject::MakeCollectable(bool withPrompt) {
   SetEnabled(true);
   if (auto* sphere = GetComponent<SphereCollider>()) sphere->SetEnabled(true);
   if (withPrompt)
-    if (Component* prompt = FindComponentByName(&object(), kPrompt)) prompt->SetEnabled(true);
+    if (auto* prompt = GetComponent<PressEtoGet>()) prompt->SetEnabled(true);
 }
 
 DM_REGISTER_COMPONENT(CollectObject)

@@ -14,6 +14,7 @@
 namespace dm {
 
 class ObjetiveManagerOffline;
+class PressEtoGet;
 class SceneObject;
 
 class CollectObject : public Component {
@@ -21,7 +22,7 @@ class CollectObject : public Component {
  public:
   static constexpr float kCollectSeconds = 2.0f;
 
-  Ref<SceneObject> press;  // the object of the "Get" prompt (PressEtoGet)
+  Ref<PressEtoGet> press;
   bool objs = false;
   std::vector<Ref<SceneObject>> activeObjs;
   std::vector<Ref<SceneObject>> deactiveObjs;
