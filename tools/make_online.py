@@ -6,6 +6,7 @@ corpses come from make_enemies.py."""
 
 from levelkit import action, button, component, label, obj, ref, write_animator, write_scene, write_template
 from make_weapons import equip_player
+from pogrels import regenerated_pogrel
 
 LOBBY = "Lobby"
 ROOM = "RoomManager"
@@ -206,8 +207,9 @@ write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
     obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
 ]))
 
+# The NPCs are regenerated pogrels: they walk the map's "DuzedPosition" route and hunt players.
 for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
-    write_template(npc, obj(npc, tag="NPC", children=[obj("Body")]))
+    write_template(npc, regenerated_pogrel(npc, "PogrelRegenerateIA", False, distancemin=6.0))
 
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
     write_template(pogrel, obj(pogrel, children=[obj("Body")]))
@@ -256,19 +258,36 @@ def hud():
     ])
 
 
+# The touch HUD, shown on phones and with --touch: the fire button and the others at the right
+# edge, within a thumb's reach; the left part of the screen is the stick, the rest the look.
+# (name, picture or None for a plain button, virtual button, anchor, offset, size)
+TOUCH_BUTTONS = [
+    ("weapon", "icon_pistol", "Fire1", (1, 1), (-40, -40), 150),
+    ("getbanana", None, "Get", (1, 1), (-210, -40), 110),
+    ("weaponcharger", None, "LoadWeapon", (1, 1), (-40, -210), 110),
+    ("run", "icon_run", "Sprint", (1, 1), (-210, -170), 100),
+    ("flashlight", "icon_flashlight", "Flashlight", (1, 0), (-40, 120), 90),
+    ("stats", "icon_stats", "Stats", (1, 0), (-150, 120), 90),
+]
+
+
+def touch_button(name, picture, anchor, offset, size):
+    widget = component("Image", sprite=picture) if picture else component("Button")
+    return obj(name, widget, component("WidgetRect", anchor=list(anchor), pivot=list(anchor),
+                                       position=list(offset), size=[size, size]))
+
+
 def touchpad():
-    return obj("TouchPad", component("TouchPadManagerOnline",
-                                     weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
-                                     run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
-                                     getbanana=ref("TouchPad/getbanana"),
-                                     weaponcharger=ref("TouchPad/weaponcharger")), children=[
-        obj("weapon", component("Image", sprite="icon_pistol")),
-        obj("flashlight", component("Image", sprite="icon_flashlight")),
-        obj("run", component("Image", sprite="icon_run")),
-        obj("stats", component("Image", sprite="icon_stats")),
-        obj("getbanana", component("Button")),
-        obj("weaponcharger", component("Button")),
-    ])
+    pad = obj("TouchPad", component("TouchPadManagerOnline",
+                                    weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
+                                    run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
+                                    getbanana=ref("TouchPad/getbanana"),
+                                    weaponcharger=ref("TouchPad/weaponcharger")),
+              component("TouchControls", buttons=[ref("TouchPad/" + b[0]) for b in TOUCH_BUTTONS],
+                        buttonNames=[b[2] for b in TOUCH_BUTTONS]),
+              component("WidgetRect", stretch=True),
+              children=[touch_button(n, p, a, o, z) for n, p, _, a, o, z in TOUCH_BUTTONS])
+    return obj("TouchCanvas", component("Canvas", sortingOrder=1), children=[pad])
 
 
 # ----- The four maps --------------------------------------------------------------------------
@@ -277,7 +296,9 @@ def touchpad():
 # standing on it), with buildings, rocks or tombs to hide behind. The player starts at one
 # end; the zombies rise at the far end and wander between the "RandomPos" points; bananas lie
 # all over, so that gathering them takes a few minutes of walking past the zombies. Batteries
-# and magazines are dropped by the local spawners at their own points.
+# and magazines are dropped by the local spawners at their own points. The NPCs walk a ring
+# ("DuzedPosition", first point north) that keeps clear of the player's spawn: they hunt
+# whoever comes within 6 of them.
 
 WALL_HEIGHT = 4
 
@@ -318,6 +339,7 @@ LAYOUTS = {
            block("Cart", -14, 12, 5, 2, 1.8, "crate_wood")],
         "player": (0, -58), "enemies": [(-18, -45), (18, -45), (-18, 35), (18, 35), (0, 30)],
         "zombies": [(-50, 55), (50, 55), (0, 60), (-55, 40)],
+        "npc_route": [(0, 50), (50, 0), (0, -40), (-50, 0)],
         "wander": [(-45, 50), (45, 50), (45, 10), (0, 15), (-45, 10)],
         "bananas": [(-20, -48), (20, -30), (-42, -30), (44, -10), (-18, -5), (12, 8), (-44, 30), (44, 36),
                     (-2, 36), (24, 56), (-26, 56), (0, -20)],
@@ -334,6 +356,7 @@ LAYOUTS = {
         + [block("Crypt", -38, 36, 6, 6, 3), block("Mausoleum", 38, 36, 6, 6, 3)],
         "player": (0, -50), "enemies": [(-10, -44), (12, -44), (-10, 20), (10, 20), (0, 28)],
         "zombies": [(-48, 50), (48, 50), (-20, 52), (20, 52)],
+        "npc_route": [(0, 50), (45, 0), (0, -25), (-45, 0)],
         "wander": [(-45, 45), (45, 45), (45, 20), (0, 24), (-45, 20)],
         "bananas": [(-34, -33), (30, -22), (-14, -12), (14, 0), (-46, 0), (48, -2), (-24, 24), (26, 26),
                     (0, 52), (-48, 50), (46, 52), (-2, -30)],
@@ -352,6 +375,7 @@ LAYOUTS = {
            enumerate([(-5, -12, 16, 1), (-5, 2, 16, 1), (-13, -5, 1, 12)])],
         "player": (0, -65), "enemies": [(-14, -60), (14, -60), (-30, 25), (30, 25), (0, 30)],
         "zombies": [(-60, 62), (60, 62), (0, 66), (-62, 30)],
+        "npc_route": [(0, 55), (55, 0), (0, -45), (-55, 0)],
         "wander": [(-55, 55), (55, 55), (55, 15), (0, 20), (-55, 15)],
         "bananas": [(-30, -52), (30, -50), (-58, -30), (50, -20), (-2, -5), (22, 0), (-58, 20), (60, 20),
                     (-22, 40), (16, 40), (-40, 62), (40, 64)],
@@ -369,6 +393,7 @@ LAYOUTS = {
                       (0, 0, 8, 8)])],
         "player": (0, -58), "enemies": [(-12, -50), (12, -50), (-28, 28), (28, 28), (0, 46)],
         "zombies": [(-55, 55), (55, 55), (0, 58), (55, 20)],
+        "npc_route": [(0, 48), (48, 0), (0, -45), (-48, 0)],
         "wander": [(-50, 50), (50, 50), (50, 10), (0, 20), (-50, 10)],
         "bananas": [(-30, -50), (28, -30), (-50, -20), (50, -20), (-10, -10), (12, 12), (-50, 22), (48, 30),
                     (-20, 46), (22, 50), (0, 58), (-2, -28)],
@@ -381,14 +406,17 @@ LAYOUTS = {
 def check_layout(name, layout):
     """Every point of interest lies on open ground inside the walls, clear of every block."""
     half = layout["size"] / 2 - 2
-    points = [layout["player"]] + [p for key in ("enemies", "zombies", "wander", "bananas", "batteries", "magazines")
-                                   for p in layout[key]]
+    points = [layout["player"]] + [p for key in ("enemies", "zombies", "wander", "npc_route", "bananas", "batteries",
+                                                 "magazines") for p in layout[key]]
     for x, z in points:
         assert -half < x < half and -half < z < half, "%s: point %s outside the walls" % (name, (x, z))
         for b in layout["blocks"]:
             (bx, _, bz), (w, _, d) = b["center"], b["size"]
             assert abs(x - bx) > w / 2 + 1.2 or abs(z - bz) > d / 2 + 1.2, \
                 "%s: point %s inside or against %s" % (name, (x, z), b["name"])
+    px, pz = layout["player"]
+    for x, z in layout["npc_route"]:
+        assert (x - px) ** 2 + (z - pz) ** 2 > 15 ** 2, "%s: the NPC route passes the player's spawn" % name
 
 
 def shape(material, size):
@@ -476,6 +504,8 @@ for scene_name, layout in LAYOUTS.items():
         zombie_spawner(layout),
         *terrain(layout),
         *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=at_ground(p)) for i, p in enumerate(layout["wander"])],
+        *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=at_ground(p))
+          for i, p in enumerate(layout["npc_route"])],
         obj("playerspawn", position=at_ground(layout["player"], 1.0)),
         *[obj("enemyspawn%d" % (i + 1), position=at_ground(p)) for i, p in enumerate(layout["enemies"])],
         *[banana(i, p) for i, p in enumerate(layout["bananas"])],
