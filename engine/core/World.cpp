@@ -12,6 +12,7 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Display.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneManager.h"
@@ -46,6 +47,7 @@ World::World(WorldOptions options)
       prefs_(options.prefs ? std::move(options.prefs) : std::make_unique<MemoryPreferenceStore>()),
       assets_(std::make_unique<Assets>()),
       display_(std::make_unique<Display>()),
+      gui_(std::make_unique<ImmediateGui>(*input_)),
       web_(options.web ? std::move(options.web) : std::make_unique<ScriptedWebFetcher>()),
       browser_(options.browser ? std::move(options.browser) : std::make_unique<RecordingBrowserOpener>()),
       net_(options.net ? std::move(options.net) : std::make_unique<net::NetClient>()),
@@ -382,7 +384,8 @@ void World::Step(float deltaTime) {
   scheduler_->ResumeFrameWaiters();                       // 7
   RunDueCalls();
   for (WorldSystem* s : systems_) s->LateFrame(*this);    // 8
-  const size_t guiCount = components_.size();             // 9
+  gui_->BeginFrame();                                     // 9
+  const size_t guiCount = components_.size();
   for (size_t i = 0; i < guiCount; ++i) {
     Component* c = components_[i];
     if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnGui", [&] { c->OnGui(); });

@@ -59,6 +59,7 @@ class PhysicsWorld;
 class NavSystem;
 class AnimationSystem;
 class AudioSystem;
+class ImmediateGui;
 namespace net {
 class NetClient;
 }
@@ -106,6 +107,7 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   Assets& assets() { return *assets_; }
   Display& display() { return *display_; }
+  ImmediateGui& gui() { return *gui_; }
   WebFetcher& web() { return *web_; }
   BrowserOpener& browser() { return *browser_; }
   net::NetClient& net() { return *net_; }
@@ -187,6 +189,7 @@ class World {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Display> display_;
+  std::unique_ptr<ImmediateGui> gui_;
   std::unique_ptr<WebFetcher> web_;
   std::unique_ptr<BrowserOpener> browser_;
   std::unique_ptr<net::NetClient> net_;

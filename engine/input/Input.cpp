@@ -102,6 +102,8 @@ void Input::BeginFrame() {
   previousButtons_ = buttons_;
   keys_ = pendingKeys_;
   buttons_ = pendingButtons_;
+  typed_ = std::move(pendingTyped_);
+  pendingTyped_.clear();
 }
 
 }  // namespace dm

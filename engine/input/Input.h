@@ -42,6 +42,8 @@ class Input {
   bool HasAxis(const std::string& name) const;
   glm::vec2 mousePosition{0.0f};
   const std::vector<Touch>& Touches() const { return touches_; }
+  // The text typed this frame (UTF-8), as the keyboard layout composed it.
+  const std::string& InputString() const { return typed_; }
 
   // ----- What a backend reports -------------------------------------------------------------
   void SetKey(const std::string& key, bool down);
@@ -49,6 +51,8 @@ class Input {
   void SetAxis(const std::string& name, float value);  // an axis held at a value (stick, probe)
   void ClearAxis(const std::string& name);
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
+  // Text the keyboard typed; it reads as InputString in the next frame.
+  void TypeText(const std::string& text) { pendingTyped_ += text; }
 
   // The World's input step.
   void BeginFrame();
@@ -63,6 +67,7 @@ class Input {
   std::set<std::string> pendingButtons_, buttons_, previousButtons_;
   std::map<std::string, float> axisValues_;
   std::vector<Touch> touches_;
+  std::string pendingTyped_, typed_;
 };
 
 }  // namespace dm
