@@ -1,13 +1,15 @@
-// One frame of the offline match on "Wiki" with 6 players and the zombies chasing them:
-// 40 zombies (aim: under 1 ms on one core) and 400 (aim: under 10 ms). The players stand in
-// a ring and are kept alive, so the zombies go on chasing and striking for as long as the
-// benchmark runs.
+// One frame of the offline match on "Wiki" with 6 players and the zombies crowding them, in
+// steady state: the zombies are let chase until most of them stand around the players (the
+// expensive case: bodies pressed together, attack volumes overlapping), and only then is the
+// frame measured. Aim for 400 zombies: under 5 ms on one core. The players stand in a ring
+// and are kept alive, so the zombies go on striking for as long as the benchmark runs.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/World.h"
@@ -48,11 +50,31 @@ struct Match {
       const glm::vec3 at(random.Range(-30.0f, 30.0f), 0.0f, random.Range(-30.0f, 30.0f));
       if (world.netBridge().InstantiateRoomObject("PogrelZombie", at, glm::quat(1, 0, 0, 0))) ++zombies;
     }
-    for (int f = 0; f < 150; ++f) Frame();  // past the first strike: chasing
+    Converge();
+  }
+  // Chases until nine zombies in ten are within a few metres of a player (or a minute of game
+  // time has passed, for counts that cannot all get close).
+  void Converge() {
+    for (int f = 0; f < 3000; ++f) {
+      Frame();
+      if (f % 50 == 0 && Crowding() * 10 >= zombies * 9) break;
+    }
   }
   void Frame() {
     for (PlayerHealth* p : players) p->health = p->maxHealth;
     world.Step(kFrame);
+  }
+  int Crowding() const {
+    int n = 0;
+    for (Component* c : world.FindComponents(PogrelZombieIA::StaticType())) {
+      const glm::vec3 at = c->object().Position();
+      for (PlayerHealth* p : players)
+        if (glm::distance(at, p->object().Position()) < 4.0f) {
+          ++n;
+          break;
+        }
+    }
+    return n;
   }
   int Chasing() const {
     int n = 0;
@@ -66,8 +88,9 @@ void BM_OfflineMatchFrame(benchmark::State& state) {
   for (auto _ : state) match.Frame();
   state.counters["zombies"] = match.zombies;
   state.counters["chasing"] = match.Chasing();
+  state.counters["crowding"] = match.Crowding();
 }
-BENCHMARK(BM_OfflineMatchFrame)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OfflineMatchFrame)->Arg(40)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace dm

@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libenet-dev librecast-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libstb-dev
+  xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()

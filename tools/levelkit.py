@@ -23,7 +23,14 @@ def component(type_name, enabled=True, **fields):
     return c
 
 
-def obj(name, *components, children=(), active=True, id=None, tag=None, position=None, rotation=None, networked=False):
+# Physics layers, as named in assets/physics.json: trigger volumes never pair an enemy's attack
+# volume with the limbs of the enemies around it.
+LAYER_ENEMY = 9
+LAYER_ENEMY_ATTACK = 10
+
+
+def obj(name, *components, children=(), active=True, id=None, tag=None, position=None, rotation=None, networked=False,
+        layer=None):
     o = {"name": name}
     if id:
         o["id"] = id
@@ -33,6 +40,8 @@ def obj(name, *components, children=(), active=True, id=None, tag=None, position
         o["active"] = False
     if networked:
         o["networked"] = True
+    if layer is not None:
+        o["layer"] = layer
     if position is not None:
         o["position"] = list(position)
     if rotation is not None:

@@ -6,7 +6,7 @@ sweeps the attack volume forward into the target and back)."""
 import json
 import os
 
-from levelkit import ASSETS, component, obj, ref, write_template
+from levelkit import ASSETS, LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, obj, ref, write_template
 
 SCREAMS = ["scream%d" % (i + 1) for i in range(9)]
 
@@ -46,7 +46,8 @@ def write_animator(name, table):
 
 
 def body_part(root, name, relay, collider, position):
-    return obj(name, collider, component(relay, health=ref(root)), tag="bodyparts", position=position)
+    return obj(name, collider, component(relay, health=ref(root)), tag="bodyparts", position=position,
+               layer=LAYER_ENEMY)
 
 
 def zombie(root, brain, relay, dead, offline):
@@ -65,7 +66,7 @@ def zombie(root, brain, relay, dead, offline):
                    obj("Body", children=parts),
                    obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.6),
                        component("AttackObj", allDamages=[10.0, 15.0, 20.0], deadtypes=2, Offline=offline),
-                       position=VOLUME_REST),
+                       position=VOLUME_REST, layer=LAYER_ENEMY_ATTACK),
                    obj("Scream", component("AudioSource", playOnAwake=False, volume=0.8)),
                    obj("Screamer", active=False, position=(0, 1.7, 0)),
                ])

@@ -6,6 +6,7 @@ corpses come from make_enemies.py."""
 
 from chatwords import ENTRIES as CHAT_WORDS
 from levelkit import action, button, component, label, obj, ref, write_scene, write_template
+from make_weapons import equip_player
 
 LOBBY = "Lobby"
 ROOM = "RoomManager"
@@ -125,7 +126,7 @@ def quiet_source(**fields):
 
 # The control components start switched off: the avatar's set-up switches them on for the
 # owner's copy only. The footsteps stay at child index 2, where the control set looks for them.
-write_template("Player", obj("Player", component("PlayerHealth",
+write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                                  blur=ref("Player/Camera"), main=ref("Player/Camera"),
                                                  deathCamera="Dead",
                                                  posSpawncameradeath=ref("Player/DeathCameraPoint"),
@@ -159,7 +160,7 @@ write_template("Player", obj("Player", component("PlayerHealth",
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
                                 obj("NameTag", position=(0, 2.3, 0)),
-                            ]))
+                            ])))
 
 write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
     obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
@@ -183,15 +184,17 @@ def hud():
     return obj("HUD", children=[
         label("Health", "Vida: 100"),
         obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
-        obj("BT_Slider", component("Slider", value=1.0)),
+        obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
+            obj("Fill", component("Image", color="#00ff00"))]),
         label("Batteries", "0"),
         obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
-        label("Press E To Get", "Presiona E / Press E", active=False),
+        obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
+            label("GetButton", "Presiona E / Press E", active=False)]),
         label("Ammo", "0"),
         label("9mm", "9mm"),
         obj("progresstext", component("Text", enabled=False, text="")),
         label("objetivetext", ""),
-        obj("crosshair", component("Image", sprite="crosshair")),
+        obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
         obj("bloodhud", component("Image", sprite="bloodhud"), active=False),
         obj("pause", active=False, children=[
             obj("main", children=[

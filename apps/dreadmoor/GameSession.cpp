@@ -1,5 +1,6 @@
 #include "GameSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/net/HubTransport.h"
 #include "engine/net/InProcessHub.h"
 #include "engine/net/NetClient.h"
+#include "engine/platform/PlatformHost.h"
 #include "engine/prefs/DefaultPreferencePath.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
@@ -37,7 +39,8 @@ std::string GameSession::PrefsPathFor(size_t index) const {
 std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) {
   const std::string prefix = worlds_.empty() && options_.clients == 1 ? "" : "[client " + std::to_string(index + 1) + "] ";
   WorldOptions wo;
-  wo.seed = options_.seed + index;
+  wo.seed = options_.seed.value_or(1) + index;
+  wo.assetsDir = options_.assetsDir;
   wo.logSink = [prefix](const std::string& line) { std::printf("%s%s\n", prefix.c_str(), line.c_str()); std::fflush(stdout); };
   const std::string prefsPath = PrefsPathFor(index);
   if (options_.freshPrefs) std::filesystem::remove(prefsPath);
@@ -75,10 +78,11 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
 }
 
 std::string GameSession::Start() {
-  if (options_.server.empty())
-    if (const char* env = std::getenv("DREADMOOR_SERVER"); env && *env) options_.server = env;
-  const bool useHub = options_.server.empty() && options_.headless && !options_.host;
-  if (options_.server.empty()) options_.server = "127.0.0.1:" + std::to_string(net::kDefaultPort);
+  // Scripted runs keep to an in-process service unless told otherwise, windowed or not.
+  const bool scripted = options_.headless || !options_.script.empty();
+  const bool useHub = options_.server.empty() && scripted && !options_.host;
+  // A game hosting on a port of its own plays on it too, unless told another server.
+  if (options_.server.empty()) options_.server = "127.0.0.1:" + std::to_string(options_.hostPort.value_or(net::kDefaultPort));
   if (useHub) {
     hub_ = std::make_unique<net::InProcessHub>();
     networkDescription_ = "in-process room service";
@@ -90,7 +94,7 @@ std::string GameSession::Start() {
     uint16_t port = 0;
     if (!net::EnetTransport::ParseAddress(options_.server, host, port)) return "bad server address \"" + options_.server + "\"";
     net::EnetServerOptions so;
-    so.port = port;
+    so.port = options_.hostPort.value_or(port);
     hostedServer_ = std::make_unique<net::EnetServer>(so, [](const std::string& line) {
       std::printf("[server] %s\n", line.c_str());
       std::fflush(stdout);
@@ -119,21 +123,42 @@ void GameSession::PumpServices() {
   if (hostedServer_) hostedServer_->Service(0);
 }
 
-void GameSession::Step() {
+float GameSession::NextFrameTime() {
+  const auto now = std::chrono::steady_clock::now();
+  if (clockPaced_) {
+    // A stall (a breakpoint, a dragged window) must not become one giant step.
+    const float elapsed = lastFrame_ == std::chrono::steady_clock::time_point{}
+                              ? options_.dt
+                              : std::chrono::duration<float>(now - lastFrame_).count();
+    lastFrame_ = now;
+    return std::clamp(elapsed, 0.001f, 0.1f);
+  }
   if (realtime_) {
-    const auto now = std::chrono::steady_clock::now();
     if (nextFrame_ == std::chrono::steady_clock::time_point{} || nextFrame_ < now - std::chrono::seconds(1))
       nextFrame_ = now;  // first frame, or after a long stall: do not rush to catch up
     std::this_thread::sleep_until(nextFrame_);
     nextFrame_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(options_.dt));
   }
+  return options_.dt;
+}
+
+void GameSession::Step() {
+  const float dt = NextFrameTime();
+  if (host_) host_->BeginFrame(*worlds_.front());
   for (auto& world : worlds_) {
-    world->Step(options_.dt);
+    world->Step(dt);
     PumpServices();
   }
+  if (host_) host_->EndFrame(*worlds_.front());
+}
+
+std::string GameSession::Screenshot(const std::string& path) {
+  if (!host_) return "screenshot needs the window: run without --headless";
+  return host_->Screenshot(*worlds_.front(), path);
 }
 
 bool GameSession::QuitRequested() const {
+  if (host_ && host_->CloseRequested()) return true;
   for (const auto& world : worlds_)
     if (world->QuitRequested()) return true;
   return false;

@@ -12,6 +12,7 @@
 namespace dm {
 
 class World;
+class PlatformHost;
 namespace net {
 class InProcessHub;
 class EnetServer;
@@ -28,6 +29,12 @@ class GameSession {
   // realtime pacing it first waits for the frame's moment on the wall clock.
   void Step();
   void SetRealtime(bool on) { realtime_ = on; }
+  // Frames take the time the wall clock says they took (a window whose vsync paces them).
+  void SetClockPaced(bool on) { clockPaced_ = on; }
+  // The window and devices of the first client; every step runs through them.
+  void AttachHost(PlatformHost* host) { host_ = host; }
+  // Writes a PNG of the first client's picture now; returns an error text or empty.
+  std::string Screenshot(const std::string& path);
   bool QuitRequested() const;
 
   size_t ClientCount() const { return worlds_.size(); }
@@ -41,6 +48,7 @@ class GameSession {
   std::unique_ptr<World> MakeWorld(size_t index, std::string& error);
   std::string PrefsPathFor(size_t index) const;
   void PumpServices();
+  float NextFrameTime();
 
   Options options_;
   std::unique_ptr<net::InProcessHub> hub_;
@@ -48,7 +56,9 @@ class GameSession {
   std::vector<std::unique_ptr<World>> worlds_;
   std::string networkDescription_;
   bool realtime_ = false;
-  std::chrono::steady_clock::time_point nextFrame_{};
+  bool clockPaced_ = false;
+  PlatformHost* host_ = nullptr;
+  std::chrono::steady_clock::time_point nextFrame_{}, lastFrame_{};
 };
 
 }  // namespace dm

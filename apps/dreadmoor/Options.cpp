@@ -1,82 +1,72 @@
 #include "Options.h"
 
-#include <charconv>
-#include <cstring>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+
+#include "BuildInfo.h"
+#include "engine/net/EnetTransport.h"
+#include "protocol/Protocol.h"
 
 namespace dm {
 
 namespace {
 
-template <class T>
-bool ParseNumber(const std::string& text, T& out) {
-  const char* end = text.data() + text.size();
-  if constexpr (std::is_floating_point_v<T>) {
-    char* stop = nullptr;
-    out = static_cast<T>(std::strtod(text.c_str(), &stop));
-    return !text.empty() && stop == end;
-  } else {
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
-  }
+const std::string kDefaultServer = "127.0.0.1:" + std::to_string(net::kDefaultPort);
+
+// Checks the form of a server address when it is given, so a typo is reported at start and
+// not as a failed lookup in the lobby: a host name or IPv4 address, a colon and a port.
+std::string CheckServerAddress(const std::string& text) {
+  std::string host;
+  uint16_t port = 0;
+  const bool hostChars = std::all_of(text.begin(), text.begin() + std::min(text.rfind(':'), text.size()), [](unsigned char c) {
+    return std::isalnum(c) || c == '.' || c == '-';
+  });
+  if (text.find(':') != std::string::npos && hostChars && net::EnetTransport::ParseAddress(text, host, port)) return "";
+  return "\"" + text + "\" is not a server address; expected HOST:PORT, for example " + kDefaultServer;
+}
+
+// A check whose limits the option's own description already gives.
+CLI::Validator Quiet(CLI::Validator check) { return check.description(""); }
+
+void AddOptions(CLI::App& app, Options& o) {
+  app.add_flag("--headless", o.headless, "Run without a window at a fixed frame step, as fast as it can");
+  app.add_option("--dt", o.dt, "Frame step of a headless run, above 0 and at most 1")->type_name("SECONDS")->capture_default_str()->check(Quiet(CLI::Range(1e-6f, 1.0f)));
+  app.add_option("--seed", o.seed, "Seed of the random numbers (default: 1 for a script, else a fresh one, printed; client K of --clients uses seed+K-1)")->type_name("N");
+  app.add_option("--prefs", o.prefsPath, "Preference file (default: $XDG_CONFIG_HOME/dreadmoor/preferences.json, else ~/.config/dreadmoor/preferences.json)")->type_name("FILE")->envname("DREADMOOR_PREFS");
+  app.add_flag("--fresh-prefs", o.freshPrefs, "Start from empty preferences (removes the file first)");
+  app.add_option("--scene", o.scene, "Scene to start in (default: the first of the build list)")->type_name("NAME");
+  auto* frames = app.add_option("--frames", o.frames, "Stop after N frames")->type_name("N")->check(Quiet(CLI::NonNegativeNumber));
+  app.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->type_name("S")->check(Quiet(CLI::NonNegativeNumber))->excludes(frames);
+  app.add_option("--script", o.script, "Run a probe script, then stop (exit status 1 when an expectation fails)")->type_name("FILE");
+  app.add_option("--clients", o.clients, "Run N copies of the game (1 to 16) in this process over one room service")->type_name("N")->capture_default_str()->check(Quiet(CLI::Range(1, 16)));
+  app.add_flag("--realtime", o.realtime, "Keep a headless run to the wall clock");
+  app.add_option("--server", o.server, "Room server to play on (default: " + kDefaultServer + "; a headless run without it uses an in-process service)")->type_name("HOST:PORT")->envname("DREADMOOR_SERVER")->check(CLI::Validator(CheckServerAddress, ""));
+  app.add_option("--host", o.hostPort, "Also run the room service in this process, on PORT (default: the --server port)")->type_name("[PORT]")->expected(0, 1)->check(Quiet(CLI::Range(1, 65535)));
+  auto* headless = app.get_option("--headless");
+  app.add_option("--screenshot", o.screenshot, "Write a PNG of the window's last frame when the run ends")->type_name("FILE")->excludes(headless);
+  app.add_flag("--touch", o.touch, "Show the touch controls on a PC, worked with the mouse");
+  app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen (Alt+Return switches)");
+  app.add_flag("--no-vsync", o.noVsync, "Do not wait for the screen's refresh between frames");
+  app.add_option("--assets", o.assetsDir, "Asset folder (default: the one installed beside the program)")->type_name("DIR")->envname("DREADMOOR_ASSETS")->check(Quiet(CLI::ExistingDirectory));
 }
 
 }  // namespace
 
-const char* UsageText() {
-  return "usage: dreadmoor [--headless] [--dt SECONDS] [--seed N] [--prefs FILE] [--fresh-prefs]\n"
-         "                 [--scene NAME] [--frames N | --seconds S] [--script FILE]\n"
-         "                 [--clients N] [--realtime] [--server HOST:PORT] [--host]\n";
-}
-
-std::string ParseOptions(int argc, char** argv, Options& out) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& v) -> bool {
-      if (i + 1 >= argc) return false;
-      v = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--headless") {
-      out.headless = true;
-    } else if (arg == "--fresh-prefs") {
-      out.freshPrefs = true;
-    } else if (arg == "--realtime") {
-      out.realtime = true;
-    } else if (arg == "--host") {
-      out.host = true;
-    } else if (arg == "--help" || arg == "-h") {
-      out.help = true;
-    } else if (arg == "--dt") {
-      if (!value(v) || !ParseNumber(v, out.dt) || !(out.dt > 0.0f && out.dt <= 1.0f))
-        return "--dt needs a frame time in seconds, above 0 and at most 1";
-    } else if (arg == "--seed") {
-      if (!value(v) || !ParseNumber(v, out.seed)) return "--seed needs a whole number";
-    } else if (arg == "--prefs") {
-      if (!value(out.prefsPath) || out.prefsPath.empty()) return "--prefs needs a file";
-    } else if (arg == "--scene") {
-      if (!value(out.scene) || out.scene.empty()) return "--scene needs a scene name";
-    } else if (arg == "--frames") {
-      int64_t n = 0;
-      if (!value(v) || !ParseNumber(v, n) || n < 0) return "--frames needs a count of 0 or more";
-      out.frames = n;
-    } else if (arg == "--seconds") {
-      double s = 0;
-      if (!value(v) || !ParseNumber(v, s) || s < 0) return "--seconds needs a time of 0 or more";
-      out.seconds = s;
-    } else if (arg == "--script") {
-      if (!value(out.script) || out.script.empty()) return "--script needs a file";
-    } else if (arg == "--clients") {
-      if (!value(v) || !ParseNumber(v, out.clients) || out.clients < 1 || out.clients > 16)
-        return "--clients needs a number from 1 to 16";
-    } else if (arg == "--server") {
-      if (!value(out.server) || out.server.empty()) return "--server needs HOST:PORT";
-    } else {
-      return "unknown option " + arg;
-    }
+std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
+  CLI::App app("Dreadmoor: a first-person zombie horror-survival game.", "dreadmoor");
+  app.set_version_flag("--version", std::string("dreadmoor ") + kGameVersion + " (" + kBuildDescription + ")");
+  app.footer("Environment: DREADMOOR_SERVER and DREADMOOR_PREFS stand in for --server and --prefs; DREADMOOR_ASSETS for --assets.");
+  AddOptions(app, out);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version end the run well; any mistake is a usage error.
+    return app.exit(e) == 0 ? 0 : 2;
   }
-  if (out.frames && out.seconds) return "give --frames or --seconds, not both";
-  return {};
+  out.host = app.count("--host") > 0;
+  return std::nullopt;
 }
 
 }  // namespace dm

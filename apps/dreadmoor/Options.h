@@ -1,5 +1,5 @@
 #pragma once
-// The game's command line.
+// The game's command line. Each option is one line of the table in Options.cpp.
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,7 @@ namespace dm {
 struct Options {
   bool headless = false;
   float dt = 1.0f / 60.0f;
-  uint64_t seed = 1;
+  std::optional<uint64_t> seed;  // none: scripted runs use 1, others draw a fresh one
   std::string prefsPath;     // empty: the default location
   bool freshPrefs = false;   // start from an empty store (removes the file first)
   std::string scene;         // empty: the first scene of the build list
@@ -19,13 +19,19 @@ struct Options {
   std::string script;
   int clients = 1;
   bool realtime = false;
-  std::string server;        // HOST:PORT; empty: DREADMOOR_SERVER or the default
+  std::string server;        // HOST:PORT; empty: the default
   bool host = false;         // also run the room service inside this process
-  bool help = false;
+  std::optional<uint16_t> hostPort;  // the port of --host PORT
+  std::string assetsDir;     // empty: found beside the program
+  std::string screenshot;    // a PNG of the window's last frame of the run
+  bool touch = false;        // the touch HUD on a PC, worked by the mouse
+  bool fullScreen = false;   // open the window full screen (Alt+Return switches)
+  bool noVsync = false;
 };
 
-// Returns an error text, or empty when the arguments were understood.
-std::string ParseOptions(int argc, char** argv, Options& out);
-const char* UsageText();
+// Reads the command line (and the environment variables some options fall back to). Returns
+// nothing when the run goes on, or the status to exit with when it ends here: after --help or
+// --version (0), or a mistake already reported on stderr (2).
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
 
 }  // namespace dm

@@ -166,6 +166,10 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     Advance(session, frames);
     return {};
   }
+  if (command == "screenshot") {
+    if (auto e = need(1, "screenshot FILE"); !e.empty()) return e;
+    return session.Screenshot(arg(1));
+  }
   if (command == "load") {
     if (auto e = need(1, "load SCENE"); !e.empty()) return e;
     return world.scenes().LoadSceneNow(arg(1));
@@ -196,7 +200,7 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
   }
   if (command == "type") {
     if (auto e = need(1, "type TEXT"); !e.empty()) return e;
-    world.input().TypeText(arg(1));
+    world.input().AddText(arg(1));
     return {};
   }
   if (command == "axis") {

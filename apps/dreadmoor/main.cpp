@@ -1,19 +1,24 @@
-// dreadmoor: the game. Without a window backend it runs headless: a fixed frame step, an
-// optional probe script, and the diagnostic log on stdout.
+// dreadmoor: the game. By default it opens a window and plays at the wall clock's pace; with
+// --headless it runs at a fixed frame step with no window, for tests and scripted probes.
+// Either way an optional probe script drives it and the diagnostic log goes to stdout.
 
 #include <cstdio>
 #include <csignal>
+#include <memory>
+#include <random>
 
 #include "GameSession.h"
 #include "Options.h"
 #include "ProbeScript.h"
+#include "engine/core/World.h"
+#include "engine/platform/PlatformHost.h"
 
 namespace {
 
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
-// Runs frames until the count, the time, a quit or a signal ends the run.
+// Runs frames until the count, the time, a quit, a closed window or a signal ends the run.
 void RunFrames(dm::GameSession& session, const dm::Options& options) {
   const bool bounded = options.frames || options.seconds;
   const long limit = options.frames ? static_cast<long>(*options.frames)
@@ -21,23 +26,20 @@ void RunFrames(dm::GameSession& session, const dm::Options& options) {
   for (long frame = 0; !gStop && !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
 }
 
+// A scripted run repeats itself; any other run without --seed gets a fresh seed (distinct
+// default names, rooms and tips on every launch), printed so that the run can be repeated.
+uint64_t ChooseSeed(const dm::Options& options) {
+  if (options.seed) return *options.seed;
+  if (!options.script.empty()) return 1;
+  std::random_device device;
+  return (static_cast<uint64_t>(device()) << 32 | device()) % 1000000000ull + 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   dm::Options options;
-  if (auto e = dm::ParseOptions(argc, argv, options); !e.empty()) {
-    std::fprintf(stderr, "dreadmoor: %s\n%s", e.c_str(), dm::UsageText());
-    return 2;
-  }
-  if (options.help) {
-    std::printf("%s", dm::UsageText());
-    return 0;
-  }
-  if (!options.headless) {
-    // The player's game: it keeps to the wall clock and talks to the configured room server.
-    std::printf("dreadmoor: no window backend in this build yet; running headless\n");
-    options.realtime = true;
-  }
+  if (auto status = dm::ParseOptions(argc, argv, options)) return *status;
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -50,13 +52,36 @@ int main(int argc, char** argv) {
 
   // A run with no end of its own keeps to the wall clock; so does any run asked to.
   const bool bounded = options.frames || options.seconds || !options.script.empty();
+  options.seed = ChooseSeed(options);
   dm::GameSession session(options);
   session.SetRealtime(options.realtime || !bounded);
   if (auto e = session.Start(); !e.empty()) {
     std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
     return 1;
   }
-  std::printf("dreadmoor: %zu client(s), %s\n", session.ClientCount(), session.NetworkDescription().c_str());
+
+  // The window shows the first client; it opens once the first scene has set the display up.
+  std::unique_ptr<dm::PlatformHost> host;
+  if (!options.headless) {
+    host = std::make_unique<dm::PlatformHost>();
+    dm::PlatformOptions po;
+    po.window.fullScreen = options.fullScreen;
+    po.window.vsync = !options.noVsync;
+    po.window.iconPath = session.Client(0).assetsDir() + "/icon.png";
+    po.touchHud = options.touch;
+    if (auto e = host->Open(session.Client(0), po); !e.empty()) {
+      std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+      return 1;
+    }
+    session.AttachHost(host.get());
+    // Vsync paces an open-ended game; scripted and bounded runs keep their fixed step.
+    if (!bounded && host->window().vsync() && !options.realtime) {
+      session.SetRealtime(false);
+      session.SetClockPaced(true);
+    }
+  }
+  std::printf("dreadmoor: %zu client(s), %s, seed %llu\n", session.ClientCount(), session.NetworkDescription().c_str(),
+              static_cast<unsigned long long>(*options.seed));
   std::fflush(stdout);
 
   int result = 0;
@@ -66,5 +91,11 @@ int main(int argc, char** argv) {
   } else {
     RunFrames(session, options);
   }
+  if (!options.screenshot.empty())
+    if (auto e = session.Screenshot(options.screenshot); !e.empty()) {
+      std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+      if (result == 0) result = 1;
+    }
+  session.AttachHost(nullptr);
   return result;
 }

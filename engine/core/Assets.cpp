@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
+#include "engine/scene/LevelData.h"
 
 namespace dm {
 
@@ -24,7 +25,13 @@ std::string Assets::Load(const std::string& path) {
       if (!a.is_object() || !a.contains("name") || !a["name"].is_string())
         return path + ": every " + it.key() + " needs a \"name\"";
       Asset asset{a["name"].get<std::string>(), it.key(), a.value("file", std::string()),
-                  a.value("length", 0.0f)};
+                  a.value("length", 0.0f), Value()};
+      nlohmann::json rest = a;
+      for (const char* known : {"name", "file", "length"}) rest.erase(known);
+      if (!rest.empty()) {
+        if (auto error = ParseValueJson(rest.dump(), asset.properties); !error.empty())
+          return path + ": " + it.key() + " \"" + asset.name + "\": " + error;
+      }
       Add(std::move(asset));
     }
   }

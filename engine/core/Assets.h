@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Reflection.h"
+#include "engine/core/Value.h"
 
 namespace dm {
 
@@ -15,6 +16,9 @@ struct Asset {
   std::string kind;
   std::string file;
   float length = 0.0f;  // seconds, for audio clips and animation clips
+  // The entry's other keys (a material's colour and texture, a profile's vignette...), read
+  // by the service that uses this kind of asset.
+  Value properties = Value();
 };
 
 class Assets {
@@ -35,6 +39,7 @@ struct ProfileKind { static constexpr const char* kName = "profile"; };
 struct ClipKind { static constexpr const char* kName = "clip"; };
 struct AnimationKind { static constexpr const char* kName = "animation"; };
 struct FontKind { static constexpr const char* kName = "font"; };
+struct ModelKind { static constexpr const char* kName = "model"; };
 
 template <class Kind>
 struct AssetRef {
@@ -48,6 +53,7 @@ using Picture = AssetRef<PictureKind>;
 using Material = AssetRef<MaterialKind>;
 using PostProcessProfile = AssetRef<ProfileKind>;
 using AudioClip = AssetRef<ClipKind>;
+using Model = AssetRef<ModelKind>;
 
 std::string AssignAsset(const Asset*& out, const char* kind, const Value& v, const ValueContext& ctx);
 

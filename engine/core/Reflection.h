@@ -142,6 +142,9 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  // Whether the type overrides a trigger hook: pairs of colliders whose objects have no such
+  // component are not tracked at all.
+  bool hearsTriggers = false;
 
   const FieldInfo* FindField(std::string_view fieldName) const;
   const MethodInfo* FindMethod(std::string_view methodName) const;

@@ -69,6 +69,7 @@ World::World(WorldOptions options)
   report(assets_->Load(assetsDir_ + "/assets.json"));
   report(input_->LoadMap(assetsDir_ + "/input.json"));
   report(display_->LoadQualityLevels(assetsDir_ + "/quality.json"));
+  report(physics_->LoadLayers(assetsDir_ + "/physics.json"));
   report(scenes_->LoadBuildList());
 }
 
@@ -145,9 +146,9 @@ std::vector<Component*> World::FindComponents(const TypeInfo& type, bool include
 }
 
 SceneObject* World::Instantiate(const std::string& templateName, const glm::vec3& position,
-                                const glm::quat& rotation) {
+                                const glm::quat& rotation, const std::function<void(SceneObject&)>& prepare) {
   std::string error;
-  SceneObject* object = scenes_->Instantiate(templateName, position, rotation, error);
+  SceneObject* object = scenes_->Instantiate(templateName, position, rotation, error, prepare);
   if (!object) log_.Line("Instantiate failed: " + error);
   return object;
 }

@@ -137,8 +137,10 @@ class World {
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
   // Creates a copy of a template at a position and rotation; logs and returns none on error.
+  // `prepare` sees the copy before its components' OnCreate (the network bridge gives it its
+  // identity there, so that a copy knows its owner from its first hook on).
   SceneObject* Instantiate(const std::string& templateName, const glm::vec3& position,
-                           const glm::quat& rotation);
+                           const glm::quat& rotation, const std::function<void(SceneObject&)>& prepare = {});
   // Destroys at the end of this frame, or after a delay in scaled seconds.
   void Destroy(SceneObject* object, float delay = 0.0f);
   void Destroy(Component* component);

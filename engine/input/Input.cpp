@@ -36,9 +36,20 @@ std::string Input::LoadMap(const std::string& path) {
   for (auto it = j["buttons"].begin(); it != j["buttons"].end(); ++it) buttonKeys_[it.key()] = ReadKeys(*it);
   if (j.contains("axes") && j["axes"].is_object()) {
     for (auto it = j["axes"].begin(); it != j["axes"].end(); ++it) {
-      if (!it->is_object()) return path + ": axis \"" + it.key() + "\" must be {\"negative\", \"positive\"}";
-      axes_[it.key()] = AxisBinding{ReadKeys(it->value("negative", nlohmann::json())),
-                                    ReadKeys(it->value("positive", nlohmann::json()))};
+      if (!it->is_object())
+        return path + ": axis \"" + it.key() + "\" must be {\"negative\", \"positive\"} or {\"mouse\", \"scale\"}";
+      AxisBinding binding{ReadKeys(it->value("negative", nlohmann::json())),
+                          ReadKeys(it->value("positive", nlohmann::json()))};
+      if (it->contains("mouse")) {
+        const auto& m = (*it)["mouse"];
+        if (!m.is_string() || (m != "x" && m != "y"))
+          return path + ": axis \"" + it.key() + "\": \"mouse\" must be \"x\" or \"y\"";
+        binding.mouse = m.get<std::string>()[0];
+        const auto& scale = it->value("scale", nlohmann::json(1.0));
+        if (!scale.is_number()) return path + ": axis \"" + it.key() + "\": \"scale\" must be a number";
+        binding.scale = scale.get<float>();
+      }
+      axes_[it.key()] = std::move(binding);
     }
   }
   return {};
@@ -68,6 +79,8 @@ bool Input::GetButtonUp(const std::string& name) const {
 float Input::GetAxis(const std::string& name) const {
   if (auto it = axisValues_.find(name); it != axisValues_.end()) return it->second;
   if (auto it = axes_.find(name); it != axes_.end()) {
+    // Mouse motion is not a -1..1 deflection: a fast flick reads as many pixels.
+    if (it->second.mouse) return (it->second.mouse == 'x' ? mouseDelta_.x : mouseDelta_.y) * it->second.scale;
     auto held = [&](const std::vector<std::string>& ks) {
       return std::any_of(ks.begin(), ks.end(), [&](const std::string& k) { return keys_.count(k) > 0; });
     };
@@ -97,13 +110,21 @@ void Input::SetButton(const std::string& name, bool down) {
 void Input::SetAxis(const std::string& name, float value) { axisValues_[name] = std::clamp(value, -1.0f, 1.0f); }
 void Input::ClearAxis(const std::string& name) { axisValues_.erase(name); }
 
+void Input::ReleaseAll() {
+  pendingKeys_.clear();
+  pendingButtons_.clear();
+  pendingMouseDelta_ = glm::vec2(0.0f);
+}
+
 void Input::BeginFrame() {
   previousKeys_ = keys_;
   previousButtons_ = buttons_;
   keys_ = pendingKeys_;
   buttons_ = pendingButtons_;
-  typed_ = std::move(pendingTyped_);
-  pendingTyped_.clear();
+  mouseDelta_ = pendingMouseDelta_;
+  pendingMouseDelta_ = glm::vec2(0.0f);
+  inputString = std::move(pendingText_);
+  pendingText_.clear();
 }
 
 }  // namespace dm

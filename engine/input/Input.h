@@ -3,6 +3,13 @@
 // assets/input.json maps them, plus the mouse, the on-screen stick and touches. A backend
 // (the window, or the probe's script) reports raw key states; the World's input step turns
 // them into this frame's states, so "down" and "up" last exactly one frame.
+//
+// Key names are lower case: letters and digits ("w", "1"), "space", "return", "escape",
+// "tab", "backspace", "left shift", "right ctrl", "left alt", "up", "down", "left", "right",
+// "f1".."f12", "keypad 1"; mouse buttons are "mouse 0" (left), "mouse 1" (right) and
+// "mouse 2" (middle). An axis may follow the mouse's motion instead of keys:
+// {"mouse": "x", "scale": 0.1} reads the pixels moved this frame times the scale (up is
+// positive); the window reports that motion only while the cursor is locked.
 
 #include <map>
 #include <set>
@@ -16,6 +23,8 @@ namespace dm {
 struct AxisBinding {
   std::vector<std::string> negative;
   std::vector<std::string> positive;
+  char mouse = 0;  // 'x' or 'y': the axis follows the mouse's motion
+  float scale = 1.0f;
 };
 
 struct Touch {
@@ -40,10 +49,13 @@ class Input {
   bool GetKeyUp(const std::string& key) const;
   bool HasButton(const std::string& name) const;
   bool HasAxis(const std::string& name) const;
-  glm::vec2 mousePosition{0.0f};
+  glm::vec2 mousePosition{0.0f};  // window pixels, origin at the bottom left
+  std::string inputString;        // the text typed this frame (UTF-8)
+  glm::vec2 MouseDelta() const { return mouseDelta_; }  // pixels moved this frame, up positive
   const std::vector<Touch>& Touches() const { return touches_; }
-  // The text typed this frame (UTF-8), as the keyboard layout composed it.
-  const std::string& InputString() const { return typed_; }
+  // The on-screen controls (stick, look pad, buttons) are shown and driven: on a phone, or on
+  // a PC started with --touch, where the mouse works them.
+  bool touchHud = false;
 
   // ----- What a backend reports -------------------------------------------------------------
   void SetKey(const std::string& key, bool down);
@@ -51,8 +63,10 @@ class Input {
   void SetAxis(const std::string& name, float value);  // an axis held at a value (stick, probe)
   void ClearAxis(const std::string& name);
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
-  // Text the keyboard typed; it reads as InputString in the next frame.
-  void TypeText(const std::string& text) { pendingTyped_ += text; }
+  void AddMouseMotion(glm::vec2 pixels) { pendingMouseDelta_ += pixels; }
+  void AddText(const std::string& utf8) { pendingText_ += utf8; }  // typed characters
+  // Everything held is let go (the window lost the focus: its key releases go elsewhere).
+  void ReleaseAll();
 
   // The World's input step.
   void BeginFrame();
@@ -67,7 +81,8 @@ class Input {
   std::set<std::string> pendingButtons_, buttons_, previousButtons_;
   std::map<std::string, float> axisValues_;
   std::vector<Touch> touches_;
-  std::string pendingTyped_, typed_;
+  glm::vec2 pendingMouseDelta_{0.0f}, mouseDelta_{0.0f};
+  std::string pendingText_;
 };
 
 }  // namespace dm

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <map>
+
+#include <nlohmann/json.hpp>
 
 #include <glm/geometric.hpp>
 
@@ -19,7 +23,7 @@ void PhysicsWorld::Register(Collider& collider) {
   if (collider.physicsId_ != 0) return;
   collider.physicsId_ = nextId_++;
   collider.physicsIndex_ = entries_.size();
-  entries_.push_back({&collider, nullptr, {}, {}, false, false});
+  entries_.push_back({&collider, nullptr, {}, {}, false, false, false, 0});
   dirty_ = true;
 }
 
@@ -32,7 +36,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   if (at >= entries_.size() || entries_[at].collider != &collider)
     at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.collider == &collider; }) -
          entries_.begin();
-  if (at < entries_.size()) entries_[at] = Entry{nullptr, nullptr, {}, {}, false, false};
+  if (at < entries_.size()) entries_[at] = Entry{nullptr, nullptr, {}, {}, false, false, false, 0};
   dirty_ = true;
   // A destroyed collider leaves its contacts at once: later it would be gone.
   std::vector<Contact> gone;
@@ -58,6 +62,8 @@ void PhysicsWorld::SyncTransforms() {
     e.trigger = e.collider->isTrigger;
     if (!e.live) continue;
     e.root = e.collider->object().Root();
+    e.hears = Hears(e.collider->object());
+    e.layer = e.collider->object().layer;
     e.shape = e.collider->ComputeShape();
     e.bounds = e.shape.Bounds();
     grid_.Insert(i, e.bounds);
@@ -91,14 +97,64 @@ bool PhysicsWorld::InMask(const Collider& c, int layerMask) {
   return layer < 0 || layer > 31 || ((static_cast<unsigned>(layerMask) >> layer) & 1u) != 0;
 }
 
+// ----- Layers --------------------------------------------------------------------------------
+
+void PhysicsWorld::IgnoreLayerPair(int a, int b) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  ignored_[a] |= 1u << b;
+  ignored_[b] |= 1u << a;
+}
+
+bool PhysicsWorld::LayersIgnored(int a, int b) const {
+  return a >= 0 && a <= 31 && b >= 0 && b <= 31 && ((ignored_[a] >> b) & 1u) != 0;
+}
+
+std::string PhysicsWorld::LoadLayers(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return path + ": cannot open the file";
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    return path + ": malformed JSON: " + e.what();
+  }
+  if (!j.is_object() || !j.value("layers", nlohmann::json()).is_object())
+    return path + ": expected {\"layers\": {\"Name\": number}, \"ignore\": [[\"Name\", \"Name\"]]}";
+  std::map<std::string, int> layers;
+  for (const auto& [name, number] : j["layers"].items()) {
+    if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() > 31)
+      return path + ": layer \"" + name + "\" must be a whole number from 0 to 31";
+    layers[name] = number.get<int>();
+  }
+  const nlohmann::json ignore = j.value("ignore", nlohmann::json::array());
+  if (!ignore.is_array()) return path + ": \"ignore\" must be a list of pairs of layer names";
+  std::vector<std::pair<int, int>> pairs;
+  for (const auto& pair : ignore) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+      return path + ": every \"ignore\" entry is a pair of layer names";
+    auto a = layers.find(pair[0].get<std::string>()), b = layers.find(pair[1].get<std::string>());
+    if (a == layers.end() || b == layers.end())
+      return path + ": unknown layer in \"ignore\": " + pair.dump();
+    pairs.emplace_back(a->second, b->second);
+  }
+  for (auto [a, b] : pairs) IgnoreLayerPair(a, b);
+  return {};
+}
+
 // ----- Trigger events --------------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(World&) {
   ++steps_;
   SyncTransforms();
-  std::vector<Contact> now;
-  FindContacts(now);
-  Report(now);
+  found_.clear();
+  FindContacts(found_);
+  Report(found_);
+}
+
+bool PhysicsWorld::Hears(const SceneObject& object) {
+  for (const auto& c : object.Components())
+    if (c->Type().hearsTriggers) return true;
+  return false;
 }
 
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
@@ -112,6 +168,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
       const uint64_t oid = o.collider->physicsId_;
       // Two triggers find each other twice; the earlier one keeps the pair.
       if (!o.live || (o.trigger && oid < tid)) return;
+      // A pair nobody hears is not worth the exact test (limbs of two crowded zombies).
+      if ((!t.hears && !o.hears) || LayersIgnored(t.layer, o.layer)) return;
       if (!t.bounds.Overlaps(o.bounds) || t.root == o.root) return;
       if (!geom::Overlap(t.shape, o.shape)) return;
       if (tid < oid)
@@ -142,7 +200,7 @@ void PhysicsWorld::Report(const std::vector<Contact>& now) {
       ++a;
     }
   }
-  contacts_ = now;
+  contacts_.assign(now.begin(), now.end());
   for (const Pending& p : events) {
     // A hook may have destroyed a collider of a later pair in the meantime.
     if (p.contact.lowCollider->IsDestroyed() || p.contact.highCollider->IsDestroyed()) continue;
@@ -152,8 +210,18 @@ void PhysicsWorld::Report(const std::vector<Contact>& now) {
 }
 
 void PhysicsWorld::Send(Event event, Collider& self, Collider& other) {
-  std::vector<Ref<Component>> targets;
+  if (!Hears(self.object())) return;
+  // A hook may destroy components (or send further events), so the targets are held weakly,
+  // in a list reused across calls unless this call is nested in another.
+  std::vector<Ref<Component>> nested;
+  std::vector<Ref<Component>>& targets = sending_ == 0 ? targets_ : nested;
+  targets.clear();
   for (const auto& c : self.object().Components()) targets.emplace_back(c.get());
+  ++sending_;
+  struct Done {
+    int& depth;
+    ~Done() { --depth; }
+  } done{sending_};
   const char* hook = event == Event::Enter ? "OnTriggerEnter" : event == Event::Stay ? "OnTriggerStay" : "OnTriggerLeave";
   for (const Ref<Component>& ref : targets) {
     Component* c = ref.get();

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -50,6 +51,13 @@ class PhysicsWorld : public WorldSystem {
   void ForEachSolid(const Aabb& bounds, const std::function<void(Collider&, const WorldShape&)>& visit);
   void SyncTransforms();
 
+  // Layers whose colliders never form trigger pairs (an enemy's attack volume and the limbs of
+  // the enemies crowding it). Ray casts and moves still see both.
+  void IgnoreLayerPair(int a, int b);
+  bool LayersIgnored(int a, int b) const;
+  // Reads {"layers": {"Name": 0..31}, "ignore": [["Name", "Name"], ...]}; an error text on failure.
+  std::string LoadLayers(const std::string& path);
+
   size_t ColliderCount() const { return entries_.size(); }
   size_t ContactCount() const { return contacts_.size(); }
   int64_t StepCount() const { return steps_; }
@@ -69,6 +77,8 @@ class PhysicsWorld : public WorldSystem {
     Aabb bounds;
     bool live;
     bool trigger;
+    bool hears;  // a component of its object has a trigger hook
+    int layer;
   };
   struct Contact {
     uint64_t low;   // registration ids, low < high
@@ -84,6 +94,7 @@ class PhysicsWorld : public WorldSystem {
   void FindContacts(std::vector<Contact>& out);
   void Report(const std::vector<Contact>& now);
   void Send(Event event, Collider& self, Collider& other);
+  static bool Hears(const SceneObject& object);
   float Reach(const glm::vec3& origin, float maxDistance) const;
   // Checks a ray, brings the shapes up to date and gives its unit direction and how far the
   // grid walk must go; false when there is nothing to cast.
@@ -95,6 +106,10 @@ class PhysicsWorld : public WorldSystem {
   std::vector<Entry> entries_;  // registration order
   BroadPhaseGrid grid_;
   std::vector<Contact> contacts_;  // sorted
+  std::vector<Contact> found_;     // this step's contacts, kept for its capacity
+  std::vector<Ref<Component>> targets_;  // Send's list, reused when not nested
+  int sending_ = 0;
+  uint32_t ignored_[32] = {};  // per layer: the layers it forms no pairs with
   uint64_t nextId_ = 1;
   int64_t steps_ = 0;
   int64_t syncedFrame_ = -1;

@@ -220,6 +220,12 @@ void ClosestSegmentBox(const WorldShape& box, const glm::vec3& a, const glm::vec
   const glm::vec3 la = ToLocal(box, a);
   const glm::vec3 lb = ToLocal(box, b);
   const glm::vec3& h = box.halfExtents;
+  // A sphere (or a very short capsule) is one point: the box point nearest it is a clamp.
+  if (glm::dot(lb - la, lb - la) < kTiny * kTiny) {
+    onSegment = a;
+    onBox = ToWorld(box, glm::clamp(la, -h, h));
+    return;
+  }
   auto dist2 = [&](float t) {
     const glm::vec3 p = la + (lb - la) * t;
     const glm::vec3 q = glm::clamp(p, -h, h);
@@ -270,6 +276,11 @@ bool Overlap(const WorldShape& s, const WorldShape& t) {
   }
   const WorldShape& box = s.kind == WorldShape::Kind::Box ? s : t;
   const WorldShape& round = s.kind == WorldShape::Kind::Box ? t : s;
+  // Cheap rejection first: the segment's nearest point to the box centre lies further than
+  // the radius plus the box's own bounding sphere.
+  const float reach = round.radius + glm::length(box.halfExtents);
+  const glm::vec3 near = ClosestOnSegment(box.center, round.a, round.b);
+  if (glm::dot(near - box.center, near - box.center) > reach * reach) return false;
   glm::vec3 onSeg, onBox;
   ClosestSegmentBox(box, round.a, round.b, onSeg, onBox);
   return glm::dot(onSeg - onBox, onSeg - onBox) <= round.radius * round.radius;

@@ -157,10 +157,12 @@ void NetBridge::OnDisconnected(const std::string& reason) {
 }
 
 void NetBridge::OnInstantiate(const net::SpawnInfo& spawn) {
-  SceneObject* object = world_.Instantiate(spawn.templateName, FromNet(spawn.position), FromNet(spawn.rotation));
-  if (!object) return;  // Instantiate logged why
-  object->viewId = spawn.viewId;
-  views_[spawn.viewId] = Ref<SceneObject>(object);
+  // The copy carries its identity before its components are created: whether it is this
+  // client's decides what its OnCreate sets up (controls, cameras, labels).
+  world_.Instantiate(spawn.templateName, FromNet(spawn.position), FromNet(spawn.rotation), [&](SceneObject& copy) {
+    copy.viewId = spawn.viewId;
+    views_[spawn.viewId] = Ref<SceneObject>(&copy);
+  });  // on failure Instantiate logged why
 }
 
 void NetBridge::OnNetDestroy(int32_t viewId) {

@@ -163,7 +163,8 @@ const TemplateSpec* SceneManager::FindTemplate(const std::string& name, std::str
 }
 
 SceneObject* SceneManager::Instantiate(const std::string& templateName, const glm::vec3& position,
-                                       const glm::quat& rotation, std::string& error) {
+                                       const glm::quat& rotation, std::string& error,
+                                       const std::function<void(SceneObject&)>& prepare) {
   const TemplateSpec* tpl = FindTemplate(templateName, error);
   if (!tpl) return nullptr;
   ObjectBuilder builder(world_, *this, /*staged=*/false);
@@ -176,6 +177,7 @@ SceneObject* SceneManager::Instantiate(const std::string& templateName, const gl
   }
   root->localPosition = position;
   root->localRotation = rotation;
+  if (prepare) prepare(*root);
   world_.CreateComponentsOf(*root);
   return root;
 }

@@ -58,8 +58,10 @@ class SceneManager {
 
   // Templates, read once and kept.
   const TemplateSpec* FindTemplate(const std::string& name, std::string& error);
+  // `prepare` runs on the built copy before any of its components is created.
   SceneObject* Instantiate(const std::string& templateName, const glm::vec3& position,
-                           const glm::quat& rotation, std::string& error);
+                           const glm::quat& rotation, std::string& error,
+                           const std::function<void(SceneObject&)>& prepare = {});
 
   // Told of every scene that becomes active (the game prints it).
   std::function<void(const std::string&)> onSceneChanged;

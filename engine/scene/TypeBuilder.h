@@ -122,6 +122,18 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+// Whether C overrides one of the trigger hooks. A hook declared where this cannot see it
+// counts as an override: the cost of a wrong guess is only speed.
+template <class C>
+constexpr bool HearsTriggers() {
+  using Hook = void (Component::*)(Collider&);
+  if constexpr (requires { &C::OnTriggerEnter; &C::OnTriggerStay; &C::OnTriggerLeave; })
+    return !(std::is_same_v<decltype(&C::OnTriggerEnter), Hook> && std::is_same_v<decltype(&C::OnTriggerStay), Hook> &&
+             std::is_same_v<decltype(&C::OnTriggerLeave), Hook>);
+  else
+    return true;
+}
+
 // Builds the TypeInfo of a component class from its Reflect function.
 template <class C>
 TypeInfo BuildComponentType(const char* name) {
@@ -129,6 +141,7 @@ TypeInfo BuildComponentType(const char* name) {
   info.name = name;
   if constexpr (!std::is_abstract_v<C>) info.create = [] { return std::make_unique<C>(); };
   if constexpr (!std::is_same_v<C, Component>) info.base = &Component::StaticType();
+  info.hearsTriggers = HearsTriggers<C>();
   TypeBuilder<C> builder(info);
   C::Reflect(builder);
   return info;

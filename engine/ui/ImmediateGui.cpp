@@ -38,7 +38,7 @@ void ImmediateGui::BeginFrame() {
 void ImmediateGui::Edit(std::string& text, size_t maxChars) const {
   if (input_.GetKeyDown("backspace")) PopChar(text);
   // Typed text arrives whole characters at a time; control characters are the keys' business.
-  const std::string& typed = input_.InputString();
+  const std::string& typed = input_.inputString;
   for (size_t i = 0; i < typed.size();) {
     size_t length = 1;
     while (i + length < typed.size() && IsContinuation(typed[i + length])) ++length;

@@ -5,16 +5,21 @@
 #include "engine/scene/SceneObject.h"
 #include "game/player/CharacterMotorHeadBob.h"
 #include "game/player/FPSInputController.h"
+#include "game/player/Flashlight.h"
+#include "game/player/FlashlightOffline.h"
 #include "game/player/FootStepSoundManager.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerHealthOffline.h"
 #include "game/player/PlayerSprint.h"
 #include "game/player/PlayerSprintOffline.h"
+#include "game/weapons/Colt45.h"
+#include "game/weapons/Melee.h"
+#include "game/weapons/Police9mm.h"
 
 namespace dm {
 
-// The members of the set. The flashlight, the carried weapon (and, for the regenerated enemy,
-// PlayerEnemy and PlayerControllerManager) join these lists as they are built.
+// The members of the set. For the regenerated enemy, PlayerEnemy and PlayerControllerManager
+// join these lists as they are built.
 
 namespace {
 
@@ -32,6 +37,18 @@ void SetSprint(SceneObject& player, bool active) {
     sprint->SetIsActive(active);
     if (!active) sprint->isRun = false;  // taking control away ends a sprint
   }
+}
+
+// The flashlight sits on the player; the weapons on the first-person rig under his camera,
+// shown or hidden (all of them are switched, whichever he carries).
+template <class Torch, class... Weapons>
+void SetArms(SceneObject& player, bool active) {
+  if (auto* light = player.GetComponent<Torch>()) light->SetIsActive(active);
+  (
+      [&] {
+        for (auto* weapon : player.GetComponentsInChildren<Weapons>(true)) weapon->SetIsActive(active);
+      }(),
+      ...);
 }
 
 void SetHeadBob(SceneObject& player, bool active) {
@@ -54,6 +71,7 @@ void PlayerControl::SetOnline(SceneObject& avatar, bool active) {
   SetMovement(avatar, active);
   SetSprint<PlayerSprint>(avatar, active);
   if (auto* health = avatar.GetComponent<PlayerHealth>()) health->SetIsActive(active);
+  SetArms<Flashlight, Colt45, Melee>(avatar, active);
   SetHeadBob(avatar, active);
   SetFootsteps(avatar, active);
   // Head bob and footsteps freeze where they are when switched off; the steps must not ring on.
@@ -64,6 +82,7 @@ void PlayerControl::SetOffline(SceneObject& player, bool active) {
   SetMovement(player, active);
   SetSprint<PlayerSprintOffline>(player, active);
   if (auto* health = player.GetComponent<PlayerHealthOffline>()) health->SetIsActive(active);
+  SetArms<FlashlightOffline, Police9mm>(player, active);
   SetHeadBob(player, active);
   SetFootsteps(player, active);
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/common/MapLoading.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
 #include "game/frontend/MenuTips.h"
@@ -296,14 +297,7 @@ void LobbyClassic::DressLoadingScreen() {
   }
 }
 
-Routine LobbyClassic::LoadMap(std::string LevelName) {
-  world().net().SetMessageQueueRunning(false);
-  co_await WaitSeconds(1.0f);
-  world().scenes().backgroundLoadingPriority = LoadPriority::High;
-  WaitForLoad loaded(world().scenes().LoadSceneAsync(LevelName));
-  co_await loaded;
-  world().log().Line("Loading map: " + LevelName);
-}
+Routine LobbyClassic::LoadMap(std::string LevelName) { co_await LoadMapInBackground(world(), std::move(LevelName)); }
 
 void LobbyClassic::OnJoinedLobby() { world().log().Line("Joined master server"); }
 void LobbyClassic::OnJoinRoomFailed(int, const std::string&) { world().log().Line("Failed on connecting to room"); }

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/common/PlayerControl.h"
+#include "game/common/MapLoading.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
 #include "game/online/Chat.h"
@@ -312,14 +313,7 @@ void RoomManager::GoToMenu() {
   StartRoutine(LoadMap("MENU"));
 }
 
-Routine RoomManager::LoadMap(std::string LevelName) {
-  world().net().SetMessageQueueRunning(false);
-  co_await WaitSeconds(1.0f);
-  world().scenes().backgroundLoadingPriority = LoadPriority::High;
-  WaitForLoad loaded(world().scenes().LoadSceneAsync(LevelName));
-  co_await loaded;
-  world().log().Line("Loading map: " + LevelName);
-}
+Routine RoomManager::LoadMap(std::string LevelName) { co_await LoadMapInBackground(world(), std::move(LevelName)); }
 
 // ----- The pause menu and its graphics settings -----------------------------------------------
 

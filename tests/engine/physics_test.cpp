@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <random>
 
 #include "TriggerLog.h"
@@ -206,13 +207,18 @@ TEST_F(PhysicsTest, RaycastIgnoresTheColliderItStartsInAndSeesMovesAfterASync) {
   EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
 }
 
-// The grid must find exactly what testing every pair finds.
+// The grid must find exactly what testing every pair finds, among the pairs that matter: a
+// trigger and another collider, at least one of whose objects hears trigger events, on layers
+// that are not told to ignore each other.
 TEST_F(PhysicsTest, BroadPhaseMatchesBruteForce) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> pos(-60.0f, 60.0f), size(0.3f, 6.0f);
+  world.physics().IgnoreLayerPair(9, 10);
   std::vector<Collider*> all;
   for (int i = 0; i < 300; ++i) {
     SceneObject& o = world.CreateObject("c" + std::to_string(i));
+    if (i % 2 == 0) o.AddComponent<test::TriggerLog>();
+    o.layer = i % 7 == 0 ? 9 : i % 11 == 0 ? 10 : 0;
     o.SetPosition({pos(rng), pos(rng) * 0.05f, pos(rng)});
     o.SetEulerAngles({0, pos(rng) * 3.0f, 0});
     Collider* c = nullptr;
@@ -224,7 +230,9 @@ TEST_F(PhysicsTest, BroadPhaseMatchesBruteForce) {
     c->isTrigger = i % 5 == 0;
     all.push_back(c);
   }
-  auto& ground = world.CreateObject("ground").AddComponent<BoxCollider>();  // large: in no cell
+  SceneObject& groundObject = world.CreateObject("ground");  // index 300: hears, like the even ones
+  groundObject.AddComponent<test::TriggerLog>();
+  auto& ground = groundObject.AddComponent<BoxCollider>();  // large: in no cell
   ground.size = {200, 0.2f, 200};
   all.push_back(&ground);
   world.Step(world.time().fixedDeltaTime);
@@ -232,7 +240,9 @@ TEST_F(PhysicsTest, BroadPhaseMatchesBruteForce) {
   size_t expected = 0;
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
-      if ((all[i]->isTrigger || all[j]->isTrigger) && geom::Overlap(all[i]->ComputeShape(), all[j]->ComputeShape()))
+      if ((all[i]->isTrigger || all[j]->isTrigger) && (i % 2 == 0 || j % 2 == 0) &&
+          !world.physics().LayersIgnored(all[i]->object().layer, all[j]->object().layer) &&
+          geom::Overlap(all[i]->ComputeShape(), all[j]->ComputeShape()))
         ++expected;
   EXPECT_GT(expected, 20u);
   EXPECT_EQ(world.physics().ContactCount(), expected);
@@ -377,6 +387,37 @@ TEST_F(MotorTest, ControllerIsAddedWhenMissingAndIgnoresItsOwnParts) {
   Run(1.0f);
   EXPECT_NEAR(motor->object().Position().y, 1.0f, 0.02f);
   EXPECT_GT(motor->object().Position().z, 3.0f);
+}
+
+// The layer table is level data: a mistake in it names the file and what is wrong.
+TEST_F(PhysicsTest, LayerTableErrors) {
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case cases[] = {
+      {R"({"layers": {"A": 1, "B": 2}, "ignore": [["A", "B"]]})", ""},
+      {R"({"layers": {"A": 40}})", "from 0 to 31"},
+      {R"({"layers": {"A": 1}, "ignore": [["A", "C"]]})", "unknown layer"},
+      {R"({"layers": {"A": 1}, "ignore": [["A"]]})", "pair of layer names"},
+      {R"([1, 2])", "expected"},
+      {R"({"layers": )", "malformed JSON"},
+  };
+  const std::string path = ::testing::TempDir() + "/physics_layers.json";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    { std::ofstream(path) << c.text; }
+    PhysicsWorld physics(world);
+    const std::string error = physics.LoadLayers(path);
+    if (*c.says == '\0') {
+      EXPECT_EQ(error, "");
+      EXPECT_TRUE(physics.LayersIgnored(2, 1));
+      EXPECT_FALSE(physics.LayersIgnored(1, 1));
+    } else {
+      EXPECT_NE(error.find(c.says), std::string::npos) << error;
+      EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+  }
 }
 
 }  // namespace

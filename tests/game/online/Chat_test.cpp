@@ -61,7 +61,7 @@ class ChatAlone : public ::testing::Test {
     world.input().SetKey(key, false);
   }
   void Type(const std::string& text) {
-    world.input().TypeText(text);
+    world.input().AddText(text);
     Frames(1);
   }
   void Say(const std::string& line) {

@@ -93,6 +93,21 @@ TEST_F(OnlineMatch, ASecondPlayerJoiningSeesTheFirstOnesAvatarAndTheHostsNpcs) {
   EXPECT_EQ(guestManager->ambient, 1);
 }
 
+TEST_F(OnlineMatch, AnotherPlayersCopyKnowsItIsNotOwnedFromItsCreation) {
+  World& host = AddPlayer("Host");
+  Create(host, "Labels", "Classic");
+  World& guest = AddPlayer("Guest");
+  Join(guest, "Labels");
+  net.Frames(3);
+  EXPECT_TRUE(guest.log().Contains("Loading map: Wiki"));
+  for (World* w : {&host, &guest})
+    for (SceneObject* avatar : w->FindObjectsWithTag("Player")) {
+      const bool mine = w->netBridge().IsMine(*avatar);
+      // The HUD's health label belongs to this client's own avatar only.
+      EXPECT_EQ(static_cast<bool>(avatar->GetComponent<PlayerHealth>()->healthLabel), mine);
+    }
+}
+
 TEST_F(OnlineMatch, ADeadPlayerBecomesHisPogrelEverywhereAndRespawns) {
   World& host = AddPlayer("Host");
   Create(host, "R", "Classic");

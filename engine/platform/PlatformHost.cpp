@@ -1,0 +1,70 @@
+#include "engine/platform/PlatformHost.h"
+
+#include <SDL.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/FrameRenderer.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/render/Display.h"
+
+namespace dm {
+
+PlatformHost::PlatformHost() = default;
+
+PlatformHost::~PlatformHost() {
+  renderer_.reset();  // its GL objects go while the context still exists
+}
+
+std::string PlatformHost::Open(World& world, const PlatformOptions& options) {
+  WindowOptions wo = options.window;
+  const Display& display = world.display();
+  wo.width = display.width;
+  wo.height = display.height;
+  wo.fullScreen = wo.fullScreen || display.fullScreen;
+  wo.multisamples = display.CurrentQuality().antiAliasing;
+  if (auto e = window_.Open(wo); !e.empty()) return e;
+  renderer_ = CreateFrameRenderer();
+  world.input().touchHud = options.touchHud;
+  world.display().fullScreen = wo.fullScreen;
+  window_.Size(world.display().width, world.display().height);
+  return {};
+}
+
+void PlatformHost::BeginFrame(World& world) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (window_.HandleEvent(event, world.display())) continue;
+    if (renderer_->OnEvent(world, event)) continue;
+    int w = 0, h = 0;
+    window_.Size(w, h);
+    input_.HandleEvent(event, world.input(), world.display(), w, h);
+  }
+  input_.PublishTouches(world.input());
+}
+
+void PlatformHost::Draw(World& world) {
+  window_.ApplyDisplay(world.display());
+  int w = 0, h = 0;
+  window_.DrawableSize(w, h);
+  renderer_->Render(world, w, h);
+}
+
+void PlatformHost::EndFrame(World& world) {
+  Draw(world);
+  window_.Present();
+}
+
+std::vector<uint8_t> PlatformHost::Capture(World& world, int& width, int& height) {
+  // The back buffer is read before any swap: after one, its content is undefined.
+  Draw(world);
+  return renderer_->ReadPixels(width, height);
+}
+
+std::string PlatformHost::Screenshot(World& world, const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels = Capture(world, w, h);
+  return WritePng(path, std::move(pixels), w, h);
+}
+
+}  // namespace dm

@@ -1,0 +1,54 @@
+#pragma once
+// The real backends of one World: the window and its renderer, keyboard, mouse and touch
+// input, and the sound device. The game's windowed loop and the windowed tests drive it:
+//
+//   host.BeginFrame(world);   // events into the virtual input
+//   world.Step(dt);
+//   host.EndFrame(world);     // display state to the window, sound to the device, draw, swap
+//
+// Nothing here is global: a World without a host is the headless game.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/SdlInput.h"
+#include "engine/platform/Window.h"
+
+namespace dm {
+
+class World;
+class FrameRenderer;
+
+struct PlatformOptions {
+  WindowOptions window;
+  bool touchHud = false;  // --touch: the on-screen controls, worked by the mouse
+};
+
+class PlatformHost {
+ public:
+  PlatformHost();
+  ~PlatformHost();
+
+  // Opens the window for this world; returns an error text or empty.
+  std::string Open(World& world, const PlatformOptions& options);
+  void BeginFrame(World& world);
+  void EndFrame(World& world);
+  // Draws the world as it is now and returns the picture (RGBA8, top row first).
+  std::vector<uint8_t> Capture(World& world, int& width, int& height);
+  // The same, written as a PNG; returns an error text or empty.
+  std::string Screenshot(World& world, const std::string& path);
+  bool CloseRequested() const { return window_.CloseRequested(); }
+
+  Window& window() { return window_; }
+  FrameRenderer& renderer() { return *renderer_; }
+
+ private:
+  void Draw(World& world);
+
+  Window window_;
+  SdlInput input_;
+  std::unique_ptr<FrameRenderer> renderer_;
+};
+
+}  // namespace dm

@@ -1,0 +1,80 @@
+#include "game/player/Flashlight.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/NetBridge.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/online/RoomManager.h"
+#include "game/online/TouchPadManagerOnline.h"
+#include "game/online/WireContract.h"
+
+namespace dm {
+
+void Flashlight::Reflect(TypeBuilder<Flashlight>& type) {
+  type.Base<FlashlightBase>()
+      .Field("touchpad", &Flashlight::touchpad)
+      .Method("OnFlashlight", &Flashlight::OnFlashlight)
+      .Method("OffFlashlight", &Flashlight::OffFlashlight)
+      .Method("MissingBattery", &Flashlight::MissingBattery)
+      .Method("FullBattery", &Flashlight::FullBattery);
+}
+
+bool Flashlight::IsMine() const { return world().netBridge().IsMine(object()); }
+
+int Flashlight::ReadDifficulty() const {
+  if (SceneObject* holder = world().FindObject("RoomManager"))
+    if (const RoomManager* manager = holder->GetComponent<RoomManager>()) return manager->difficulty;
+  return difficulty;
+}
+
+void Flashlight::OnCreate() {
+  if (IsMine()) ApplyDifficulty();
+}
+
+void Flashlight::OnStart() {
+  if (!IsMine()) return;
+  ApplyDifficulty();
+  if (!touchpad) touchpad = Ref<TouchPadManagerOnline>(world().FindComponent<TouchPadManagerOnline>());
+  if (TouchPadManagerOnline* pad = touchpad.get()) flashlightB = pad->flashlight;
+  if (isUse) ShowLit(true);
+}
+
+void Flashlight::OnFrame() {
+  if (!IsMine()) return;
+  ShowCharge();
+  Drain(world().time().deltaTime);
+  if (IsEmpty() && isUse) {
+    Send("MissingBattery", &Flashlight::MissingBattery);
+    ShowLit(false);
+  }
+  if (IsFull()) {
+    // Only a light in use has anything to learn from a full battery: the handler clears
+    // `isUse` and nothing else, so the call goes out once, not every frame the battery is full.
+    if (isUse) Send("FullBattery", &Flashlight::FullBattery);
+    ShowLit(false);
+  }
+  Clamp();
+  if (!IsActive() || !SwitchPressed()) return;
+  if (isUse) {
+    Send("OnFlashlight", &Flashlight::OnFlashlight);
+    ShowLit(false);
+  } else if (!IsEmpty()) {
+    Send("OffFlashlight", &Flashlight::OffFlashlight);
+    ShowLit(true);
+  }
+}
+
+// A flashlight outside any room (no network identity) is this client's alone.
+void Flashlight::Send(const char* call, void (Flashlight::*handler)()) {
+  if (object().viewId > 0 && wire::Send(world().netBridge(), object(), call)) return;
+  (this->*handler)();
+}
+
+void Flashlight::OnFlashlight() { SwitchOff(); }
+void Flashlight::OffFlashlight() { SwitchOn(); }
+void Flashlight::MissingBattery() { SwitchOff(); }
+void Flashlight::FullBattery() { isUse = false; }
+
+DM_REGISTER_COMPONENT(Flashlight)
+
+}  // namespace dm

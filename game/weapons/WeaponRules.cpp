@@ -1,0 +1,59 @@
+#include "game/weapons/WeaponRules.h"
+
+#include "engine/anim/LegacyAnimation.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "game/common/Prefs.h"
+
+namespace dm::WeaponRules {
+
+void CastRay(World& world, const SceneObject& weapon, float reach, const std::function<void(const RaycastHit&)>& onHit) {
+  RaycastHit hit;
+  if (world.physics().Raycast(weapon.Position(), weapon.Forward(), reach, hit) && hit.collider) onHit(hit);
+}
+
+void LeaveMark(World& world, const std::string& templateName, const RaycastHit& hit) {
+  if (templateName.empty()) return;
+  world.Instantiate(templateName, hit.point, hit.collider->object().Rotation());
+}
+
+void PlayOneShot(AudioSource* source, const AudioClip& clip) {
+  if (source && clip.asset) source->PlayOneShot(clip);
+}
+
+void PlayModelClip(SceneObject* model, const std::string& clip, float speed) {
+  if (!model) return;
+  if (LegacyAnimation* anim = model->GetComponent<LegacyAnimation>()) {
+    anim->SetSpeed(clip, speed);
+    anim->Stop();
+    anim->Play(clip);
+  }
+}
+
+void PlayCrosshair(LegacyAnimation* crosshair, const char* clip) {
+  if (crosshair) crosshair->Play(clip);
+}
+
+void StopCrosshair(LegacyAnimation* crosshair, const char* clip) {
+  if (crosshair) crosshair->Stop(clip);
+}
+
+void ShowAmmo(World& world, Text* label, int inClip, int left) {
+  const std::string counts = std::to_string(inClip) + " / " + std::to_string(left);
+  SetBilingual(label, world.prefs(), "Munición: " + counts, "Ammo: " + counts);
+}
+
+void ShowNoAmmo(World& world, Text* label) {
+  SetBilingual(label, world.prefs(), "Munición: - -/- -", "Ammo: - -/- -");
+}
+
+Text* FindAmmoLabel(World& world) {
+  SceneObject* label = world.FindObject("Ammo");
+  return label ? label->GetComponent<Text>() : nullptr;
+}
+
+}  // namespace dm::WeaponRules

@@ -1,0 +1,49 @@
+#pragma once
+// The pieces every weapon uses: the hit ray, one-shot sounds, the model's clips, the
+// crosshair and the ammunition label.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Assets.h"
+
+namespace dm {
+
+class AudioSource;
+class LegacyAnimation;
+class SceneObject;
+class Text;
+class World;
+struct RaycastHit;
+
+namespace WeaponRules {
+
+inline constexpr const char* kBodyParts = "bodyparts";
+inline constexpr const char* kTerrain = "Terrain";
+inline constexpr const char* kMissingRelay = "Cannot found Health Component on Enemy.";
+
+// Casts the weapon's ray from `weapon` along its forward direction, at most `reach` long, and
+// hands the first collider met to `onHit`. Colliders the ray starts inside (the player's own
+// body) are not met.
+void CastRay(World& world, const SceneObject& weapon, float reach, const std::function<void(const RaycastHit&)>& onHit);
+
+// A copy of a template at the hit point, turned as the object hit.
+void LeaveMark(World& world, const std::string& templateName, const RaycastHit& hit);
+
+void PlayOneShot(AudioSource* source, const AudioClip& clip);
+
+// Plays one of the model's clips at a speed, stopping its other clips.
+void PlayModelClip(SceneObject* model, const std::string& clip, float speed);
+
+void PlayCrosshair(LegacyAnimation* crosshair, const char* clip);
+void StopCrosshair(LegacyAnimation* crosshair, const char* clip);
+
+// "Munición: 12 / 100", or "Ammo: 12 / 100" in English.
+void ShowAmmo(World& world, Text* label, int inClip, int left);
+// The knife's label, which never changes: "Munición: - -/- -" or "Ammo: - -/- -".
+void ShowNoAmmo(World& world, Text* label);
+// The label of the scene object "Ammo".
+Text* FindAmmoLabel(World& world);
+
+}  // namespace WeaponRules
+}  // namespace dm
