@@ -216,6 +216,22 @@ struct StateUpdate {
   bool operator==(const StateUpdate&) const = default;
 };
 
+// The service refused an instantiation the sender has already made locally: it must undo it.
+struct InstantiateRefused {
+  int32_t viewId = 0;
+  ErrorCode code = ErrorCode::None;
+  std::string message;
+  bool operator==(const InstantiateRefused&) const = default;
+};
+
+// The room asked for (to join, or to create) lives on another server of the fleet: connect
+// to `address` ("host:port") and send the same request there.
+struct RoomElsewhere {
+  std::string name;
+  std::string address;
+  bool operator==(const RoomElsewhere&) const = default;
+};
+
 // The room's master removed this client from the room (what a LeftRoom would say, unasked).
 struct Kicked {
   bool operator==(const Kicked&) const = default;
@@ -224,6 +240,7 @@ struct Kicked {
 using ServerMessage =
     std::variant<Welcome, Stats, LobbyJoined, RoomList, CreateRoomFailed, JoinRoomFailed,
                  JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NickChanged,
-                 RoomFlags, Instantiated, Destroyed, RpcCall, StateUpdate, Kicked>;
+                 RoomFlags, Instantiated, Destroyed, RpcCall, StateUpdate, InstantiateRefused,
+                 RoomElsewhere, Kicked>;
 
 }  // namespace dm::net::msg

@@ -145,6 +145,8 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                       cam=ref("Player/Camera"), touchpad=ref("Player")),
                             component("CharacterMotorHeadBob", enabled=False, type2=0, player=0, frequency=1.6,
                                       proportion=0.02, multiplier=1.5, main=ref("Player/Camera")),
+                            # The stored maximum optimisation reaches the player's view as the map starts.
+                            component("OptimizacionMaxima", applyOneCamera=True, cam=ref("Player/Camera")),
                             component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
@@ -192,6 +194,7 @@ def hud():
             label("GetButton", "Presiona E / Press E", active=False)]),
         label("Ammo", "0"),
         label("9mm", "9mm"),
+        obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")),
         obj("progresstext", component("Text", enabled=False, text="")),
         label("objetivetext", ""),
         obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),

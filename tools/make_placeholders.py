@@ -1,16 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the scenes of the build list that have no content of their own yet: the language
-scene (which goes straight to the main menu) and simple stand-ins for the other scenes, each
-with a way back to the menu."""
+"""Writes the scenes of the build list that have no content of their own yet: simple
+stand-ins, each with a way back to the menu."""
 
 from levelkit import component, obj, write_scene
 
-write_scene("Language", "Language.json", [
-    obj("Main Camera", component("Camera")),
-    obj("SceneLink", component("SceneLink", scene="MENU", loadOnStart=True)),
-])
-
-# The lobby and the map scenes come from make_online.py.
+# The language scene comes from make_language.py, the lobby and the map scenes from
+# make_online.py.
 for name, file_name in [("Campaña", "Campana.json")]:
     write_scene(name, file_name, [
         obj("Main Camera", component("Camera")),

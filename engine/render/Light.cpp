@@ -10,7 +10,8 @@ void Light::Reflect(TypeBuilder<Light>& type) {
       .Field("color", &Light::color)
       .Field("range", &Light::range)
       .Field("spotAngle", &Light::spotAngle)
-      .Field("shadows", &Light::shadows);
+      .Field("shadows", &Light::shadows)
+      .Field("shadowStrength", &Light::shadowStrength);
 }
 
 DM_REGISTER_COMPONENT(Light)

@@ -16,6 +16,7 @@ class Light : public Component {
   float range = 10.0f;
   float spotAngle = 30.0f;
   bool shadows = false;
+  float shadowStrength = 1.0f;  // how dark its shadows are: 0 none, 1 full
 };
 
 }  // namespace dm

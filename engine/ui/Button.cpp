@@ -7,12 +7,26 @@
 namespace dm {
 
 void Button::Reflect(TypeBuilder<Button>& type) {
-  type.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick).Method("Click", &Button::Click);
+  type.Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("onPointerEnter", &Button::onPointerEnter)
+      .Field("onPointerExit", &Button::onPointerExit)
+      .Method("Click", &Button::Click)
+      .Method("PointerEnter", &Button::PointerEnter)
+      .Method("PointerExit", &Button::PointerExit);
 }
 
 void Button::Click() {
   if (!interactable || !IsActiveAndEnabled()) return;
   RunWidgetActions(world(), onClick, Value());
+}
+
+void Button::PointerEnter() {
+  if (IsActiveAndEnabled()) RunWidgetActions(world(), onPointerEnter, Value());
+}
+
+void Button::PointerExit() {
+  if (IsActiveAndEnabled()) RunWidgetActions(world(), onPointerExit, Value());
 }
 
 DM_REGISTER_COMPONENT(Button)

@@ -1,5 +1,6 @@
 #pragma once
-// A button: clicking it runs its bound actions in order.
+// A button: clicking it runs its bound actions in order; so does the pointer moving over it
+// and off it, for highlights.
 
 #include <vector>
 
@@ -13,9 +14,12 @@ class Button : public Component {
  public:
   bool interactable = true;
   std::vector<WidgetAction> onClick;
+  std::vector<WidgetAction> onPointerEnter, onPointerExit;  // the pointer moves over it, and off
 
   // What a player's click does; ignored while the button is hidden or not interactable.
   void Click();
+  void PointerEnter();
+  void PointerExit();
 };
 
 }  // namespace dm

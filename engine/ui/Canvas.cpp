@@ -80,13 +80,23 @@ SceneObject* Canvas::Interactable(glm::vec2 point) {
   return nullptr;
 }
 
+void Canvas::Hover(SceneObject* widget) {
+  if (hovered.get() == widget) return;
+  // A button hears the pointer arrive and leave (highlights are bound to it in level data).
+  if (SceneObject* old = hovered.get())
+    if (Button* button = old->GetComponent<Button>()) button->PointerExit();
+  hovered = Ref<SceneObject>(widget);
+  if (widget)
+    if (Button* button = widget->GetComponent<Button>()) button->PointerEnter();
+}
+
 void Canvas::OnFrame() {
   Input& input = world().input();
   Layout();
   if (openDropdown && !openDropdown->IsActiveAndEnabled()) openDropdown = {};
   if (focused && !focused->ActiveInHierarchy()) focused = {};
   const glm::vec2 point = ScreenToCanvas(input.mousePosition);
-  hovered = Ref<SceneObject>(Interactable(point));
+  Hover(Interactable(point));
   if (input.GetKeyDown(kPointer)) PointerDown(point);
   else if (input.GetKey(kPointer)) PointerHeld(point);
   if (input.GetKeyUp(kPointer)) PointerUp(point);

@@ -50,6 +50,7 @@ class Canvas : public Component {
 
  private:
   SceneObject* Interactable(glm::vec2 point);
+  void Hover(SceneObject* widget);
   void PointerDown(glm::vec2 point);
   void PointerHeld(glm::vec2 point);
   void PointerUp(glm::vec2 point);

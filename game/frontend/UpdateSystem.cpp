@@ -25,8 +25,11 @@ Routine UpdateSystem::CheckVersion() {
   std::shared_ptr<WebRequest> request = world().web().Fetch(URL);
   WaitUntil fetched([request] { return request->isDone(); });
   co_await fetched;
-  if (request->failed()) world().log().Line("Version check failed: " + request->error());
-  // A failed fetch leaves the empty text, which differs from any version: the notice shows.
+  if (request->failed()) {
+    // Offline or an unreachable address says nothing about newer versions: the menu stays.
+    world().log().Line("Version check failed: " + request->error());
+    co_return;
+  }
   lastestversion = request->text();
   if (CurVersion != lastestversion) {
     if (versionavailable) versionavailable->SetActive(true);

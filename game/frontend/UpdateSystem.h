@@ -1,6 +1,7 @@
 #pragma once
 // The version check of the main menu: fetches the latest version string and, when it
-// differs from this build's, shows the new-version notice instead of the main panel.
+// differs from this build's, shows the new-version notice instead of the main panel. A
+// failed fetch is logged and changes nothing.
 
 #include <string>
 
