@@ -67,7 +67,8 @@ def zombie(root, brain, relay, dead, offline):
                    obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.6),
                        component("AttackObj", allDamages=[10.0, 15.0, 20.0], deadtypes=2, Offline=offline),
                        position=VOLUME_REST, layer=LAYER_ENEMY_ATTACK),
-                   obj("Scream", component("AudioSource", playOnAwake=False, volume=0.8)),
+                   obj("Scream", component("AudioSource", playOnAwake=False, volume=0.8, spatialBlend=1.0,
+                                                   minDistance=3.0, maxDistance=40.0)),
                    obj("Screamer", active=False, position=(0, 1.7, 0)),
                ])
 
@@ -84,5 +85,5 @@ write_template("PogrelZombieOffline", zombie("PogrelZombieOffline", "PogrelZombi
 write_template("deadzombieOffline", obj("deadzombieOffline",
                                         component("DestroyPogrelZombieOffline", seconds=8.0, enter="killenter",
                                                   exit="killexit"),
-                                        component("AudioSource", playOnAwake=False),
+                                        component("AudioSource", playOnAwake=False, spatialBlend=1.0, minDistance=3.0, maxDistance=40.0),
                                         tag="Corpse", children=[obj("Body")]))

@@ -281,10 +281,15 @@ MAPS = [
                                        "skybox": "sky_bloody"}),
 ]
 
+# Each map's background loop, heard the same everywhere.
+AMBIENCE = {"Wiki": "ambience_wind", "Halloween": "ambience_night", "SnowMap": "ambience_blizzard",
+            "Underworld": "ambience_bloody"}
+
 for scene_name, file_name, render_settings in MAPS:
     spawns = {"enemyspawn%d" % (i + 1): ref("enemyspawn%d" % (i + 1)) for i in range(5)}
     write_scene(scene_name, file_name, [
         obj("Sun", component("Light", kind=0, intensity=0.6), rotation=(35, -30, 0)),
+        obj("Ambience", component("AudioSource", clip=AMBIENCE[scene_name], loop=True, volume=0.5)),
         obj(ROOM, component("RoomManager",
                             progresstext=ref("HUD/progresstext"), objetivetext=ref("HUD/objetivetext"),
                             touchpad=ref("TouchPad"), ChnsawIcon="icon_chainsaw", playerspawn=ref("playerspawn"),

@@ -12,11 +12,12 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Display.h"
-#include "engine/ui/ImmediateGui.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/GuiCanvas.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/web/RecordingBrowserOpener.h"
 #include "engine/web/ScriptedWebFetcher.h"
 
@@ -47,7 +48,6 @@ World::World(WorldOptions options)
       prefs_(options.prefs ? std::move(options.prefs) : std::make_unique<MemoryPreferenceStore>()),
       assets_(std::make_unique<Assets>()),
       display_(std::make_unique<Display>()),
-      gui_(std::make_unique<ImmediateGui>(*input_)),
       web_(options.web ? std::move(options.web) : std::make_unique<ScriptedWebFetcher>()),
       browser_(options.browser ? std::move(options.browser) : std::make_unique<RecordingBrowserOpener>()),
       net_(options.net ? std::move(options.net) : std::make_unique<net::NetClient>()),
@@ -58,6 +58,8 @@ World::World(WorldOptions options)
   navigation_ = std::make_unique<NavSystem>(*this);
   animation_ = std::make_unique<AnimationSystem>();
   audio_ = std::make_unique<AudioSystem>();
+  gui_ = std::make_unique<ImmediateGui>();
+  canvas_ = std::make_unique<GuiCanvas>(*input_);
   AddSystem(*physics_);
   AddSystem(*navigation_);
   AddSystem(*animation_);
@@ -385,12 +387,15 @@ void World::Step(float deltaTime) {
   scheduler_->ResumeFrameWaiters();                       // 7
   RunDueCalls();
   for (WorldSystem* s : systems_) s->LateFrame(*this);    // 8
-  gui_->BeginFrame();                                     // 9
+  gui_->BeginFrame(*this);                                // 9
+  canvas_->BeginFrame();
   const size_t guiCount = components_.size();
   for (size_t i = 0; i < guiCount; ++i) {
     Component* c = components_[i];
     if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnGui", [&] { c->OnGui(); });
   }
+  canvas_->Draw();
+  gui_->EndFrame();
   scheduler_->ResumeEndOfFrameWaiters();                  // 10
   RunDestroys();                                          // 11
   Compact();

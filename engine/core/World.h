@@ -15,7 +15,9 @@
 //   7. routines        routines waiting for a frame, time, a load or a condition; then the
 //                      deferred and repeating calls that are due
 //   8. late systems    navigation agents, animation and audio advance
-//   9. GUI             OnGui of every active and enabled component
+//   9. GUI             OnGui of every active and enabled component, inside one frame of the
+//                      immediate GUI (engine/ui/ImmediateGui.h); what they draw on the GUI
+//                      canvas (engine/ui/GuiCanvas.h) is kept as state and drawn at its end
 //  10. end of frame    routines waiting for the end of the frame
 //  11. destroys        objects and components destroyed during the frame go, with OnDestroy
 //  12. scene switch    a requested or finished scene load replaces the scene (with OnCreate)
@@ -60,6 +62,7 @@ class NavSystem;
 class AnimationSystem;
 class AudioSystem;
 class ImmediateGui;
+class GuiCanvas;
 namespace net {
 class NetClient;
 }
@@ -107,7 +110,6 @@ class World {
   SceneManager& scenes() { return *scenes_; }
   Assets& assets() { return *assets_; }
   Display& display() { return *display_; }
-  ImmediateGui& gui() { return *gui_; }
   WebFetcher& web() { return *web_; }
   BrowserOpener& browser() { return *browser_; }
   net::NetClient& net() { return *net_; }
@@ -117,6 +119,8 @@ class World {
   NavSystem& navigation() { return *navigation_; }
   AnimationSystem& animation() { return *animation_; }
   AudioSystem& audio() { return *audio_; }
+  ImmediateGui& gui() { return *gui_; }
+  GuiCanvas& canvas() { return *canvas_; }
   const std::string& assetsDir() const { return assetsDir_; }
   void AddSystem(WorldSystem& system);
   void RemoveSystem(WorldSystem& system);
@@ -191,7 +195,6 @@ class World {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Assets> assets_;
   std::unique_ptr<Display> display_;
-  std::unique_ptr<ImmediateGui> gui_;
   std::unique_ptr<WebFetcher> web_;
   std::unique_ptr<BrowserOpener> browser_;
   std::unique_ptr<net::NetClient> net_;
@@ -203,6 +206,8 @@ class World {
   std::unique_ptr<NavSystem> navigation_;
   std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<ImmediateGui> gui_;
+  std::unique_ptr<GuiCanvas> canvas_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                  // creation order

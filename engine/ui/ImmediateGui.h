@@ -1,92 +1,40 @@
 #pragma once
-// The immediate-mode GUI that components draw through in their OnGui hook: labels, boxes and
-// a text field, in screen pixels with the origin at the top left. Each frame's calls become a
-// list of items; the window's renderer draws that list (through Dear ImGui) after the GUI
-// pass, and headless runs keep it as state, so a test reads exactly what a player would see.
+// The immediate-mode GUI of one world (Dear ImGui). The World opens a GUI frame around the
+// components' OnGui hooks, so a hook draws with plain ImGui calls (chat lines, name tags)
+// whether or not a window exists: headless, the frame is built and dropped, and a test can
+// read what was drawn; in a window, the renderer draws LastFrame() over the scene.
 //
-// Text is plain: no markup is interpreted, so nothing a player writes can change how other
-// items are laid out. Bold is a style, not a tag in the text.
-//
-// Typing is ours, not the backend's: the keyboard's text reaches Input::InputString, and the
-// focused text field (or the on-screen keyboard, while one is open) takes it, so a windowed
-// run and a scripted one edit text the same way.
+// The pointer, buttons and typed text come from the world's virtual input, so the probe and
+// the window drive it alike. Each world has its own ImGui context (several worlds share a
+// process in tests and --clients runs); the context is made current for the frame.
 
-#include <cstddef>
 #include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
 
-#include "engine/core/Reflection.h"
+struct ImGuiContext;
+struct ImDrawData;
 
 namespace dm {
 
-class Input;
-
-struct GuiRect {
-  float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
-};
-
-enum class GuiAlign { UpperLeft, MiddleLeft, LowerCenter, MiddleCenter };
-
-struct GuiStyle {
-  Color color{1.0f, 1.0f, 1.0f, 1.0f};
-  bool bold = false;
-  GuiAlign align = GuiAlign::UpperLeft;
-  // Items of a lower depth are drawn over those of a higher one.
-  int depth = 0;
-};
-
-struct GuiItem {
-  enum class Kind { Label, Box, TextField, Keyboard };
-  Kind kind = Kind::Label;
-  GuiRect rect;
-  std::string text;
-  GuiStyle style;
-  std::string control;  // a text field's control name
-  bool focused = false;
-};
-
-// The on-screen keyboard of touch devices, shown as a window holding the text typed into it.
-// Whoever opened it reads `text` and `done`; Close() dismisses it.
-class OnScreenKeyboard {
- public:
-  std::string text;
-  bool done = false;    // the player confirmed the text
-  bool active = true;   // shown on screen
-  void Close() { active = false; }
-};
+class World;
 
 class ImmediateGui {
  public:
-  explicit ImmediateGui(Input& input) : input_(input) {}
+  ImmediateGui();
+  ~ImmediateGui();
+  ImmediateGui(const ImmediateGui&) = delete;
+  ImmediateGui& operator=(const ImmediateGui&) = delete;
 
-  // The World's GUI step: a new list of items, and this frame's typing reaches the keyboard.
-  void BeginFrame();
-
-  void Label(const GuiRect& rect, std::string_view text, const GuiStyle& style = {});
-  void Box(const GuiRect& rect, const GuiStyle& style = {});
-  // Edits `text` with this frame's typing (printable characters, backspace) while the control
-  // has the focus, keeping at most maxChars characters.
-  void TextField(const std::string& control, const GuiRect& rect, std::string& text, size_t maxChars,
-                 const GuiStyle& style = {});
-  void FocusControl(std::string control) { focused_ = std::move(control); }
-  const std::string& FocusedControl() const { return focused_; }
-
-  // Opens the on-screen keyboard holding `text`; one keyboard at a time.
-  std::shared_ptr<OnScreenKeyboard> OpenKeyboard(const std::string& text);
-  const std::shared_ptr<OnScreenKeyboard>& Keyboard() const { return keyboard_; }
-
-  const std::vector<GuiItem>& Items() const { return items_; }
+  void BeginFrame(World& world);
+  void EndFrame();
+  // What the last frame drew (none before the first); valid until the next BeginFrame.
+  ImDrawData* LastFrame() const;
+  // Makes this world's context current (for a renderer that draws it).
+  void MakeCurrent() const;
+  ImGuiContext* Context() const { return context_; }
 
  private:
-  bool KeyboardOpen() const { return keyboard_ && keyboard_->active && !keyboard_->done; }
-  void Edit(std::string& text, size_t maxChars) const;
-
-  Input& input_;
-  std::vector<GuiItem> items_;
-  std::string focused_;
-  std::shared_ptr<OnScreenKeyboard> keyboard_;
+  ImGuiContext* context_ = nullptr;
+  bool inFrame_ = false;
 };
 
 }  // namespace dm

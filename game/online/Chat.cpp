@@ -9,7 +9,7 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "engine/ui/ImmediateGui.h"
+#include "engine/ui/GuiCanvas.h"
 #include "game/common/PlayerControl.h"
 #include "game/online/ChatFilter.h"
 #include "game/online/RoomManager.h"
@@ -96,7 +96,7 @@ Routine Chat::ClearInput() {
 void Chat::OnFrame() {
   if (!isChat && world().input().GetButtonDown("Chat")) {
     Open();
-    ChatKeyBoard = world().gui().OpenKeyboard(ChatInput);
+    ChatKeyBoard = world().canvas().OpenKeyboard(ChatInput);
   }
   HoldControls();
   AgeMessages(world().time().deltaTime);
@@ -117,7 +117,7 @@ void Chat::AgeMessages(float dt) {
 // ----- Drawing and typing ---------------------------------------------------------------------
 
 void Chat::OnGui() {
-  ImmediateGui& gui = world().gui();
+  GuiCanvas& gui = world().canvas();
   Input& input = world().input();
   const auto height = static_cast<float>(world().display().height);
   if (isChat) {
@@ -144,7 +144,7 @@ void Chat::OnGui() {
 }
 
 void Chat::DrawMessages() {
-  ImmediateGui& gui = world().gui();
+  GuiCanvas& gui = world().canvas();
   const auto width = static_cast<float>(world().display().width);
   const auto height = static_cast<float>(world().display().height);
   const GuiRect area{5.0f, height - static_cast<float>(chatHeight) - 50.0f, width,

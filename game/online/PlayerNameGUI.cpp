@@ -7,7 +7,7 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "engine/ui/ImmediateGui.h"
+#include "engine/ui/GuiCanvas.h"
 #include "game/online/WireContract.h"
 #include "protocol/PlainText.h"
 
@@ -45,7 +45,7 @@ void PlayerNameGUI::OnGui() {
   style.bold = true;
   style.align = GuiAlign::LowerCenter;
   const auto height = static_cast<float>(world().display().height);
-  world().gui().Label({screen.x - 150.0f, height - screen.y - 200.0f, 300.0f, 140.0f}, pname, style);
+  world().canvas().Label({screen.x - 150.0f, height - screen.y - 200.0f, 300.0f, 140.0f}, pname, style);
 }
 
 DM_REGISTER_COMPONENT(PlayerNameGUI)

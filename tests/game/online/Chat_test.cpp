@@ -8,7 +8,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/NetBridge.h"
-#include "engine/ui/ImmediateGui.h"
+#include "engine/ui/GuiCanvas.h"
 #include "game/common/PrefKeys.h"
 #include "game/online/Chat.h"
 #include "game/online/ChatFilter.h"
@@ -165,7 +165,7 @@ TEST_F(ChatAlone, TheTouchButtonOpensTheKeyboardAndItsTextIsTheLine) {
   Key("return");  // the keyboard's own "done"
   EXPECT_FALSE(chat->isChat);
   EXPECT_EQ(Lines(), std::vector<std::string>{"Uno (Host): desde el teléfono"});
-  EXPECT_FALSE(world.gui().Keyboard()->active);
+  EXPECT_FALSE(world.canvas().Keyboard()->active);
 }
 
 TEST_F(ChatAlone, TheKickOfOnesOwnNicknameLeavesTheRoom) {

@@ -177,10 +177,15 @@ TEST_F(OfflineMatch, TheLastBananaWinsAndStopsARunningCountdown) {
 
 TEST_F(OfflineMatch, CancelPausesAndTakesControlAway) {
   Start("Wiki");
+  net.Frames(1);
+  EXPECT_EQ(world().display().cursorLock, CursorLock::Locked) << "playing: the mouse looks";
+  EXPECT_FALSE(world().display().cursorVisible);
   world().input().SetButton("Cancel", true);
   net.Frames(1);
   world().input().SetButton("Cancel", false);
   EXPECT_TRUE(manager->isPause);
+  EXPECT_EQ(world().display().cursorLock, CursorLock::None) << "paused: the pointer works the menu";
+  EXPECT_TRUE(world().display().cursorVisible);
   EXPECT_TRUE(manager->pause->ActiveSelf());
   EXPECT_FALSE(manager->crosshair->ActiveSelf());
   EXPECT_FALSE(Health()->IsActive());
@@ -194,6 +199,12 @@ TEST_F(OfflineMatch, CancelPausesAndTakesControlAway) {
   EXPECT_FALSE(manager->pause->ActiveSelf());
   EXPECT_TRUE(manager->crosshair->ActiveSelf());
   EXPECT_TRUE(Health()->IsActive());
+  EXPECT_EQ(world().display().cursorLock, CursorLock::Locked);
+
+  // Worked by touch (or the mouse standing in for a finger), the pointer stays free.
+  world().input().touchHud = true;
+  net.Frames(1);
+  EXPECT_EQ(world().display().cursorLock, CursorLock::None);
 }
 
 TEST_F(OfflineMatch, GraphicsSettingsStartFromTheStoreAndSave) {
