@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/net/Transport.h"
+#include "protocol/EnetLink.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -32,6 +33,9 @@ class EnetTransport : public Transport {
   std::vector<TransportEvent> Poll() override;
   void Flush() override;
 
+  // How long a silent link lasts and how soon lost packets go again (from the next Connect).
+  void SetLinkTimeouts(const LinkTimeouts& timeouts) { link_ = timeouts; }
+
   const std::string& Host() const { return host_; }
   uint16_t Port() const { return port_; }
 
@@ -44,6 +48,7 @@ class EnetTransport : public Transport {
   ENetHost* enetHost_ = nullptr;
   ENetPeer* peer_ = nullptr;
   bool connected_ = false;
+  LinkTimeouts link_;
 };
 
 }  // namespace dm::net
