@@ -68,4 +68,11 @@ size_t ByteReader::Count(size_t maxCount) {
   return ok_ ? count : 0;
 }
 
+std::span<const uint8_t> ByteReader::Bytes(size_t count) {
+  if (!Need(count)) return {};
+  std::span<const uint8_t> out = bytes_.subspan(pos_, count);
+  pos_ += count;
+  return out;
+}
+
 }  // namespace dm::net

@@ -21,6 +21,8 @@ class ByteReader {
   int32_t I32() { return static_cast<int32_t>(U32()); }
   float F32();
   std::string String(size_t maxBytes);
+  // The next `count` bytes as they are (empty and failed when fewer remain).
+  std::span<const uint8_t> Bytes(size_t count);
   // An element count no larger than maxCount.
   size_t Count(size_t maxCount);
   void Fail(const char* why);

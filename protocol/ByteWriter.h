@@ -21,6 +21,8 @@ class ByteWriter {
   void String(const std::string& text, size_t maxBytes);
   // An element count; fails the writer when above maxCount.
   void Count(size_t count, size_t maxCount);
+  // Raw bytes with no length of their own (the caller wrote one).
+  void Bytes(const uint8_t* data, size_t size) { bytes_.insert(bytes_.end(), data, data + size); }
   void Fail() { ok_ = false; }
 
   bool Ok() const { return ok_; }

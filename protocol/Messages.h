@@ -210,9 +210,26 @@ struct StateUpdate {
   bool operator==(const StateUpdate&) const = default;
 };
 
+// The service refused an instantiation the sender has already made locally: it must undo it.
+struct InstantiateRefused {
+  int32_t viewId = 0;
+  ErrorCode code = ErrorCode::None;
+  std::string message;
+  bool operator==(const InstantiateRefused&) const = default;
+};
+
+// The room asked for (to join, or to create) lives on another server of the fleet: connect
+// to `address` ("host:port") and send the same request there.
+struct RoomElsewhere {
+  std::string name;
+  std::string address;
+  bool operator==(const RoomElsewhere&) const = default;
+};
+
 using ServerMessage =
     std::variant<Welcome, Stats, LobbyJoined, RoomList, CreateRoomFailed, JoinRoomFailed,
                  JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NickChanged,
-                 RoomFlags, Instantiated, Destroyed, RpcCall, StateUpdate>;
+                 RoomFlags, Instantiated, Destroyed, RpcCall, StateUpdate, InstantiateRefused,
+                 RoomElsewhere>;
 
 }  // namespace dm::net::msg

@@ -9,6 +9,7 @@ const char* DropReasonText(DropReason reason) {
     case DropReason::VersionMismatch: return "Dropped by the server: protocol version mismatch";
     case DropReason::ServerShutdown: return "The server shut down";
     case DropReason::ServerFull: return "The server is full";
+    case DropReason::HelloTimeout: return "Dropped by the server: no hello in time";
   }
   return "Disconnected";
 }

@@ -36,6 +36,7 @@ inline constexpr size_t kMaxStreamValues = 32;
 inline constexpr size_t kMaxListedRooms = 2000;
 inline constexpr size_t kMaxRoomPlayers = 64;        // the largest player limit a room may ask for
 inline constexpr int32_t kMaxPlayersLimit = 64;
+inline constexpr size_t kMaxAddressBytes = 255;      // "host:port" of another server
 
 // View ids. A networked object's id tells who made it: ids 1..kViewIdsPerActor-1 belong to
 // objects placed in a map scene (room objects every client numbers the same way, by scene
@@ -58,6 +59,7 @@ enum class ErrorCode : int32_t {
   InvalidArgument = 6, // empty or oversize name, bad player limit, too many properties
   ServiceFull = 7,     // the service holds as many rooms as it allows
   Disconnected = 8,    // the connection was lost before an answer came
+  TooManyObjects = 9,  // an instantiation past the room's or the player's object limit
 };
 
 // Reason codes given when the server drops or refuses a connection (ENet disconnect data).
@@ -67,6 +69,7 @@ enum class DropReason : uint32_t {
   VersionMismatch = 2,  // a different wire protocol version
   ServerShutdown = 3,
   ServerFull = 4,
+  HelloTimeout = 5,     // connected but never said hello in time
 };
 
 const char* DropReasonText(DropReason reason);

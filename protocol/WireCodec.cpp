@@ -115,7 +115,7 @@ void Get(R& r, StreamData& values) {
 void Put(W& w, ErrorCode code) { w.I32(static_cast<int32_t>(code)); }
 void Get(R& r, ErrorCode& code) {
   int32_t value = r.I32();
-  if (value < 0 || value > static_cast<int32_t>(ErrorCode::Disconnected)) r.Fail("bad error code");
+  if (value < 0 || value > static_cast<int32_t>(ErrorCode::TooManyObjects)) r.Fail("bad error code");
   code = static_cast<ErrorCode>(value);
 }
 
@@ -362,6 +362,25 @@ void Put(W& w, const msg::StateUpdate& m) {
 void Get(R& r, msg::StateUpdate& m) {
   m.viewId = r.I32();
   Get(r, m.values);
+}
+
+void Put(W& w, const msg::InstantiateRefused& m) {
+  w.I32(m.viewId);
+  Put(w, m.code);
+  w.String(m.message, kMaxPropertyTextBytes);
+}
+void Get(R& r, msg::InstantiateRefused& m) {
+  m.viewId = r.I32();
+  Get(r, m.code);
+  m.message = r.String(kMaxPropertyTextBytes);
+}
+void Put(W& w, const msg::RoomElsewhere& m) {
+  w.String(m.name, kMaxNameBytes);
+  w.String(m.address, kMaxAddressBytes);
+}
+void Get(R& r, msg::RoomElsewhere& m) {
+  m.name = r.String(kMaxNameBytes);
+  m.address = r.String(kMaxAddressBytes);
 }
 
 // ----- Framing --------------------------------------------------------------------------

@@ -9,6 +9,7 @@ packages=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libstb-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
+  libhiredis-dev redis-server
 )
 
 missing=()

@@ -1,10 +1,53 @@
 #include "server/EnetServer.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <arpa/inet.h>
 
+#include <cstring>
+
 namespace dm::net {
+
+namespace {
+
+// The server whose host is being serviced on this thread, for ENet's intercept callback
+// (which carries no user data).
+thread_local EnetServer* tlServing = nullptr;
+
+// The size a fragmented packet announces, when the datagram holds its first fragment header
+// past `limit`; 0 otherwise. Unfragmented commands fit in one datagram, far under the limit.
+size_t AnnouncedOversize(const uint8_t* data, size_t length, size_t limit, uint16_t& peerId) {
+  if (length < sizeof(enet_uint16)) return 0;
+  uint16_t header = ENET_NET_TO_HOST_16(*reinterpret_cast<const enet_uint16*>(data));
+  if (header & ENET_PROTOCOL_HEADER_FLAG_COMPRESSED) return 0;  // our hosts never compress
+  peerId = header & ~(ENET_PROTOCOL_HEADER_FLAG_MASK | ENET_PROTOCOL_HEADER_SESSION_MASK);
+  size_t pos = (header & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+  while (pos + sizeof(ENetProtocolCommandHeader) <= length) {
+    ENetProtocol command;
+    uint8_t number = data[pos] & ENET_PROTOCOL_COMMAND_MASK;
+    size_t size = enet_protocol_command_size(number);
+    if (size == 0 || pos + size > length) return 0;
+    std::memcpy(&command, data + pos, size);
+    pos += size;
+    switch (number) {
+      case ENET_PROTOCOL_COMMAND_SEND_FRAGMENT:
+      case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT: {
+        size_t total = ENET_NET_TO_HOST_32(command.sendFragment.totalLength);
+        if (total > limit) return total;
+        pos += ENET_NET_TO_HOST_16(command.sendFragment.dataLength);
+        break;
+      }
+      case ENET_PROTOCOL_COMMAND_SEND_RELIABLE: pos += ENET_NET_TO_HOST_16(command.sendReliable.dataLength); break;
+      case ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE: pos += ENET_NET_TO_HOST_16(command.sendUnreliable.dataLength); break;
+      case ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED: pos += ENET_NET_TO_HOST_16(command.sendUnsequenced.dataLength); break;
+      default: break;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
 
 EnetServer::EnetServer(EnetServerOptions options, LogSink log)
     : options_(std::move(options)), log_(std::move(log)) {
@@ -34,9 +77,10 @@ bool EnetServer::Start(std::string* error) {
     if (error) *error = "cannot listen on UDP port " + std::to_string(options_.port);
     return false;
   }
-  // A packet somewhat over the protocol's limit reaches the decoder, which drops its sender
-  // with a log line; a much larger one ENet refuses itself before reassembling it in memory.
-  host_->maximumPacketSize = 4 * kMaxClientPacketBytes;
+  // A sender that announces a packet past the protocol's limit is caught by Intercept and
+  // dropped; ENet itself would only discard the packet, silently, and keep the sender.
+  host_->maximumPacketSize = kMaxClientPacketBytes;
+  host_->intercept = &EnetServer::Intercept;
   lastLobbyUpdate_ = enet_time_get();
   return true;
 }
@@ -48,21 +92,64 @@ uint16_t EnetServer::Port() const {
   return host_->address.port;
 }
 
+int EnetServer::Intercept(ENetHost* host, ENetEvent*) {
+  EnetServer* self = tlServing;
+  if (!self || self->host_ != host) return 0;
+  uint16_t peerId = 0;
+  size_t total = AnnouncedOversize(host->receivedData, host->receivedDataLength, kMaxClientPacketBytes, peerId);
+  if (total == 0 || peerId >= host->peerCount) return 0;
+  ENetPeer& peer = host->peers[peerId];
+  // Only the peer's own address can speak for it (ENet checks the same before it listens).
+  if (peer.address.host != host->receivedAddress.host || peer.address.port != host->receivedAddress.port) return 0;
+  PeerId id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer.data));
+  if (id != 0) self->oversize_.emplace_back(id, total);
+  return 1;  // swallowed: ENet never starts reassembling it
+}
+
 void EnetServer::Service(uint32_t timeoutMs) {
   if (!host_) return;
+  tlServing = this;
   ENetEvent event;
-  // One wait, then everything ENet has already read; sends go out at the next call's start.
+  uint32_t tickEnd = 0;
+  bool ticking = false;
+  // Wait for the first packet, then keep reading until the tick is over. ENet's own
+  // acknowledgements go out as it reads; everything of ours waits in the outbox.
   int result = enet_host_service(host_, &event, timeoutMs);
-  while (result > 0) {
-    HandleEvent(&event);
-    if (!host_) return;
-    result = enet_host_check_events(host_, &event);
+  while (host_) {
+    if (result > 0) {
+      if (!ticking) {
+        ticking = true;
+        tickEnd = enet_time_get() + options_.tickMs;
+      }
+      HandleEvent(&event);
+      result = enet_host_check_events(host_, &event);
+      continue;
+    }
+    if (!ticking) break;
+    uint32_t now = enet_time_get();
+    if (!ENET_TIME_LESS(now, tickEnd)) break;
+    result = enet_host_service(host_, &event, ENET_TIME_DIFFERENCE(tickEnd, now));
   }
+  if (!host_) return;
+  ExpelOversizeSenders();
   uint32_t now = enet_time_get();
+  service_->Tick(now);
   if (static_cast<uint32_t>(now - lastLobbyUpdate_) >= options_.lobbyUpdateSeconds * 1000.0) {
     lastLobbyUpdate_ = now;
     service_->FlushLobbyUpdates();
   }
+  FlushOutbox();
+  CapRetransmission(host_, options_.link);
+  tlServing = nullptr;
+}
+
+void EnetServer::ExpelOversizeSenders() {
+  for (auto [id, bytes] : oversize_) {
+    service_->Expel(id, DropReason::ProtocolError,
+                    "oversize packet (" + std::to_string(bytes) + " bytes, at most " +
+                        std::to_string(kMaxClientPacketBytes) + ")");
+  }
+  oversize_.clear();
 }
 
 void EnetServer::HandleEvent(void* raw) {
@@ -71,9 +158,7 @@ void EnetServer::HandleEvent(void* raw) {
     case ENET_EVENT_TYPE_CONNECT: {
       PeerId id = nextPeer_++;
       event.peer->data = reinterpret_cast<void*>(static_cast<uintptr_t>(id));
-      // Drop a silent peer after seconds rather than ENet's default half minute, so its room
-      // learns soon that the player is gone.
-      enet_peer_timeout(event.peer, 0, 5000, 15000);
+      TuneLink(event.peer, options_.link);
       peers_[id] = event.peer;
       service_->PeerConnected(id, AddressText(event.peer));
       break;
@@ -101,32 +186,47 @@ void EnetServer::HandleEvent(void* raw) {
 
 void EnetServer::Send(std::span<const PeerId> peers, std::span<const uint8_t> packet, bool reliable) {
   if (!host_ || peers.empty()) return;
-  // One packet shared by every receiver (ENet counts its references).
+  // One packet shared by every receiver (ENet counts its references once it is queued).
   ENetPacket* p = enet_packet_create(packet.data(), packet.size(),
                                      reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
   if (!p) return;
+  outboxPackets_.push_back(p);
   uint8_t channel = reliable ? kReliableChannel : kStreamChannel;
-  for (PeerId id : peers) {
-    auto it = peers_.find(id);
-    if (it != peers_.end()) enet_peer_send(it->second, channel, p);
-  }
-  if (p->referenceCount == 0) enet_packet_destroy(p);
+  for (PeerId id : peers) outbox_.push_back({id, p, channel, DropReason::None});
 }
 
 void EnetServer::Drop(PeerId id, DropReason reason) {
-  auto it = peers_.find(id);
-  if (it == peers_.end()) return;
-  ENetPeer* peer = it->second;
-  peer->data = nullptr;  // its disconnect event must not reach the service again
-  peers_.erase(it);
-  // Queued packets (a refusal, say) go first, then the disconnect carrying the reason.
-  enet_peer_disconnect_later(peer, static_cast<uint32_t>(reason));
+  // In the outbox like a packet, so what was sent to the peer before (a refusal, say) goes
+  // out first, then the disconnect carrying the reason.
+  outbox_.push_back({id, nullptr, 0, reason});
+}
+
+void EnetServer::FlushOutbox() {
+  for (const Outgoing& out : outbox_) {
+    // Peers are looked up now: one that left during the tick may have had its slot reused.
+    auto it = peers_.find(out.peer);
+    if (it == peers_.end()) continue;
+    if (out.packet) {
+      enet_peer_send(it->second, out.channel, out.packet);
+      continue;
+    }
+    ENetPeer* peer = it->second;
+    peer->data = nullptr;  // its disconnect event must not reach the service again
+    peers_.erase(it);
+    enet_peer_disconnect_later(peer, static_cast<uint32_t>(out.reason));
+  }
+  outbox_.clear();
+  for (ENetPacket* p : outboxPackets_) {
+    if (p->referenceCount == 0) enet_packet_destroy(p);
+  }
+  outboxPackets_.clear();
+  enet_host_flush(host_);
 }
 
 void EnetServer::Stop() {
   if (!host_) return;
   service_->DropAll(DropReason::ServerShutdown);
-  enet_host_flush(host_);
+  FlushOutbox();
   // Give the disconnects a moment to leave; the clients time out anyway if they are lost.
   ENetEvent event;
   uint32_t start = enet_time_get();

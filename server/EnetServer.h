@@ -1,27 +1,40 @@
 #pragma once
 // The room service on UDP with ENet: one host, two channels (reliable ordered for room
 // events, calls and instantiations; unreliable sequenced for state streams). Used by
-// `dreadmoor-server` and by a game that hosts the service itself; either calls Service()
-// in its loop. Single-threaded, no globals.
+// `dreadmoor-server` (one per shard thread) and by a game that hosts the service itself;
+// either calls Service() in its loop. No globals: several servers may run on several threads.
+//
+// Sending works in ticks: what the service sends while it handles a tick's packets waits in
+// an outbox, and at the tick's end everything goes to ENet and out in one flush, so each peer
+// gets one datagram per tick carrying every copy meant for it (as many as fit), not one per
+// relayed message.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
+#include "protocol/EnetLink.h"
 #include "server/RoomService.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
+typedef struct _ENetPacket ENetPacket;
+typedef struct _ENetEvent ENetEvent;
 
 namespace dm::net {
 
 struct EnetServerOptions {
   std::string bindAddress;       // empty: every interface
   uint16_t port = kDefaultPort;  // 0: any free port (see Port())
-  size_t maxPeers = 4000;        // ENet allows at most 4095
+  size_t maxPeers = 4000;        // ENet allows at most 4095 per host
   // How often lobby members get room-list and statistics updates.
   double lobbyUpdateSeconds = 0.25;
+  // How long one tick gathers packets before its sends go out. The relay latency it adds is
+  // at most this.
+  uint32_t tickMs = 2;
+  LinkTimeouts link;
   RoomServiceOptions service;
 };
 
@@ -36,8 +49,8 @@ class EnetServer : private ServiceOutput {
 
   // Opens the socket. False (and *error) when the address cannot be bound.
   bool Start(std::string* error = nullptr);
-  // Waits up to timeoutMs for traffic, then handles everything that arrived. An idle server
-  // spends its time asleep inside this call.
+  // One tick: waits up to timeoutMs for traffic, handles what arrives during the tick, then
+  // sends. An idle server spends its time asleep inside this call.
   void Service(uint32_t timeoutMs);
   // Tells every peer the server is going away and closes the socket.
   void Stop();
@@ -47,9 +60,19 @@ class EnetServer : private ServiceOutput {
   RoomService& Rooms() { return *service_; }
 
  private:
+  struct Outgoing {
+    PeerId peer;
+    ENetPacket* packet;  // nullptr: disconnect the peer with `reason`
+    uint8_t channel;
+    DropReason reason;
+  };
+
   void Send(std::span<const PeerId> peers, std::span<const uint8_t> packet, bool reliable) override;
   void Drop(PeerId peer, DropReason reason) override;
   void HandleEvent(void* event);
+  void FlushOutbox();
+  void ExpelOversizeSenders();
+  static int Intercept(ENetHost* host, ENetEvent* event);
   static std::string AddressText(const ENetPeer* peer);
 
   EnetServerOptions options_;
@@ -59,6 +82,9 @@ class EnetServer : private ServiceOutput {
   std::unordered_map<PeerId, ENetPeer*> peers_;
   PeerId nextPeer_ = 1;
   uint32_t lastLobbyUpdate_ = 0;
+  std::vector<Outgoing> outbox_;
+  std::vector<ENetPacket*> outboxPackets_;
+  std::vector<std::pair<PeerId, size_t>> oversize_;  // senders of packets past the limit
 };
 
 }  // namespace dm::net

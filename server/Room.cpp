@@ -76,6 +76,12 @@ void Room::AddObject(const msg::Instantiated& record) {
   uint64_t seq = nextSeq_++;
   objects_[record.viewId] = seq;
   objectLog_[seq] = record;
+  ++madeBy_[ViewIdActor(record.viewId)];
+}
+
+size_t Room::ObjectsMadeBy(int32_t actorNumber) const {
+  auto it = madeBy_.find(actorNumber);
+  return it == madeBy_.end() ? 0 : it->second;
 }
 
 void Room::RemoveObject(int32_t viewId) {
@@ -84,6 +90,7 @@ void Room::RemoveObject(int32_t viewId) {
   } else if (auto it = objects_.find(viewId); it != objects_.end()) {
     objectLog_.erase(it->second);
     objects_.erase(it);
+    if (--madeBy_[ViewIdActor(viewId)] == 0) madeBy_.erase(ViewIdActor(viewId));
   }
   DropCallsOf(viewId);
 }

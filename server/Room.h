@@ -64,6 +64,9 @@ class Room {
   // Removes an object (or marks a scene object destroyed) with all its buffered calls.
   void RemoveObject(int32_t viewId);
   std::vector<int32_t> ObjectsOwnedBy(int32_t actorNumber) const;
+  size_t ObjectCount() const { return objects_.size(); }
+  // Live objects whose view id is from this actor's range (room objects it made included).
+  size_t ObjectsMadeBy(int32_t actorNumber) const;
 
   // ----- Buffered calls -----
   // False when the room's buffer is full; the call is then relayed but not kept.
@@ -102,6 +105,7 @@ class Room {
   std::map<int32_t, uint64_t> objects_;            // view id -> sequence of its instantiation
   std::map<uint64_t, msg::Instantiated> objectLog_;
   std::map<int32_t, uint64_t> destroyedScene_;     // scene view id -> sequence of its destroy
+  std::map<int32_t, size_t> madeBy_;               // actor -> live objects from its range
   std::map<uint64_t, Call> calls_;
   std::map<int32_t, std::vector<uint64_t>> callsByView_;
   size_t bufferedBytes_ = 0;

@@ -18,6 +18,8 @@ void RoomService::PeerConnected(PeerId peer, const std::string& address) {
   Peer& p = peers_[peer];
   p.id = peer;
   p.address = address;
+  p.connectedAtMs = nowMs_;
+  awaitingHello_.emplace_back(nowMs_, peer);
   Log("Peer " + std::to_string(peer) + " connected" + (address.empty() ? "" : " from " + address));
 }
 
@@ -49,11 +51,42 @@ void RoomService::DropPeer(Peer& peer, DropReason reason, const std::string& why
   Forget(id);
 }
 
+void RoomService::Expel(PeerId id, DropReason reason, const std::string& why) {
+  auto it = peers_.find(id);
+  if (it != peers_.end()) DropPeer(it->second, reason, why);
+}
+
 void RoomService::DropAll(DropReason reason) {
   while (!peers_.empty()) {
     PeerId id = peers_.begin()->first;
     output_.Drop(id, reason);
     Forget(id);
+  }
+}
+
+void RoomService::Tick(uint64_t nowMs) {
+  nowMs_ = nowMs;
+  ExpireUngreeted();
+  if (directory_) {
+    // Changes go out within a tenth of a second, without rebuilding the list every tick of a
+    // busy join burst; an idle service still renews what it published.
+    uint64_t since = nowMs_ - lastPublishMs_;
+    if ((roomsChanged_ && since >= 100) || since >= options_.publishIntervalMs) PublishRooms();
+  }
+}
+
+void RoomService::ExpireUngreeted() {
+  // A connection costs a slot of the transport until it goes: one that never says hello
+  // must not keep it (enough of them would lock honest players out).
+  while (!awaitingHello_.empty()) {
+    auto [since, id] = awaitingHello_.front();
+    if (options_.helloDeadlineMs == 0 || nowMs_ - since < options_.helloDeadlineMs) break;
+    awaitingHello_.pop_front();
+    auto it = peers_.find(id);
+    if (it != peers_.end() && !it->second.greeted && it->second.connectedAtMs == since) {
+      DropPeer(it->second, DropReason::HelloTimeout,
+               "no hello within " + std::to_string(options_.helloDeadlineMs) + " ms");
+    }
   }
 }
 
@@ -112,16 +145,23 @@ void RoomService::On(Peer& peer, msg::JoinLobby&) {
   space.lobby.insert(peer.id);
   SendTo(peer.id, msg::LobbyJoined{});
   PeerId one[] = {peer.id};
-  SendRoomList(space, one);
+  SendRoomList(peer.gameVersion, space, one);
   SendTo(peer.id, MakeStats());
 }
 
-void RoomService::SendRoomList(const VersionSpace& space, std::span<const PeerId> peers) {
+void RoomService::SendRoomList(const std::string& gameVersion, const VersionSpace& space,
+                               std::span<const PeerId> peers) {
   msg::RoomList list;
   for (const auto& [seq, room] : space.rooms) {
     if (!room->IsVisible()) continue;
     if (list.rooms.size() == kMaxListedRooms) break;
     list.rooms.push_back(room->ListEntry());
+  }
+  if (view_) {
+    for (const ListedRoom& listed : view_->Rooms()) {
+      if (list.rooms.size() == kMaxListedRooms) break;
+      if (listed.gameVersion == gameVersion && listed.entry.isVisible) list.rooms.push_back(listed.entry);
+    }
   }
   // Rooms with long properties may not all fit in one packet: list as many as fit.
   std::vector<uint8_t> packet = Encode(msg::ServerMessage(list));
@@ -133,12 +173,20 @@ void RoomService::SendRoomList(const VersionSpace& space, std::span<const PeerId
 }
 
 void RoomService::FlushLobbyUpdates() {
+  if (directory_) {
+    std::shared_ptr<const DirectoryView> view = directory_->View();
+    if (view && (!view_ || view->Generation() != view_->Generation())) {
+      view_ = std::move(view);
+      for (auto& [version, space] : versions_) space.listDirty = true;
+      statsDirty_ = true;
+    }
+  }
   for (auto& [version, space] : versions_) {
     if (!space.listDirty) continue;
     space.listDirty = false;
     if (space.lobby.empty()) continue;
     std::vector<PeerId> lobby(space.lobby.begin(), space.lobby.end());
-    SendRoomList(space, lobby);
+    SendRoomList(version, space, lobby);
   }
   if (statsDirty_) {
     statsDirty_ = false;
@@ -153,13 +201,50 @@ void RoomService::FlushLobbyUpdates() {
 }
 
 msg::Stats RoomService::MakeStats() const {
-  return {static_cast<int32_t>(greetedPeers_), static_cast<int32_t>(roomCount_),
-          static_cast<int32_t>(playersInRooms_)};
+  // Players of other servers count once they are in a room (their lobbies are not shared).
+  int32_t remoteRooms = view_ ? static_cast<int32_t>(view_->Rooms().size()) : 0;
+  int32_t remotePlayers = view_ ? view_->PlayersInRooms() : 0;
+  return {static_cast<int32_t>(greetedPeers_) + remotePlayers,
+          static_cast<int32_t>(roomCount_) + remoteRooms,
+          static_cast<int32_t>(playersInRooms_) + remotePlayers};
 }
 
 void RoomService::MarkListDirty(const std::string& gameVersion) {
   versions_[gameVersion].listDirty = true;
   statsDirty_ = true;
+  roomsChanged_ = true;
+}
+
+void RoomService::UseDirectory(Directory* directory, std::string address) {
+  directory_ = directory;
+  address_ = std::move(address);
+  view_.reset();
+  roomsChanged_ = true;
+}
+
+void RoomService::PublishRooms() {
+  std::vector<ListedRoom> rooms;
+  rooms.reserve(roomCount_);
+  for (const auto& [version, space] : versions_) {
+    for (const auto& [seq, room] : space.rooms) rooms.push_back({version, room->ListEntry(), address_});
+  }
+  directory_->Publish(std::move(rooms));
+  roomsChanged_ = false;
+  lastPublishMs_ = nowMs_;
+}
+
+bool RoomService::RedirectIfElsewhere(Peer& peer, const std::string& name, bool create) {
+  if (!directory_) return false;
+  std::string address;
+  if (create) {
+    address = directory_->PlaceNewRoom();
+  } else if (const ListedRoom* listed = view_ ? view_->Find(peer.gameVersion, name) : nullptr) {
+    address = listed->address;
+  }
+  if (address.empty() || address == address_) return false;
+  Log(Describe(peer) + " sent to " + address + " for room '" + name + "'");
+  SendTo(peer.id, msg::RoomElsewhere{name, address});
+  return true;
 }
 
 // ----- Rooms --------------------------------------------------------------------------------
@@ -179,7 +264,8 @@ ErrorCode RoomService::CheckCreate(const Peer& peer, const msg::CreateRoom& m,
     return ErrorCode::InvalidArgument;
   }
   auto space = versions_.find(peer.gameVersion);
-  if (space != versions_.end() && space->second.byName.count(m.name)) {
+  bool takenElsewhere = view_ && view_->Find(peer.gameVersion, m.name);
+  if ((space != versions_.end() && space->second.byName.count(m.name)) || takenElsewhere) {
     why = "A room with this name already exists";
     return ErrorCode::RoomNameTaken;
   }
@@ -198,6 +284,7 @@ void RoomService::On(Peer& peer, msg::CreateRoom& m) {
     SendTo(peer.id, msg::CreateRoomFailed{code, why});
     return;
   }
+  if (RedirectIfElsewhere(peer, m.name, true)) return;
   VersionSpace& space = versions_[peer.gameVersion];
   uint64_t seq = nextRoomSequence_++;
   auto room = std::make_unique<Room>(peer.gameVersion, seq, m);
@@ -218,7 +305,10 @@ void RoomService::On(Peer& peer, msg::JoinRoom& m) {
   if (peer.room) return fail(ErrorCode::NotReady, "Already in a room");
   auto& byName = versions_[peer.gameVersion].byName;
   auto it = byName.find(m.name);
-  if (it == byName.end()) return fail(ErrorCode::RoomNotFound, "The room does not exist");
+  if (it == byName.end()) {
+    if (RedirectIfElsewhere(peer, m.name, false)) return;
+    return fail(ErrorCode::RoomNotFound, "The room does not exist");
+  }
   Room& room = *it->second;
   if (!room.IsOpen()) return fail(ErrorCode::RoomClosed, "The room is closed");
   if (room.IsFull() || room.ActorsExhausted()) return fail(ErrorCode::RoomFull, "The room is full");
@@ -330,12 +420,29 @@ void RoomService::On(Peer& peer, msg::Instantiate& m) {
   if (room.HasObject(m.viewId)) return ignore("the view id is in use");
   if (m.roomObject && room.MasterActor() != peer.actor) return ignore("only the master makes room objects");
   if (m.templateName.empty()) return ignore("no template name");
+  if (RefuseInstantiation(peer, m)) return;
   msg::Instantiated record{m.viewId, std::move(m.templateName), m.position, m.rotation,
                            m.roomObject ? 0 : peer.actor};
   room.AddObject(record);
   std::vector<PeerId> others = room.Peers(peer.actor);
   counters_.messagesRelayed += others.size();
   SendTo(others, record);
+}
+
+bool RoomService::RefuseInstantiation(Peer& peer, const msg::Instantiate& m) {
+  const Room& room = *peer.room;
+  std::string why;
+  if (room.ObjectCount() >= options_.maxObjectsPerRoom) {
+    why = "The room holds as many objects as it allows (" + std::to_string(options_.maxObjectsPerRoom) + ")";
+  } else if (room.ObjectsMadeBy(peer.actor) >= options_.maxObjectsPerPlayer) {
+    why = "You have made as many objects as a player may (" + std::to_string(options_.maxObjectsPerPlayer) + ")";
+  } else {
+    return false;
+  }
+  Log(Describe(peer) + " instantiation of '" + m.templateName + "' as view " +
+      std::to_string(m.viewId) + " refused: " + why);
+  SendTo(peer.id, msg::InstantiateRefused{m.viewId, ErrorCode::TooManyObjects, why});
+  return true;
 }
 
 void RoomService::On(Peer& peer, msg::Destroy& m) {

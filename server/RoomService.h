@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@
 #include <unordered_map>
 
 #include "protocol/Messages.h"
+#include "server/Directory.h"
 #include "server/Room.h"
 #include "server/ServiceOutput.h"
 
@@ -32,6 +34,16 @@ struct RoomServiceOptions {
   // Memory a room may spend on buffered calls; past it calls are still relayed but no longer
   // kept for late joiners (and a log line says so).
   size_t maxBufferedBytesPerRoom = 8 * 1024 * 1024;
+  // Networked objects a room holds at most, and those one player may have made in it
+  // (counted by the view ids of the player's range, room objects included). An instantiation
+  // past either is refused with InstantiateRefused.
+  size_t maxObjectsPerRoom = 2000;
+  size_t maxObjectsPerPlayer = 500;
+  // A connection that has not said hello this long after connecting is dropped (0: never).
+  // Counted on the clock handed to Tick.
+  uint64_t helloDeadlineMs = 5000;
+  // How often the rooms are published to a directory even when nothing changed.
+  uint64_t publishIntervalMs = 1000;
 };
 
 struct RoomServiceCounters {
@@ -55,8 +67,18 @@ class RoomService {
   // Sends lobby members the room lists and statistics that changed since the last call.
   // The hub calls it after every pump; the ENet server a few times a second.
   void FlushLobbyUpdates();
+  // Drops one peer for what the transport saw of it (an oversize packet, say).
+  void Expel(PeerId peer, DropReason reason, const std::string& why);
   // Drops every peer (server shutdown).
   void DropAll(DropReason reason);
+  // The transport's clock in milliseconds: drops connections past their hello deadline and
+  // publishes the rooms to the directory when due.
+  void Tick(uint64_t nowMs);
+
+  // Shares the lobby with other services: this one publishes its rooms there and lists and
+  // redirects to theirs. `address` is how clients reach this service. The directory must
+  // outlive the service.
+  void UseDirectory(Directory* directory, std::string address);
 
   size_t PeerCount() const { return peers_.size(); }
   size_t RoomCount() const { return roomCount_; }
@@ -75,6 +97,7 @@ class RoomService {
     bool inLobby = false;
     Room* room = nullptr;
     int32_t actor = 0;
+    uint64_t connectedAtMs = 0;
   };
   // Everything of one game version: clients of different versions share nothing.
   struct VersionSpace {
@@ -96,6 +119,10 @@ class RoomService {
   void On(Peer& peer, msg::Destroy& m);
   void On(Peer& peer, msg::Rpc& m);
   void On(Peer& peer, msg::State& m);
+  bool RefuseInstantiation(Peer& peer, const msg::Instantiate& m);
+  bool RedirectIfElsewhere(Peer& peer, const std::string& name, bool create);
+  void PublishRooms();
+  void ExpireUngreeted();
 
   ErrorCode CheckCreate(const Peer& peer, const msg::CreateRoom& m, std::string& why) const;
   void EnterRoom(Peer& peer, Room& room, bool created);
@@ -110,7 +137,8 @@ class RoomService {
   void SendTo(PeerId peer, const msg::ServerMessage& message);
   void SendTo(std::span<const PeerId> peers, const msg::ServerMessage& message, bool reliable = true);
   msg::Stats MakeStats() const;
-  void SendRoomList(const VersionSpace& space, std::span<const PeerId> peers);
+  void SendRoomList(const std::string& gameVersion, const VersionSpace& space,
+                    std::span<const PeerId> peers);
   void MarkListDirty(const std::string& gameVersion);
   void Log(const std::string& line) const;
   static std::string Describe(const Peer& peer);
@@ -126,6 +154,14 @@ class RoomService {
   uint64_t nextRoomSequence_ = 1;
   bool statsDirty_ = false;
   RoomServiceCounters counters_;
+  uint64_t nowMs_ = 0;
+  std::deque<std::pair<uint64_t, PeerId>> awaitingHello_;  // connection time order
+
+  Directory* directory_ = nullptr;
+  std::string address_;
+  std::shared_ptr<const DirectoryView> view_;
+  bool roomsChanged_ = false;
+  uint64_t lastPublishMs_ = 0;
 };
 
 }  // namespace dm::net

@@ -14,7 +14,8 @@
 #include <string>
 
 #include "BuildInfo.h"
-#include "server/EnetServer.h"
+#include "server/RedisDirectory.h"
+#include "server/ShardedServer.h"
 
 namespace {
 
@@ -37,6 +38,9 @@ class ServerLog {
 
 struct Arguments {
   dm::net::EnetServerOptions options;
+  size_t threads = 1;
+  std::string directory;
+  std::string advertise;
   bool quiet = false;
   bool verbose = false;
 };
@@ -50,6 +54,13 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   app.add_option("--bind", o.bindAddress, "Address to listen on (default: every interface)");
   app.add_option("--max-rooms", o.service.maxRooms, "Rooms the service holds at most")->capture_default_str()->check(CLI::Range(1, 1000000));
   app.add_option("--max-peers", o.maxPeers, "Connections at most")->capture_default_str()->check(CLI::Range(1, 4095));
+  app.add_option("--threads", args.threads,
+                 "Shards of rooms, each on a thread and UDP port of its own (the ports after --port)")
+      ->capture_default_str()->check(CLI::Range(1, 256));
+  app.add_option("--directory", args.directory,
+                 "Redis server (HOST:PORT) whose lobby this server shares with the rest of a fleet");
+  app.add_option("--advertise", args.advertise,
+                 "Host name clients use to reach this server, for redirects (default: --bind, else 127.0.0.1)");
   auto* quiet = app.add_flag("--quiet", args.quiet, "Log only start, stop, warnings and errors");
   app.add_flag("--verbose", args.verbose, "Also log a summary of peers and rooms every minute")->excludes(quiet);
   try {
@@ -75,30 +86,64 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  dm::net::EnetServer server(args.options, [&log](const std::string& line) { log.Line(Level::Info, line); });
+  auto info = [&log](const std::string& line) { log.Line(Level::Info, line); };
+  dm::net::ShardedServerOptions sharded;
+  sharded.server = args.options;
+  sharded.shards = args.threads;
+  if (!args.advertise.empty()) {
+    sharded.advertiseHost = args.advertise;
+  } else if (!args.options.bindAddress.empty() && args.options.bindAddress != "0.0.0.0") {
+    sharded.advertiseHost = args.options.bindAddress;
+  }
+  // The fleet directory needs this server's name, which needs its bound port: the port is
+  // known before the shards start when given; a free port (0) is found by binding first.
+  std::unique_ptr<dm::net::RedisDirectory> fleet;
   std::string error;
+  if (!args.directory.empty()) {
+    dm::net::RedisDirectoryOptions ro;
+    if (!dm::net::RedisDirectory::ParseAddress(args.directory, ro.host, ro.port)) {
+      log.Line(Level::Error, "--directory needs HOST:PORT, not \"" + args.directory + "\"");
+      return 2;
+    }
+    if (sharded.server.port == 0) {
+      log.Line(Level::Error, "--directory needs a fixed --port (other servers send players to it)");
+      return 2;
+    }
+    ro.serverId = sharded.advertiseHost + ":" + std::to_string(sharded.server.port);
+    fleet = std::make_unique<dm::net::RedisDirectory>(ro, [&log](const std::string& line) { log.Line(Level::Warning, line); });
+    if (!fleet->Start(&error)) {
+      log.Line(Level::Error, error);
+      return 1;
+    }
+    sharded.fleet = fleet.get();
+  }
+  dm::net::ShardedServer server(sharded, info);
   if (!server.Start(&error)) {
     log.Line(Level::Error, error);
     return 1;
   }
-  log.Line(Level::Notice, "Listening on UDP port " + std::to_string(server.Port()));
+  std::string ports;
+  for (uint16_t port : server.Ports()) ports += (ports.empty() ? "" : ", ") + std::to_string(port);
+  log.Line(Level::Notice, "Listening on UDP port " + ports +
+                              (fleet ? " in the fleet of directory " + args.directory + " as " + server.Address() : ""));
 
-  const timespec noWait{0, 0};
   auto nextSummary = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (true) {
-    server.Service(100);
-    siginfo_t info;
-    if (sigtimedwait(&stopSignals, &info, &noWait) > 0) {
-      log.Line(Level::Notice, std::string("Stopping on ") + (info.si_signo == SIGINT ? "SIGINT" : "SIGTERM"));
+    const timespec tick{0, 100'000'000};
+    siginfo_t signal;
+    if (sigtimedwait(&stopSignals, &signal, &tick) > 0) {
+      log.Line(Level::Notice, std::string("Stopping on ") + (signal.si_signo == SIGINT ? "SIGINT" : "SIGTERM"));
       break;
     }
     if (std::chrono::steady_clock::now() >= nextSummary) {
       nextSummary += std::chrono::minutes(1);
-      auto& rooms = server.Rooms();
-      log.Line(Level::Debug, std::to_string(rooms.PeerCount()) + " peers, " + std::to_string(rooms.RoomCount()) + " rooms, " +
-                                 std::to_string(rooms.PlayersInRooms()) + " players in rooms");
+      dm::net::ShardStats rooms = server.Stats();
+      log.Line(Level::Debug, std::to_string(rooms.peers) + " peers, " + std::to_string(rooms.rooms) + " rooms, " +
+                                 std::to_string(rooms.playersInRooms) + " players in rooms");
     }
   }
+  // Leave the fleet's lobby first, so no one is sent here while the rooms close.
+  if (fleet) fleet->Stop();
   server.Stop();
   log.Line(Level::Notice, "Stopped");
   return 0;

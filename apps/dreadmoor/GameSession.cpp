@@ -68,6 +68,13 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
       return nullptr;
     }
     wo.net->UseTransport(std::make_unique<net::EnetTransport>(host, port));
+    // A room of the fleet may live on another server: the client moves there to join it.
+    wo.net->SetTransportFactory([](const std::string& address) -> std::unique_ptr<net::Transport> {
+      std::string toHost;
+      uint16_t toPort = 0;
+      if (!net::EnetTransport::ParseAddress(address, toHost, toPort)) return nullptr;
+      return std::make_unique<net::EnetTransport>(toHost, toPort);
+    });
   }
   auto world = std::make_unique<World>(std::move(wo));
   *warnings = world.get();

@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "protocol/EnetLink.h"
 #include "protocol/Protocol.h"
 
 namespace dm::net {
@@ -87,6 +88,7 @@ std::vector<TransportEvent> EnetTransport::Poll() {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         connected_ = true;
+        TuneLink(peer_, LinkTimeouts{});
         events.push_back({TransportEvent::Kind::Connected, {}, {}});
         break;
       case ENET_EVENT_TYPE_RECEIVE:
@@ -116,7 +118,9 @@ std::vector<TransportEvent> EnetTransport::Poll() {
 }
 
 void EnetTransport::Flush() {
-  if (enetHost_) enet_host_flush(enetHost_);
+  if (!enetHost_) return;
+  enet_host_flush(enetHost_);
+  CapRetransmission(enetHost_, LinkTimeouts{});
 }
 
 }  // namespace dm::net

@@ -15,7 +15,7 @@ bool IsRoomScoped(const msg::ServerMessage& m) {
          std::holds_alternative<msg::MasterChanged>(m) || std::holds_alternative<msg::NickChanged>(m) ||
          std::holds_alternative<msg::RoomFlags>(m) || std::holds_alternative<msg::Instantiated>(m) ||
          std::holds_alternative<msg::Destroyed>(m) || std::holds_alternative<msg::RpcCall>(m) ||
-         std::holds_alternative<msg::StateUpdate>(m);
+         std::holds_alternative<msg::StateUpdate>(m) || std::holds_alternative<msg::InstantiateRefused>(m);
 }
 
 constexpr int32_t kOfflineActor = 1;
@@ -52,6 +52,7 @@ void NetClient::UseTransport(std::unique_ptr<Transport> transport) {
     state_ = ConnectionState::Disconnected;
   }
   linkUp_ = false;
+  ForgetRoomRequest();
   transport_ = std::move(transport);
 }
 
@@ -75,6 +76,7 @@ void NetClient::Disconnect() {
   leavingRoom_ = false;
   queue_.clear();
   ClearRoom();
+  ForgetRoomRequest();
   roomList_.clear();
   state_ = ConnectionState::Disconnected;
   Enqueue(false, [this] {
@@ -183,6 +185,8 @@ bool NetClient::CreateRoom(const std::string& name, const RoomOptions& options) 
     FailCreate(ErrorCode::Disconnected, "Not connected to the service");
     return false;
   }
+  roomRequest_ = request;
+  hops_ = 0;
   stateBeforeJoin_ = state_;
   state_ = ConnectionState::Joining;
   return true;
@@ -205,6 +209,8 @@ bool NetClient::JoinRoom(const std::string& name) {
     FailJoin(ErrorCode::Disconnected, "Not connected to the service");
     return false;
   }
+  roomRequest_ = msg::JoinRoom{name};
+  hops_ = 0;
   stateBeforeJoin_ = state_;
   state_ = ConnectionState::Joining;
   return true;
@@ -435,7 +441,9 @@ void NetClient::DispatchIncoming(double) {
 
 void NetClient::ReadTransport() {
   if (!transport_ || offline_ || state_ == ConnectionState::Disconnected) return;
+  if (hopTo_) Hop();
   for (TransportEvent& event : transport_->Poll()) {
+    if (hopTo_) break;  // the rest came from the server this client is leaving
     switch (event.kind) {
       case TransportEvent::Kind::Connected:
         linkUp_ = true;
@@ -446,6 +454,41 @@ void NetClient::ReadTransport() {
         break;
       case TransportEvent::Kind::Disconnected: ConnectionLost(event.reason); return;
     }
+  }
+}
+
+void NetClient::Hop() {
+  std::string address = std::move(*hopTo_);
+  hopTo_.reset();
+  if (state_ != ConnectionState::Joining || !roomRequest_) return;
+  std::unique_ptr<Transport> next = transportFactory_ ? transportFactory_(address) : nullptr;
+  // A fleet never sends a client round more than once or twice; more is a loop.
+  if (!next || ++hops_ > 3) {
+    FailRoomRequest(ErrorCode::RoomNotFound, "The room is on a server this client cannot reach (" + address + ")");
+    return;
+  }
+  Log("The room is on " + address + "; moving there");
+  transport_->Disconnect();
+  transport_ = std::move(next);
+  linkUp_ = false;
+  hopping_ = true;
+  if (!transport_->Connect()) ConnectionLost("Cannot reach the server " + address);
+}
+
+void NetClient::ForgetRoomRequest() {
+  roomRequest_.reset();
+  hopTo_.reset();
+  hopping_ = false;
+}
+
+void NetClient::FailRoomRequest(ErrorCode code, const std::string& message) {
+  bool create = roomRequest_ && std::holds_alternative<msg::CreateRoom>(*roomRequest_);
+  roomRequest_.reset();
+  if (state_ == ConnectionState::Joining) state_ = stateBeforeJoin_;
+  if (create) {
+    FailCreate(code, message);
+  } else {
+    FailJoin(code, message);
   }
 }
 
@@ -495,6 +538,16 @@ void NetClient::Log(const std::string& line) const {
 // ----- Delivery: state first, then the listener ---------------------------------------------
 
 void NetClient::Deliver(msg::Welcome& m) {
+  if (hopping_) {
+    // The new server knows nothing of the lobby this client was in: ask it for the room.
+    hopping_ = false;
+    stats_ = m.stats;
+    if (state_ == ConnectionState::Joining && roomRequest_) {
+      stateBeforeJoin_ = ConnectionState::ConnectedToMaster;
+      Send(*roomRequest_);
+    }
+    return;
+  }
   if (state_ != ConnectionState::Connecting) return;
   stats_ = m.stats;
   state_ = ConnectionState::ConnectedToMaster;
@@ -516,6 +569,19 @@ void NetClient::Deliver(msg::RoomList& m) {
     roomList_.push_back({r.name, r.playerCount, r.maxPlayers, r.isOpen, r.isVisible, r.properties});
   }
   if (listener_) listener_->OnRoomListUpdate(roomList_);
+}
+
+void NetClient::Deliver(msg::RoomElsewhere& m) {
+  if (state_ != ConnectionState::Joining || !roomRequest_) return;
+  hopTo_ = m.address;
+}
+
+void NetClient::Deliver(msg::InstantiateRefused& m) {
+  Log("The service refused object " + std::to_string(m.viewId) + ": " + m.message);
+  if (!room_ || !objects_.count(m.viewId)) return;
+  objects_.erase(m.viewId);
+  pendingStates_.erase(m.viewId);
+  if (listener_) listener_->OnNetDestroy(m.viewId);
 }
 
 void NetClient::Deliver(msg::CreateRoomFailed& m) {
@@ -549,6 +615,7 @@ void NetClient::NotifyJoined(bool created) {
 
 void NetClient::Deliver(msg::JoinedRoom& m) {
   if (state_ != ConnectionState::Joining) return;
+  roomRequest_.reset();
   bool created = m.created;
   ApplyJoined(m);
   NotifyJoined(created);
@@ -625,6 +692,7 @@ void NetClient::Deliver(msg::StateUpdate& m) {
 void NetClient::Deliver(LostConnection& m) {
   if (state_ == ConnectionState::Disconnected) return;
   ClearRoom();
+  ForgetRoomRequest();
   roomList_.clear();
   state_ = ConnectionState::Disconnected;
   leavingRoom_ = false;

@@ -66,6 +66,11 @@ class NetClient {
   // Replaces the transport; a live connection on the old one is closed quietly.
   void UseTransport(std::unique_ptr<Transport> transport);
   bool HasTransport() const { return transport_ != nullptr; }
+  // Makes a transport to another server ("host:port") when the room asked for lives there;
+  // nullptr when the address is not one to connect to. Without a factory such a create or
+  // join fails with RoomNotFound.
+  using TransportFactory = std::function<std::unique_ptr<Transport>(const std::string& address)>;
+  void SetTransportFactory(TransportFactory factory) { transportFactory_ = std::move(factory); }
   // Diagnostics (a protocol error from the server, say).
   void SetLogSink(LogSink sink) { log_ = std::move(sink); }
 
@@ -177,6 +182,10 @@ class NetClient {
   };
 
   void ReadTransport();
+  // Moves the connection to the server named by a RoomElsewhere and repeats the room request.
+  void Hop();
+  void FailRoomRequest(ErrorCode code, const std::string& message);
+  void ForgetRoomRequest();
   bool Receive(std::vector<uint8_t>& bytes);  // false: the connection was dropped
   void ApplyJoined(msg::JoinedRoom& m);
   void NotifyJoined(bool created);
@@ -214,10 +223,17 @@ class NetClient {
   void Deliver(msg::Destroyed& m);
   void Deliver(msg::RpcCall& m);
   void Deliver(msg::StateUpdate& m);
+  void Deliver(msg::InstantiateRefused& m);
+  void Deliver(msg::RoomElsewhere& m);
   void Deliver(LostConnection& m);
 
   NetListener* listener_ = nullptr;
   std::unique_ptr<Transport> transport_;
+  TransportFactory transportFactory_;
+  std::optional<msg::ClientMessage> roomRequest_;  // the create or join on its way
+  std::optional<std::string> hopTo_;               // a RoomElsewhere not yet followed
+  bool hopping_ = false;                           // connecting to it, hello not yet answered
+  int hops_ = 0;                                   // redirects followed for roomRequest_
   LogSink log_;
 
   ConnectionState state_ = ConnectionState::Disconnected;

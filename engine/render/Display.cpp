@@ -10,7 +10,7 @@
 namespace dm {
 
 RenderSettings RenderSettings::From(const RenderSettingsSpec& spec) {
-  return RenderSettings{spec.fog, spec.fogColor, spec.fogDensity, spec.ambientLight, spec.skybox};
+  return RenderSettings{spec.fog, spec.fogColor, spec.fogDensity, spec.ambientLight, spec.skybox, 1.0f};
 }
 
 void Display::SetResolution(int newWidth, int newHeight, bool full) {

@@ -18,6 +18,7 @@ struct RenderSettings {
   float fogDensity = 0.01f;
   glm::vec4 ambientLight{0.2f, 0.2f, 0.2f, 1.0f};
   std::string skybox;  // material asset name
+  float ambientIntensity = 1.0f;  // scales the ambient light
 
   static RenderSettings From(const RenderSettingsSpec& spec);
 };

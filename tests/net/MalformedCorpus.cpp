@@ -31,7 +31,7 @@ std::vector<BadPacket> MalformedClientPackets() {
       {"version only", {kProtocolVersion}},
       {"wrong version", With({static_cast<uint8_t>(kProtocolVersion + 1), hello}, {0, 0, 0, 0})},
       {"type zero", Header(0)},
-      {"type after the last", Header(kFirstClientType + 11)},
+      {"type after the last", Header(kFirstClientType + std::variant_size_v<msg::ClientMessage>)},
       {"server type", Header(kFirstServerType)},
       {"string past the end", With(Header(hello), {10, 0, 'v', '1'})},
       {"version over its limit", [] {
@@ -68,7 +68,7 @@ std::vector<BadPacket> MalformedServerPackets() {
   std::vector<BadPacket> corpus = {
       {"empty", {}},
       {"client type", Header(kFirstClientType)},
-      {"type after the last", Header(kFirstServerType + 17)},
+      {"type after the last", Header(kFirstServerType + std::variant_size_v<msg::ServerMessage>)},
       {"error code out of range", With(Header(joinFailed), {99, 0, 0, 0, 0, 0})},
       {"room list longer than allowed", With(Header(roomList), {0xff, 0xff})},
   };
