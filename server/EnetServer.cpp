@@ -138,7 +138,9 @@ void EnetServer::Service(uint32_t timeoutMs) {
     if (result > 0) {
       if (!ticking) {
         ticking = true;
-        tickEnd = enet_time_get() + options_.tickMs;
+        uint32_t now = enet_time_get();
+        tickEnd = now + options_.tickMs;
+        service_->Tick(now);  // the service stamps new connections with its clock
       }
       HandleEvent(&event);
       result = enet_host_check_events(host_, &event);

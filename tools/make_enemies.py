@@ -3,10 +3,7 @@
 campaign zombie on the same body with its corpse, and the zombie's animator (its attack state
 sweeps the attack volume forward into the target and back)."""
 
-import json
-import os
-
-from levelkit import ASSETS, LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, obj, ref, write_template
+from levelkit import LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, obj, ref, write_animator, write_template
 
 SCREAMS = ["scream%d" % (i + 1) for i in range(9)]
 
@@ -35,16 +32,6 @@ ANIMATOR = {
 }
 
 
-def write_animator(name, table):
-    folder = os.path.join(ASSETS, "animators")
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(dict(table, name=name), f, ensure_ascii=False, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(path))
-
-
 def body_part(root, name, relay, collider, position):
     return obj(name, collider, component(relay, health=ref(root)), tag="bodyparts", position=position,
                layer=LAYER_ENEMY)
@@ -67,7 +54,8 @@ def zombie(root, brain, relay, dead, offline):
                    obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.6),
                        component("AttackObj", allDamages=[10.0, 15.0, 20.0], deadtypes=2, Offline=offline),
                        position=VOLUME_REST, layer=LAYER_ENEMY_ATTACK),
-                   obj("Scream", component("AudioSource", playOnAwake=False, volume=0.8)),
+                   obj("Scream", component("AudioSource", playOnAwake=False, volume=0.8, spatialBlend=1.0,
+                                                   minDistance=3.0, maxDistance=40.0)),
                    obj("Screamer", active=False, position=(0, 1.7, 0)),
                ])
 
@@ -84,5 +72,5 @@ write_template("PogrelZombieOffline", zombie("PogrelZombieOffline", "PogrelZombi
 write_template("deadzombieOffline", obj("deadzombieOffline",
                                         component("DestroyPogrelZombieOffline", seconds=8.0, enter="killenter",
                                                   exit="killexit"),
-                                        component("AudioSource", playOnAwake=False),
+                                        component("AudioSource", playOnAwake=False, spatialBlend=1.0, minDistance=3.0, maxDistance=40.0),
                                         tag="Corpse", children=[obj("Body")]))

@@ -152,6 +152,7 @@ objects = [
     obj("Main Camera", component("Camera", clearFlags=0, farClipPlane=300.0),
         component("PostProcessing", profile="pp_full_dawn"), position=(0, 1.6, -6)),
     obj("Sun", component("Light", kind=0, intensity=2.0, color="#ffb070"), rotation=(35, -30, 0)),
+    obj("Music", component("AudioSource", clip="menu_music", loop=True, volume=0.6)),
     obj(MENU, component("MenuPrincipal", **menu_fields)),
     obj("UpdateSystem", component("UpdateSystem", URL="https://dreadmoor.example/version.txt", CurVersion="v1.5",
                                   versionavailable=ref("versionavailable"), menu=ref(MENU))),

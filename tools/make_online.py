@@ -6,6 +6,7 @@ corpses come from make_enemies.py."""
 
 from levelkit import action, button, component, label, obj, ref, write_scene, write_template
 from make_weapons import equip_player
+from pogrels import regenerated_pogrel
 
 LOBBY = "Lobby"
 ROOM = "RoomManager"
@@ -165,8 +166,9 @@ write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
     obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
 ]))
 
+# The NPCs are regenerated pogrels: they walk the map's "DuzedPosition" route and hunt players.
 for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
-    write_template(npc, obj(npc, tag="NPC", children=[obj("Body")]))
+    write_template(npc, regenerated_pogrel(npc, "PogrelRegenerateIA", False, distancemin=6.0))
 
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
     write_template(pogrel, obj(pogrel, children=[obj("Body")]))
@@ -241,6 +243,9 @@ OBSTACLES = [("Crate1", (20, 1, 0), (3, 2, 3)), ("Crate2", (-20, 1, -5), (4, 2, 
 # The zombies' ground: a far corner, more than the zombies' sight of 30 from the player's
 # spawn, so that a player who stays there is left alone. Wander points in visiting order.
 WANDER_POINTS = [(40, 0, 40), (52, 0, 40), (52, 0, 52), (40, 0, 52)]
+# The NPCs' route: a ring near the walls, first point north, so that on the way to it from their
+# spawn points they pass the player's spawn more than 6 units away; they hunt who comes within 6.
+NPC_ROUTE = [(0, 0, 45), (45, 0, 0), (0, 0, -45), (-45, 0, 0)]
 ZOMBIE_SPAWNS = [(44, 0, 44), (48, 0, 48), (44, 0, 50), (50, 0, 44)]
 
 
@@ -273,10 +278,15 @@ MAPS = [
                                        "skybox": "sky_bloody"}),
 ]
 
+# Each map's background loop, heard the same everywhere.
+AMBIENCE = {"Wiki": "ambience_wind", "Halloween": "ambience_night", "SnowMap": "ambience_blizzard",
+            "Underworld": "ambience_bloody"}
+
 for scene_name, file_name, render_settings in MAPS:
     spawns = {"enemyspawn%d" % (i + 1): ref("enemyspawn%d" % (i + 1)) for i in range(5)}
     write_scene(scene_name, file_name, [
         obj("Sun", component("Light", kind=0, intensity=0.6), rotation=(35, -30, 0)),
+        obj("Ambience", component("AudioSource", clip=AMBIENCE[scene_name], loop=True, volume=0.5)),
         obj(ROOM, component("RoomManager",
                             progresstext=ref("HUD/progresstext"), objetivetext=ref("HUD/objetivetext"),
                             touchpad=ref("TouchPad"), ChnsawIcon="icon_chainsaw", playerspawn=ref("playerspawn"),
@@ -291,6 +301,7 @@ for scene_name, file_name, render_settings in MAPS:
         zombie_spawner(),
         *terrain(),
         *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=p) for i, p in enumerate(WANDER_POINTS)],
+        *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=p) for i, p in enumerate(NPC_ROUTE)],
         obj("playerspawn", position=(0, 1, 0)),
         *[obj("enemyspawn%d" % (i + 1), position=p) for i, p in enumerate(ENEMY_SPAWNS)],
         *[obj("Banana%d" % (i + 1), tag="banana", position=p) for i, p in enumerate(BANANAS)],

@@ -18,6 +18,9 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& type) {
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("mute", &AudioSource::mute)
       .Field("time", &AudioSource::time)
+      .Field("spatialBlend", &AudioSource::spatialBlend)
+      .Field("minDistance", &AudioSource::minDistance)
+      .Field("maxDistance", &AudioSource::maxDistance)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// A sound emitter. There is no sound device: the world's AudioSystem advances playback by
-// the clips' lengths from assets.json, so what plays, and when, is state a test or a real
-// backend reads.
+// A sound emitter. The world's AudioSystem advances playback by the clips' lengths from
+// assets.json, so what plays, and when, is state a test reads; the sound device of a windowed
+// game (engine/platform) plays exactly that state.
 //
 // The main clip plays through Play()/Stop(); one-shots overlap it and each other and end on
 // their own. IsPlaying() is true while the main clip or any one-shot sounds. Playback follows
@@ -27,6 +27,12 @@ class AudioSource : public Component {
   bool playOnAwake = true;    // plays `clip` when the object first becomes active
   bool mute = false;          // plays silently: timing goes on
   float time = 0.0f;          // seconds into the main clip
+  // 0 sounds the same everywhere (music, the player's own breath); 1 is heard from where the
+  // object is: full volume within minDistance, fainter with distance (minDistance / distance)
+  // and silent from maxDistance on, panned toward its side of the listener (the camera).
+  UnitFloat spatialBlend = 0.0f;
+  float minDistance = 2.0f;
+  float maxDistance = 60.0f;
 
   void Play();
   void Stop();  // the main clip and every one-shot
@@ -39,6 +45,12 @@ class AudioSource : public Component {
   int playCount() const { return playCount_; }        // Play() calls that started the clip
   int oneShotCount() const { return oneShotCount_; }  // PlayOneShot() calls that sounded
   float Audibility() const { return mute ? 0.0f : volume.get(); }
+  struct OneShot {
+    AudioClip clip;
+    float volume;
+    float remaining;
+  };
+  const std::vector<OneShot>& OneShots() const { return oneShots_; }  // in the order started
 
   // Called by the AudioSystem once per frame; returns whether anything still plays.
   bool Advance(float realSeconds);
@@ -47,11 +59,6 @@ class AudioSource : public Component {
   void OnDestroy() override;
 
  private:
-  struct OneShot {
-    AudioClip clip;
-    float volume;
-    float remaining;
-  };
   bool CanPlay(const char* what);
 
   bool playing_ = false;

@@ -16,6 +16,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/web/RecordingBrowserOpener.h"
 #include "engine/web/ScriptedWebFetcher.h"
 
@@ -56,6 +57,7 @@ World::World(WorldOptions options)
   navigation_ = std::make_unique<NavSystem>(*this);
   animation_ = std::make_unique<AnimationSystem>();
   audio_ = std::make_unique<AudioSystem>();
+  gui_ = std::make_unique<ImmediateGui>();
   AddSystem(*physics_);
   AddSystem(*navigation_);
   AddSystem(*animation_);
@@ -383,11 +385,13 @@ void World::Step(float deltaTime) {
   scheduler_->ResumeFrameWaiters();                       // 7
   RunDueCalls();
   for (WorldSystem* s : systems_) s->LateFrame(*this);    // 8
-  const size_t guiCount = components_.size();             // 9
+  gui_->BeginFrame(*this);                                // 9
+  const size_t guiCount = components_.size();
   for (size_t i = 0; i < guiCount; ++i) {
     Component* c = components_[i];
     if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnGui", [&] { c->OnGui(); });
   }
+  gui_->EndFrame();
   scheduler_->ResumeEndOfFrameWaiters();                  // 10
   RunDestroys();                                          // 11
   Compact();

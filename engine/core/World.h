@@ -15,7 +15,8 @@
 //   7. routines        routines waiting for a frame, time, a load or a condition; then the
 //                      deferred and repeating calls that are due
 //   8. late systems    navigation agents, animation and audio advance
-//   9. GUI             OnGui of every active and enabled component
+//   9. GUI             OnGui of every active and enabled component, inside one frame of the
+//                      immediate GUI (engine/ui/ImmediateGui.h)
 //  10. end of frame    routines waiting for the end of the frame
 //  11. destroys        objects and components destroyed during the frame go, with OnDestroy
 //  12. scene switch    a requested or finished scene load replaces the scene (with OnCreate)
@@ -59,6 +60,7 @@ class PhysicsWorld;
 class NavSystem;
 class AnimationSystem;
 class AudioSystem;
+class ImmediateGui;
 namespace net {
 class NetClient;
 }
@@ -115,6 +117,7 @@ class World {
   NavSystem& navigation() { return *navigation_; }
   AnimationSystem& animation() { return *animation_; }
   AudioSystem& audio() { return *audio_; }
+  ImmediateGui& gui() { return *gui_; }
   const std::string& assetsDir() const { return assetsDir_; }
   void AddSystem(WorldSystem& system);
   void RemoveSystem(WorldSystem& system);
@@ -200,6 +203,7 @@ class World {
   std::unique_ptr<NavSystem> navigation_;
   std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<ImmediateGui> gui_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                  // creation order

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include "protocol/EnetLink.h"
 #include "protocol/Protocol.h"
 
 namespace dm::net {
@@ -163,7 +162,7 @@ std::vector<TransportEvent> EnetTransport::Poll() {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
         connected_ = true;
-        TuneLink(peer_, LinkTimeouts{});
+        TuneLink(peer_, link_);
         events.push_back({TransportEvent::Kind::Connected, {}, {}});
         break;
       case ENET_EVENT_TYPE_RECEIVE:
@@ -195,7 +194,7 @@ std::vector<TransportEvent> EnetTransport::Poll() {
 void EnetTransport::Flush() {
   if (!enetHost_) return;
   enet_host_flush(enetHost_);
-  CapRetransmission(enetHost_, LinkTimeouts{});
+  CapRetransmission(enetHost_, link_);
 }
 
 }  // namespace dm::net

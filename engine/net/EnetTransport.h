@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/net/Transport.h"
+#include "protocol/EnetLink.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -38,6 +39,9 @@ class EnetTransport : public Transport {
   std::vector<TransportEvent> Poll() override;
   void Flush() override;
 
+  // How long a silent link lasts and how soon lost packets go again (from the next Connect).
+  void SetLinkTimeouts(const LinkTimeouts& timeouts) { link_ = timeouts; }
+
   const std::string& Host() const { return host_; }
   uint16_t Port() const { return port_; }
 
@@ -57,6 +61,7 @@ class EnetTransport : public Transport {
   bool connected_ = false;
   std::shared_ptr<Lookup> lookup_;
   std::chrono::steady_clock::time_point lookupDeadline_;
+  LinkTimeouts link_;
 };
 
 }  // namespace dm::net

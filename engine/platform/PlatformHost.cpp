@@ -28,6 +28,8 @@ std::string PlatformHost::Open(World& world, const PlatformOptions& options) {
   world.input().touchHud = options.touchHud;
   world.display().fullScreen = wo.fullScreen;
   window_.Size(world.display().width, world.display().height);
+  if (options.sound)
+    if (auto e = sound_.Open(); !e.empty()) world.log().Line("Audio: " + e + "; the game plays on without sound");
   return {};
 }
 
@@ -51,6 +53,7 @@ void PlatformHost::Draw(World& world) {
 }
 
 void PlatformHost::EndFrame(World& world) {
+  sound_.Sync(world);
   Draw(world);
   window_.Present();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/SdlInput.h"
+#include "engine/platform/SoundDevice.h"
 #include "engine/platform/Window.h"
 
 namespace dm {
@@ -23,6 +24,7 @@ class FrameRenderer;
 struct PlatformOptions {
   WindowOptions window;
   bool touchHud = false;  // --touch: the on-screen controls, worked by the mouse
+  bool sound = true;
 };
 
 class PlatformHost {
@@ -42,12 +44,14 @@ class PlatformHost {
 
   Window& window() { return window_; }
   FrameRenderer& renderer() { return *renderer_; }
+  SoundDevice& sound() { return sound_; }
 
  private:
   void Draw(World& world);
 
   Window window_;
   SdlInput input_;
+  SoundDevice sound_;
   std::unique_ptr<FrameRenderer> renderer_;
 };
 

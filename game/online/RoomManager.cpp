@@ -217,6 +217,11 @@ void RoomManager::ApplyPause() {
   if (pause) pause->SetActive(isPause);
   if (crosshair) crosshair->SetActive(!isPause);
   if (SceneObject* avatar = playerAvatar.get()) PlayerControl::SetOnline(*avatar, !isPause);
+  // On a PC the mouse turns the view while playing; the pause menu, and a touch HUD worked
+  // with the mouse, need the pointer instead.
+  const bool mouseLook = !isPause && !world().input().touchHud;
+  world().display().cursorLock = mouseLook ? CursorLock::Locked : CursorLock::None;
+  world().display().cursorVisible = !mouseLook;
 }
 
 bool RoomManager::IsMassacreMaster() const {

@@ -25,7 +25,9 @@ void TouchPadTest::OnPointerUp() { isPressed = false; }
 
 void TouchPadTest::OnFrame() {
   if (!isPressed) {
-    RotAxis = glm::vec2(0.0f);
+    // No pointer on the pad: a locked mouse turns the view (its axes read 0 otherwise).
+    const Input& input = world().input();
+    RotAxis = glm::vec2(input.GetAxis("Mouse X"), input.GetAxis("Mouse Y"));
     return;
   }
   const glm::vec2 position = PointerPosition();

@@ -3,6 +3,8 @@
 // far that pointer moved since the last frame, in pixels. The pointer is the touch whose index
 // in the touch list is the press's id; an id that is not a valid index falls back to the mouse
 // position (the desktop path). The screen's pointer handling calls PointerDown and PointerUp.
+// While no pointer is on the pad, `RotAxis` is the mouse's look axes ("Mouse X", "Mouse Y"),
+// which move only while the cursor is locked: the PC's mouse look.
 
 #include <glm/vec2.hpp>
 

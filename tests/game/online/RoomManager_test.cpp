@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/common/PrefKeys.h"
+#include "game/enemies/PogrelRegenerateIA.h"
 #include "game/online/RoomManager.h"
 #include "game/online/TouchPadManagerOnline.h"
 #include "game/player/PlayerHealth.h"
@@ -74,7 +75,8 @@ TEST_P(NpcTable, TheHostPlacesItsAvatarAndTheMapsNpcs) {
     EXPECT_EQ((*npcs[i])->name, expected);
     EXPECT_EQ((*npcs[i])->tag, "NPC");
     EXPECT_EQ((*npcs[i])->Position(), At(("enemyspawn" + std::to_string(i + 1)).c_str()));
-    EXPECT_EQ((*npcs[i])->Rotation(), glm::quat(1, 0, 0, 0));
+    // It was placed unturned; from its first frame it turns toward the first point of its route.
+    EXPECT_TRUE((*npcs[i])->GetComponent<PogrelRegenerateIA>()) << "the NPCs are regenerated pogrels";
   }
   EXPECT_EQ(world().FindObjectsWithTag("NPC").size(), std::string(GetParam().map) == "Halloween" ? 3u : 5u);
   EXPECT_EQ(manager->difficulty, 2);
@@ -177,10 +179,15 @@ TEST_F(OfflineMatch, TheLastBananaWinsAndStopsARunningCountdown) {
 
 TEST_F(OfflineMatch, CancelPausesAndTakesControlAway) {
   Start("Wiki");
+  net.Frames(1);
+  EXPECT_EQ(world().display().cursorLock, CursorLock::Locked) << "playing: the mouse looks";
+  EXPECT_FALSE(world().display().cursorVisible);
   world().input().SetButton("Cancel", true);
   net.Frames(1);
   world().input().SetButton("Cancel", false);
   EXPECT_TRUE(manager->isPause);
+  EXPECT_EQ(world().display().cursorLock, CursorLock::None) << "paused: the pointer works the menu";
+  EXPECT_TRUE(world().display().cursorVisible);
   EXPECT_TRUE(manager->pause->ActiveSelf());
   EXPECT_FALSE(manager->crosshair->ActiveSelf());
   EXPECT_FALSE(Health()->IsActive());
@@ -194,6 +201,12 @@ TEST_F(OfflineMatch, CancelPausesAndTakesControlAway) {
   EXPECT_FALSE(manager->pause->ActiveSelf());
   EXPECT_TRUE(manager->crosshair->ActiveSelf());
   EXPECT_TRUE(Health()->IsActive());
+  EXPECT_EQ(world().display().cursorLock, CursorLock::Locked);
+
+  // Worked by touch (or the mouse standing in for a finger), the pointer stays free.
+  world().input().touchHud = true;
+  net.Frames(1);
+  EXPECT_EQ(world().display().cursorLock, CursorLock::None);
 }
 
 TEST_F(OfflineMatch, GraphicsSettingsStartFromTheStoreAndSave) {

@@ -55,6 +55,19 @@ TEST_F(LookPad, FollowsTheTouchOfItsIdAndFallsBackToTheMouse) {
   EXPECT_EQ(pad.RotAxis, glm::vec2(7, 3));
 }
 
+TEST_F(LookPad, TurnsWithTheLockedMouseWhileNoPointerIsOnIt) {
+  // The mouse axes read the motion the window reports while the cursor is locked.
+  world.input().AddMouseMotion({40, -20});
+  Frames(1);
+  EXPECT_EQ(pad.RotAxis, glm::vec2(4, -2)) << "the input map's scale of 0.1";
+  Frames(1);
+  EXPECT_EQ(pad.RotAxis, glm::vec2(0, 0)) << "no motion, no turn";
+  pad.OnPointerDown(-1, world.input().mousePosition);
+  world.input().AddMouseMotion({40, -20});
+  Frames(1);
+  EXPECT_EQ(pad.RotAxis, glm::vec2(0, 0)) << "a pointer on the pad is what counts";
+}
+
 class RecoilLook : public LookPad {
  protected:
   void Build() {
