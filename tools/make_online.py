@@ -217,19 +217,36 @@ def hud():
     ])
 
 
+# The touch HUD, shown on phones and with --touch: the fire button and the others at the right
+# edge, within a thumb's reach; the left part of the screen is the stick, the rest the look.
+# (name, picture or None for a plain button, virtual button, anchor, offset, size)
+TOUCH_BUTTONS = [
+    ("weapon", "icon_pistol", "Fire1", (1, 1), (-40, -40), 150),
+    ("getbanana", None, "Get", (1, 1), (-210, -40), 110),
+    ("weaponcharger", None, "LoadWeapon", (1, 1), (-40, -210), 110),
+    ("run", "icon_run", "Sprint", (1, 1), (-210, -170), 100),
+    ("flashlight", "icon_flashlight", "Flashlight", (1, 0), (-40, 120), 90),
+    ("stats", "icon_stats", "Stats", (1, 0), (-150, 120), 90),
+]
+
+
+def touch_button(name, picture, anchor, offset, size):
+    widget = component("Image", sprite=picture) if picture else component("Button")
+    return obj(name, widget, component("WidgetRect", anchor=list(anchor), pivot=list(anchor),
+                                       position=list(offset), size=[size, size]))
+
+
 def touchpad():
-    return obj("TouchPad", component("TouchPadManagerOnline",
-                                     weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
-                                     run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
-                                     getbanana=ref("TouchPad/getbanana"),
-                                     weaponcharger=ref("TouchPad/weaponcharger")), children=[
-        obj("weapon", component("Image", sprite="icon_pistol")),
-        obj("flashlight", component("Image", sprite="icon_flashlight")),
-        obj("run", component("Image", sprite="icon_run")),
-        obj("stats", component("Image", sprite="icon_stats")),
-        obj("getbanana", component("Button")),
-        obj("weaponcharger", component("Button")),
-    ])
+    pad = obj("TouchPad", component("TouchPadManagerOnline",
+                                    weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
+                                    run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
+                                    getbanana=ref("TouchPad/getbanana"),
+                                    weaponcharger=ref("TouchPad/weaponcharger")),
+              component("TouchControls", buttons=[ref("TouchPad/" + b[0]) for b in TOUCH_BUTTONS],
+                        buttonNames=[b[2] for b in TOUCH_BUTTONS]),
+              component("WidgetRect", stretch=True),
+              children=[touch_button(n, p, a, o, z) for n, p, _, a, o, z in TOUCH_BUTTONS])
+    return obj("TouchCanvas", component("Canvas", sortingOrder=1), children=[pad])
 
 
 ENEMY_SPAWNS = [(10, 0, 10), (-10, 0, 10), (10, 0, -10), (-10, 0, -10), (0, 0, 20)]

@@ -78,6 +78,7 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   }
   auto world = std::make_unique<World>(std::move(wo));
   *warnings = world.get();
+  world->input().touchHud = options_.touch;
   world->scenes().onSceneChanged = [prefix](const std::string& scene) {
     std::printf("%sScene: %s\n", prefix.c_str(), scene.c_str());
     std::fflush(stdout);

@@ -64,7 +64,6 @@ int main(int argc, char** argv) {
     po.window.fullScreen = options.fullScreen;
     po.window.vsync = !options.noVsync;
     po.window.iconPath = session.Client(0).assetsDir() + "/icon.png";
-    po.touchHud = options.touch;
     if (auto e = host->Open(session.Client(0), po); !e.empty()) {
       std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
       return 1;
