@@ -4,6 +4,7 @@ four map scenes (one layout for now, dressed per map), the avatars "Player" and 
 the NPCs, the pogrels a dead player turns into and the death camera. The zombies and their
 corpses come from make_enemies.py."""
 
+from chatwords import ENTRIES as CHAT_WORDS
 from levelkit import action, button, component, label, obj, ref, write_animator, write_scene, write_template
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
@@ -177,6 +178,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                             component("PlayerAnimatorController", model=ref("Player/Body"),
                                       main=ref("Player/Camera/Arms"), second=ref("Player/Camera/Bending"),
                                       weaponhand=ref("Player/Camera/Hands")),
+                            component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
@@ -201,6 +203,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Body", component("SkinnedMeshRenderer", material="player_body"),
                                     component("Animator", runtimeAnimatorController="PlayerBody")),
                                 obj("Snow", active=False, position=(0, 6, 0)),
+                                obj("NameTag", position=(0, 2.3, 0)),
                             ])))
 
 write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
@@ -437,6 +440,11 @@ def terrain(layout):
     ]
 
 
+def room_chat():
+    return obj("Chat", component("Chat", rm=ref(ROOM), forbiddenwords=[w for w, _ in CHAT_WORDS],
+                                 remplaceText=[r for _, r in CHAT_WORDS]), networked=True)
+
+
 def at_ground(point, y=0.0):
     return (point[0], y, point[1])
 
@@ -498,9 +506,10 @@ for scene_name, layout in LAYOUTS.items():
                             screenresolutions=ref("HUD/pause/graphics/screenresolutions"),
                             quality=ref("HUD/pause/graphics/quality"),
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
-                            weapon=ref("WeaponSpawn"), battery=ref("BatterySpawn"), **spawns),
+                            weapon=ref("WeaponSpawn"), battery=ref("BatterySpawn"), m_chat=ref("Chat"), **spawns),
             networked=True),
         *ambience(scene_name),
+        room_chat(),
         zombie_spawner(layout),
         *terrain(layout),
         *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=at_ground(p)) for i, p in enumerate(layout["wander"])],

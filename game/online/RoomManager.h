@@ -25,6 +25,7 @@ class Toggle;
 class LegacyAnimation;
 class TouchPadManagerOnline;
 class PickUpSpawn;
+class Chat;
 
 class RoomManager : public Component, public net::NetListener {
   DM_COMPONENT(RoomManager)
@@ -53,6 +54,7 @@ class RoomManager : public Component, public net::NetListener {
   std::vector<int> ResY{360, 480, 720};
   Ref<SceneObject> crosshair;
   Ref<PickUpSpawn> weapon, battery;
+  Ref<Chat> m_chat;
 
   RoomManager();
 
