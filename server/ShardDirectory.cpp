@@ -15,7 +15,8 @@ class ShardDirectory::Handle : public Directory {
 };
 
 ShardDirectory::ShardDirectory(std::vector<std::string> addresses, Directory* fleet)
-    : addresses_(std::move(addresses)), fleet_(fleet), published_(addresses_.size()), cache_(addresses_.size()) {
+    : addresses_(std::move(addresses)), fleet_(fleet), published_(addresses_.size()), cache_(addresses_.size()),
+      expected_(addresses_.size(), 0) {
   for (size_t i = 0; i < addresses_.size(); ++i) handles_.push_back(std::make_unique<Handle>(*this, i));
 }
 
@@ -54,8 +55,15 @@ std::shared_ptr<const DirectoryView> ShardDirectory::View(size_t shard) {
 
 std::string ShardDirectory::PlaceNewRoom(size_t shard) {
   std::lock_guard lock(mutex_);
+  // A create sent here by another shard stays here.
+  if (expected_[shard] > 0) {
+    --expected_[shard];
+    return {};
+  }
   size_t chosen = nextPlacement_++ % addresses_.size();
-  return chosen == shard ? std::string() : addresses_[chosen];
+  if (chosen == shard) return {};
+  ++expected_[chosen];
+  return addresses_[chosen];
 }
 
 }  // namespace dm::net

@@ -2,7 +2,8 @@
 // The directory of one dreadmoor-server process whose rooms are sharded over several ENet
 // hosts on worker threads: each shard sees the rooms of the others (and, through the fleet
 // directory when there is one, those of other processes), and the process publishes the
-// rooms of all its shards to the fleet as one server. New rooms go round the shards in turn.
+// rooms of all its shards to the fleet as one server. New rooms go round the shards in turn; a
+// create a shard was sent by another one stays there.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,7 @@ class ShardDirectory {
   std::vector<Cached> cache_;
   uint64_t nextGeneration_ = 1;
   size_t nextPlacement_ = 0;
+  std::vector<size_t> expected_;  // creates sent to each shard and not yet arrived
 };
 
 }  // namespace dm::net

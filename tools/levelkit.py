@@ -89,6 +89,16 @@ def write_template(name, root):
     print("wrote", os.path.relpath(path))
 
 
+def write_animator(name, table):
+    folder = os.path.join(ASSETS, "animators")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(dict(table, name=name), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(path))
+
+
 # ----- What a player sees ---------------------------------------------------------------------
 
 def shape(mesh, material, size=None, center=None, rotation=None, model=None, shadows=True):

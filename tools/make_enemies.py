@@ -3,10 +3,7 @@
 campaign zombie on the same body with its corpse, and the zombie's animator (its attack state
 sweeps the attack volume forward into the target and back)."""
 
-import json
-import os
-
-from levelkit import ASSETS, LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, obj, ref, write_template
+from levelkit import LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, obj, ref, write_animator, write_template
 
 SCREAMS = ["scream%d" % (i + 1) for i in range(9)]
 
@@ -33,16 +30,6 @@ ANIMATOR = {
         {"from": "any", "to": "Idle", "when": {"Idle": True}},
     ],
 }
-
-
-def write_animator(name, table):
-    folder = os.path.join(ASSETS, "animators")
-    os.makedirs(folder, exist_ok=True)
-    path = os.path.join(folder, name + ".json")
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(dict(table, name=name), f, ensure_ascii=False, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(path))
 
 
 def body_part(root, name, relay, collider, position):

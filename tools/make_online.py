@@ -6,6 +6,7 @@ corpses come from make_enemies.py."""
 
 from levelkit import action, button, component, label, obj, ref, write_scene, write_template
 from make_weapons import equip_player
+from pogrels import regenerated_pogrel
 
 LOBBY = "Lobby"
 ROOM = "RoomManager"
@@ -165,8 +166,9 @@ write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
     obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
 ]))
 
+# The NPCs are regenerated pogrels: they walk the map's "DuzedPosition" route and hunt players.
 for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
-    write_template(npc, obj(npc, tag="NPC", children=[obj("Body")]))
+    write_template(npc, regenerated_pogrel(npc, "PogrelRegenerateIA", False, distancemin=6.0))
 
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
     write_template(pogrel, obj(pogrel, children=[obj("Body")]))
@@ -215,19 +217,36 @@ def hud():
     ])
 
 
+# The touch HUD, shown on phones and with --touch: the fire button and the others at the right
+# edge, within a thumb's reach; the left part of the screen is the stick, the rest the look.
+# (name, picture or None for a plain button, virtual button, anchor, offset, size)
+TOUCH_BUTTONS = [
+    ("weapon", "icon_pistol", "Fire1", (1, 1), (-40, -40), 150),
+    ("getbanana", None, "Get", (1, 1), (-210, -40), 110),
+    ("weaponcharger", None, "LoadWeapon", (1, 1), (-40, -210), 110),
+    ("run", "icon_run", "Sprint", (1, 1), (-210, -170), 100),
+    ("flashlight", "icon_flashlight", "Flashlight", (1, 0), (-40, 120), 90),
+    ("stats", "icon_stats", "Stats", (1, 0), (-150, 120), 90),
+]
+
+
+def touch_button(name, picture, anchor, offset, size):
+    widget = component("Image", sprite=picture) if picture else component("Button")
+    return obj(name, widget, component("WidgetRect", anchor=list(anchor), pivot=list(anchor),
+                                       position=list(offset), size=[size, size]))
+
+
 def touchpad():
-    return obj("TouchPad", component("TouchPadManagerOnline",
-                                     weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
-                                     run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
-                                     getbanana=ref("TouchPad/getbanana"),
-                                     weaponcharger=ref("TouchPad/weaponcharger")), children=[
-        obj("weapon", component("Image", sprite="icon_pistol")),
-        obj("flashlight", component("Image", sprite="icon_flashlight")),
-        obj("run", component("Image", sprite="icon_run")),
-        obj("stats", component("Image", sprite="icon_stats")),
-        obj("getbanana", component("Button")),
-        obj("weaponcharger", component("Button")),
-    ])
+    pad = obj("TouchPad", component("TouchPadManagerOnline",
+                                    weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
+                                    run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
+                                    getbanana=ref("TouchPad/getbanana"),
+                                    weaponcharger=ref("TouchPad/weaponcharger")),
+              component("TouchControls", buttons=[ref("TouchPad/" + b[0]) for b in TOUCH_BUTTONS],
+                        buttonNames=[b[2] for b in TOUCH_BUTTONS]),
+              component("WidgetRect", stretch=True),
+              children=[touch_button(n, p, a, o, z) for n, p, _, a, o, z in TOUCH_BUTTONS])
+    return obj("TouchCanvas", component("Canvas", sortingOrder=1), children=[pad])
 
 
 ENEMY_SPAWNS = [(10, 0, 10), (-10, 0, 10), (10, 0, -10), (-10, 0, -10), (0, 0, 20)]
@@ -241,6 +260,9 @@ OBSTACLES = [("Crate1", (20, 1, 0), (3, 2, 3)), ("Crate2", (-20, 1, -5), (4, 2, 
 # The zombies' ground: a far corner, more than the zombies' sight of 30 from the player's
 # spawn, so that a player who stays there is left alone. Wander points in visiting order.
 WANDER_POINTS = [(40, 0, 40), (52, 0, 40), (52, 0, 52), (40, 0, 52)]
+# The NPCs' route: a ring near the walls, first point north, so that on the way to it from their
+# spawn points they pass the player's spawn more than 6 units away; they hunt who comes within 6.
+NPC_ROUTE = [(0, 0, 45), (45, 0, 0), (0, 0, -45), (-45, 0, 0)]
 ZOMBIE_SPAWNS = [(44, 0, 44), (48, 0, 48), (44, 0, 50), (50, 0, 44)]
 
 
@@ -296,6 +318,7 @@ for scene_name, file_name, render_settings in MAPS:
         zombie_spawner(),
         *terrain(),
         *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=p) for i, p in enumerate(WANDER_POINTS)],
+        *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=p) for i, p in enumerate(NPC_ROUTE)],
         obj("playerspawn", position=(0, 1, 0)),
         *[obj("enemyspawn%d" % (i + 1), position=p) for i, p in enumerate(ENEMY_SPAWNS)],
         *[obj("Banana%d" % (i + 1), tag="banana", position=p) for i, p in enumerate(BANANAS)],

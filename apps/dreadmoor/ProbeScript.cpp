@@ -125,7 +125,7 @@ bool ParseCount(const std::string& text, long& out) {
 }  // namespace
 
 void ProbeScript::Advance(GameSession& session, long frames) {
-  for (long f = 0; f < frames; ++f) {
+  for (long f = 0; f < frames && !session.QuitRequested(); ++f) {
     session.Step();
     if (f == 0) {
       for (auto& [client, name] : tappedButtons_) session.Client(client).input().SetButton(name, false);
@@ -297,7 +297,14 @@ int ProbeScript::Run(GameSession& session) {
       std::fflush(stdout);
       return 1;
     }
-    if (session.QuitRequested()) break;
+    if (session.QuitRequested()) {
+      if (const std::string why = session.FailureReason(); !why.empty()) {
+        std::printf("probe stopped at %s:%d: %s\n", path_.c_str(), line.number, why.c_str());
+        std::fflush(stdout);
+        return 1;
+      }
+      break;
+    }
   }
   std::printf("probe passed: %s (%zu commands)\n", path_.c_str(), lines_.size());
   return 0;

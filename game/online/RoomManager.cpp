@@ -109,6 +109,9 @@ RoomManager::RoomManager()
 void RoomManager::OnCreate() {
   net::NetClient& client = world().net();
   if (!client.IsConnected()) {
+    // Started on its own (--scene, say): a map is played in a room, which only the lobby or
+    // the single-player menu makes.
+    world().log().Line("Not in a room: a map is played from the lobby or the single-player menu; back to the menu");
     world().scenes().LoadScene("MENU");
     return;
   }

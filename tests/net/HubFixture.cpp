@@ -11,8 +11,8 @@ RoomOptions GameRoomOptions(const std::string& mode, const std::string& map) {
   return options;
 }
 
-HubTest::HubTest()
-    : hub(RoomServiceOptions{}, [this](const std::string& line) { serverLog.push_back(line); }) {}
+HubTest::HubTest(RoomServiceOptions options)
+    : hub(options, [this](const std::string& line) { serverLog.push_back(line); }) {}
 
 HubClient& HubTest::Connect(const std::string& nick, const std::string& version) {
   clients.push_back(std::make_unique<HubClient>());

@@ -23,7 +23,8 @@ RoomOptions GameRoomOptions(const std::string& mode = "Classic", const std::stri
 
 class HubTest : public ::testing::Test {
  protected:
-  HubTest();
+  HubTest() : HubTest(RoomServiceOptions{}) {}
+  explicit HubTest(RoomServiceOptions options);
 
   // A client connected (and in the lobby) under this nickname and game version.
   HubClient& Connect(const std::string& nick, const std::string& version = "v1.5");
