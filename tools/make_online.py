@@ -4,6 +4,7 @@ four map scenes (one layout for now, dressed per map), the avatars "Player" and 
 the NPCs, the pogrels a dead player turns into and the death camera. The zombies and their
 corpses come from make_enemies.py."""
 
+from chatwords import ENTRIES as CHAT_WORDS
 from levelkit import action, button, component, label, obj, ref, write_scene, write_template
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
@@ -147,6 +148,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                       proportion=0.02, multiplier=1.5, main=ref("Player/Camera")),
                             # The stored maximum optimisation reaches the player's view as the map starts.
                             component("OptimizacionMaxima", applyOneCamera=True, cam=ref("Player/Camera")),
+                            component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
@@ -160,6 +162,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
+                                obj("NameTag", position=(0, 2.3, 0)),
                             ])))
 
 write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
@@ -217,19 +220,36 @@ def hud():
     ])
 
 
+# The touch HUD, shown on phones and with --touch: the fire button and the others at the right
+# edge, within a thumb's reach; the left part of the screen is the stick, the rest the look.
+# (name, picture or None for a plain button, virtual button, anchor, offset, size)
+TOUCH_BUTTONS = [
+    ("weapon", "icon_pistol", "Fire1", (1, 1), (-40, -40), 150),
+    ("getbanana", None, "Get", (1, 1), (-210, -40), 110),
+    ("weaponcharger", None, "LoadWeapon", (1, 1), (-40, -210), 110),
+    ("run", "icon_run", "Sprint", (1, 1), (-210, -170), 100),
+    ("flashlight", "icon_flashlight", "Flashlight", (1, 0), (-40, 120), 90),
+    ("stats", "icon_stats", "Stats", (1, 0), (-150, 120), 90),
+]
+
+
+def touch_button(name, picture, anchor, offset, size):
+    widget = component("Image", sprite=picture) if picture else component("Button")
+    return obj(name, widget, component("WidgetRect", anchor=list(anchor), pivot=list(anchor),
+                                       position=list(offset), size=[size, size]))
+
+
 def touchpad():
-    return obj("TouchPad", component("TouchPadManagerOnline",
-                                     weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
-                                     run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
-                                     getbanana=ref("TouchPad/getbanana"),
-                                     weaponcharger=ref("TouchPad/weaponcharger")), children=[
-        obj("weapon", component("Image", sprite="icon_pistol")),
-        obj("flashlight", component("Image", sprite="icon_flashlight")),
-        obj("run", component("Image", sprite="icon_run")),
-        obj("stats", component("Image", sprite="icon_stats")),
-        obj("getbanana", component("Button")),
-        obj("weaponcharger", component("Button")),
-    ])
+    pad = obj("TouchPad", component("TouchPadManagerOnline",
+                                    weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
+                                    run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
+                                    getbanana=ref("TouchPad/getbanana"),
+                                    weaponcharger=ref("TouchPad/weaponcharger")),
+              component("TouchControls", buttons=[ref("TouchPad/" + b[0]) for b in TOUCH_BUTTONS],
+                        buttonNames=[b[2] for b in TOUCH_BUTTONS]),
+              component("WidgetRect", stretch=True),
+              children=[touch_button(n, p, a, o, z) for n, p, _, a, o, z in TOUCH_BUTTONS])
+    return obj("TouchCanvas", component("Canvas", sortingOrder=1), children=[pad])
 
 
 ENEMY_SPAWNS = [(10, 0, 10), (-10, 0, 10), (10, 0, -10), (-10, 0, -10), (0, 0, 20)]
@@ -264,6 +284,11 @@ def terrain():
     ]
 
 
+def room_chat():
+    return obj("Chat", component("Chat", rm=ref(ROOM), forbiddenwords=[w for w, _ in CHAT_WORDS],
+                                 remplaceText=[r for _, r in CHAT_WORDS]), networked=True)
+
+
 def zombie_spawner():
     points = [obj("ZombieSpawn%d" % (i + 1), position=p) for i, p in enumerate(ZOMBIE_SPAWNS)]
     return obj("ZombiesSpawn", component("ZombiesSpawn", zombies=["PogrelZombie"],
@@ -296,8 +321,9 @@ for scene_name, file_name, render_settings in MAPS:
                             screenresolutions=ref("HUD/pause/graphics/screenresolutions"),
                             quality=ref("HUD/pause/graphics/quality"),
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
-                            **spawns),
+                            m_chat=ref("Chat"), **spawns),
             networked=True),
+        room_chat(),
         zombie_spawner(),
         *terrain(),
         *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=p) for i, p in enumerate(WANDER_POINTS)],

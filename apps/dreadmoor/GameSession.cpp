@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
 #include "ProbeWebFetcher.h"
+#include "StopSignal.h"
 #include "protocol/Protocol.h"
 #include "server/EnetServer.h"
 
@@ -77,10 +78,15 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   }
   auto world = std::make_unique<World>(std::move(wo));
   *warnings = world.get();
+  world->input().touchHud = options_.touch;
   world->scenes().onSceneChanged = [prefix](const std::string& scene) {
     std::printf("%sScene: %s\n", prefix.c_str(), scene.c_str());
     std::fflush(stdout);
   };
+  if (options_.headless || !options_.script.empty())
+    world->scenes().onLoadFailed = [this](const std::string& error) {
+      if (loadFailure_.empty()) loadFailure_ = "a scene failed to load: " + error;
+    };
   return world;
 }
 
@@ -117,12 +123,22 @@ std::string GameSession::Start() {
     worlds_.push_back(std::move(world));
   }
   for (auto& world : worlds_) {
-    const auto& list = world->scenes().BuildList();
-    if (list.empty()) return "no build list: is the asset folder " + world->assetsDir() + " complete?";
-    const std::string scene = options_.scene.empty() ? list.front().name : options_.scene;
+    const std::string scene = FirstSceneOf(*world);
+    if (scene.empty()) return "no build list: is the asset folder " + world->assetsDir() + " complete?";
+    if (!world->scenes().HasScene(scene)) {
+      std::string names;
+      for (const auto& entry : world->scenes().BuildList()) names += (names.empty() ? "" : ", ") + entry.name;
+      return "no scene \"" + scene + "\" in the build list; the scenes are: " + names;
+    }
     if (auto e = world->scenes().LoadSceneNow(scene); !e.empty()) return e;
   }
   return {};
+}
+
+std::string GameSession::FirstSceneOf(World& world) const {
+  const auto& list = world.scenes().BuildList();
+  if (!options_.scene.empty()) return options_.scene;
+  return list.empty() ? std::string() : list.front().name;
 }
 
 void GameSession::PumpServices() {
@@ -164,8 +180,14 @@ std::string GameSession::Screenshot(const std::string& path) {
   return host_->Screenshot(*worlds_.front(), path);
 }
 
+std::string GameSession::FailureReason() const {
+  if (StopSignal()) return std::string("stopped by ") + StopSignalName();
+  return loadFailure_;
+}
+
 bool GameSession::QuitRequested() const {
   if (host_ && host_->CloseRequested()) return true;
+  if (StopSignal() || !loadFailure_.empty()) return true;
   for (const auto& world : worlds_)
     if (world->QuitRequested()) return true;
   return false;

@@ -35,7 +35,11 @@ class GameSession {
   void AttachHost(PlatformHost* host) { host_ = host; }
   // Writes a PNG of the first client's picture now; returns an error text or empty.
   std::string Screenshot(const std::string& path);
+  // True once the run should end: a quit, a closed window, a stop signal or a failure.
   bool QuitRequested() const;
+  // Why the run ends as a failure, or empty: a stop signal, or (in a headless or scripted
+  // run, where nobody is there to go on playing) a scene that failed to load.
+  std::string FailureReason() const;
 
   size_t ClientCount() const { return worlds_.size(); }
   World& Client(size_t index) { return *worlds_[index]; }
@@ -47,6 +51,7 @@ class GameSession {
  private:
   std::unique_ptr<World> MakeWorld(size_t index, std::string& error);
   std::string PrefsPathFor(size_t index) const;
+  std::string FirstSceneOf(World& world) const;
   void PumpServices();
   float NextFrameTime();
 
@@ -58,6 +63,7 @@ class GameSession {
   bool realtime_ = false;
   bool clockPaced_ = false;
   PlatformHost* host_ = nullptr;
+  std::string loadFailure_;
   std::chrono::steady_clock::time_point nextFrame_{}, lastFrame_{};
 };
 

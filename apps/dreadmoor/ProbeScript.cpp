@@ -125,7 +125,7 @@ bool ParseCount(const std::string& text, long& out) {
 }  // namespace
 
 void ProbeScript::Advance(GameSession& session, long frames) {
-  for (long f = 0; f < frames; ++f) {
+  for (long f = 0; f < frames && !session.QuitRequested(); ++f) {
     session.Step();
     if (f == 0) {
       for (auto& [client, name] : tappedButtons_) session.Client(client).input().SetButton(name, false);
@@ -196,6 +196,11 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     if (auto e = need(1, "key KEY"); !e.empty()) return e;
     world.input().SetKey(arg(1), true);
     tappedKeys_.emplace_back(client, arg(1));
+    return {};
+  }
+  if (command == "type") {
+    if (auto e = need(1, "type TEXT"); !e.empty()) return e;
+    world.input().AddText(arg(1));
     return {};
   }
   if (command == "axis") {
@@ -297,7 +302,14 @@ int ProbeScript::Run(GameSession& session) {
       std::fflush(stdout);
       return 1;
     }
-    if (session.QuitRequested()) break;
+    if (session.QuitRequested()) {
+      if (const std::string why = session.FailureReason(); !why.empty()) {
+        std::printf("probe stopped at %s:%d: %s\n", path_.c_str(), line.number, why.c_str());
+        std::fflush(stdout);
+        return 1;
+      }
+      break;
+    }
   }
   std::printf("probe passed: %s (%zu commands)\n", path_.c_str(), lines_.size());
   return 0;

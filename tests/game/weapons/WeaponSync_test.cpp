@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/net/NetClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Light.h"
 #include "engine/scene/NetBridge.h"
@@ -135,6 +138,37 @@ TEST_F(WeaponSync, TheOwnersLightSwitchReachesEveryCopy) {
   net.Frames(3);
   EXPECT_FALSE(copy->flashlight->IsEnabled());
   EXPECT_EQ(copy->sound->playCount(), 3);
+}
+
+TEST_F(WeaponSync, ALateJoinerSeesTheLightAsItsOwnerHasIt) {
+  World& host = Enter("Host", WeaponsType::kPistol, true);
+  Press(host, "Flashlight");
+  ASSERT_FALSE(Own(host)->GetComponent<Flashlight>()->flashlight->IsEnabled());
+  World& guest = Enter("Guest", WeaponsType::kPistol, false);
+  Flashlight* copy = Other(guest)->GetComponent<Flashlight>();
+  EXPECT_FALSE(copy->flashlight->IsEnabled());
+  EXPECT_FALSE(copy->flashlight2->IsEnabled());
+  EXPECT_FALSE(copy->isUse);
+  EXPECT_EQ(copy->sound->playCount(), 0) << "told silently";
+}
+
+TEST_F(WeaponSync, OnlyTheOwnerSwitchesHisLightAndAnnouncesHisWeapon) {
+  World& host = Enter("Host", WeaponsType::kKnife, true);
+  World& guest = Enter("Guest", WeaponsType::kPistol, false);
+  World& third = Enter("Third", WeaponsType::kPistol, false);
+  SceneObject* hostOnGuest = Other(guest);
+  guest.net().Rpc(hostOnGuest->viewId, "OnFlashlight", net::RpcTarget::All);
+  guest.net().Rpc(hostOnGuest->viewId, "SyncWeapon", net::RpcTarget::AllBuffered, {net::NetArg(0)});
+  net.Frames(3);
+  EXPECT_TRUE(Own(host)->GetComponent<Flashlight>()->flashlight->IsEnabled());
+  for (SceneObject* avatar : third.FindObjectsWithTag("Player")) {
+    if (avatar->viewId != hostOnGuest->viewId) continue;
+    EXPECT_TRUE(avatar->GetComponent<Flashlight>()->flashlight->IsEnabled());
+    EXPECT_EQ(avatar->GetComponent<WeaponsType>()->weapon, WeaponsType::kKnife);
+  }
+  const auto& lines = third.log().Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("who does not own it; ignored") != std::string::npos; }));
 }
 
 }  // namespace
