@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Two headless games and a dreadmoor-server on loopback play one room: the first creates it,
-# the second joins, each sees the other's avatar, the second dies and respawns.
+# the second joins, each sees the other's avatar, the second dies, respawns and puts his light
+# out, which the first sees.
 set -u
 server=$1 game=$2 scripts=$3 work=$4
 mkdir -p "$work"
