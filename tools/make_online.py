@@ -4,6 +4,7 @@ four map scenes (one layout for now, dressed per map), the avatars "Player" and 
 the NPCs, the pogrels a dead player turns into and the death camera. The zombies and their
 corpses come from make_enemies.py."""
 
+from chatwords import ENTRIES as CHAT_WORDS
 from levelkit import action, button, component, label, obj, ref, write_scene, write_template
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
@@ -147,6 +148,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                       proportion=0.02, multiplier=1.5, main=ref("Player/Camera")),
                             # The stored maximum optimisation reaches the player's view as the map starts.
                             component("OptimizacionMaxima", applyOneCamera=True, cam=ref("Player/Camera")),
+                            component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
@@ -160,6 +162,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
+                                obj("NameTag", position=(0, 2.3, 0)),
                             ])))
 
 write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
@@ -281,6 +284,11 @@ def terrain():
     ]
 
 
+def room_chat():
+    return obj("Chat", component("Chat", rm=ref(ROOM), forbiddenwords=[w for w, _ in CHAT_WORDS],
+                                 remplaceText=[r for _, r in CHAT_WORDS]), networked=True)
+
+
 def zombie_spawner():
     points = [obj("ZombieSpawn%d" % (i + 1), position=p) for i, p in enumerate(ZOMBIE_SPAWNS)]
     return obj("ZombiesSpawn", component("ZombiesSpawn", zombies=["PogrelZombie"],
@@ -313,8 +321,9 @@ for scene_name, file_name, render_settings in MAPS:
                             screenresolutions=ref("HUD/pause/graphics/screenresolutions"),
                             quality=ref("HUD/pause/graphics/quality"),
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
-                            **spawns),
+                            m_chat=ref("Chat"), **spawns),
             networked=True),
+        room_chat(),
         zombie_spawner(),
         *terrain(),
         *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=p) for i, p in enumerate(WANDER_POINTS)],

@@ -198,6 +198,11 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     tappedKeys_.emplace_back(client, arg(1));
     return {};
   }
+  if (command == "type") {
+    if (auto e = need(1, "type TEXT"); !e.empty()) return e;
+    world.input().AddText(arg(1));
+    return {};
+  }
   if (command == "axis") {
     if (auto e = need(2, "axis NAME VALUE"); !e.empty()) return e;
     if (!world.input().HasAxis(arg(1))) return "no input axis named " + arg(1);
