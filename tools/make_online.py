@@ -154,7 +154,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
-                                    position=(0, 1.6, 0)),
+                                    position=(0, 0.6, 0)),  # eyes 1.6 above the capsule's foot
                                 obj("DeathCameraPoint", position=(0, 2.5, -3)),
                                 obj("FootSteps", quiet_source(loop=True),
                                     component("FootStepSoundManager", type=0, motor=ref("Player"),
