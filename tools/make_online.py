@@ -5,6 +5,7 @@ the NPCs, the pogrels a dead player turns into and the death camera. The zombies
 corpses come from make_enemies.py."""
 
 from chatwords import ENTRIES as CHAT_WORDS
+from creature import creature, write_creature_animator
 from levelkit import action, button, component, label, obj, ref, write_animator, write_scene, write_template
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
@@ -184,7 +185,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
                                     component("AudioListener"),
-                                    position=(0, 1.6, 0), children=[
+                                    position=(0, 0.6, 0), children=[  # eyes 1.6 above the capsule's foot
                                         obj("WeaponCamera", component("Camera", nearClipPlane=0.01, depth=1,
                                                                       clearFlags=2),
                                             component("ScreenBlur", enabled=False),
@@ -200,15 +201,14 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
-                                obj("Body", component("SkinnedMeshRenderer", material="player_body"),
+                                obj("Body", component("SkinnedMeshRenderer", material="player_cloth"),
                                     component("Animator", runtimeAnimatorController="PlayerBody")),
                                 obj("Snow", active=False, position=(0, 6, 0)),
                                 obj("NameTag", position=(0, 2.3, 0)),
                             ])))
 
-write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
-    obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
-]))
+write_creature_animator()
+write_template("PlayerEnemy", creature(FOOTSTEPS))
 
 # The NPCs are regenerated pogrels: they walk the map's "DuzedPosition" route and hunt players.
 for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
@@ -458,7 +458,7 @@ def zombie_spawner(layout):
 
 def banana(index, point):
     return obj("Banana%d" % (index + 1), component("SphereCollider", isTrigger=True, radius=1.5),
-               component("GatherBanana"), shape("banana", (0.3, 0.6, 0.3)),
+               component("GatherBanana"), shape("banana_peel", (0.3, 0.6, 0.3)),
                tag="banana", position=at_ground(point, 0.5), networked=True)
 
 
