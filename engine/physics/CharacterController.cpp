@@ -62,6 +62,10 @@ int CharacterController::Move(const glm::vec3& motion) {
       bounds.max += glm::vec3(skinWidth);
       physics.ForEachSolid(bounds, [&](Collider& other, const WorldShape& shape) {
         if (&other == this || other.object().Root() == self.Root()) return;
+        // Characters pass through one another. Two avatars on one spot (both players appear
+        // at the map's spawn) would otherwise push each other, and each one's copy on the
+        // other's screen would follow and push again, without end.
+        if (&other.Type() == &CharacterController::StaticType()) return;
         auto pen = geom::Penetrate(Shifted(base, offset), shape);
         if (!pen || pen->depth <= 1e-5f) return;
         offset += pen->normal * pen->depth;
