@@ -15,6 +15,16 @@
 
 namespace dm {
 
+namespace {
+
+// A timed step never comes in the frame its routine started in, even after a wait of 0.
+Routine WaitAfterThisFrame(float seconds) {
+  if (seconds > 0.0f) co_await WaitSeconds(seconds);
+  else co_await NextFrame();
+}
+
+}  // namespace
+
 bool ObjetiveText(World& world, const std::vector<std::string>& texts, std::string& out) {
   const int32_t language = LanguageIndex(world.prefs());
   if (language < 0 || static_cast<size_t>(language) >= texts.size()) {
@@ -33,7 +43,8 @@ void ShowObjetive(Component& owner, Text* label, const std::vector<std::string>&
 
 Routine NewObjetiveSteps(World& world, const Ref<Text>& label, const std::vector<std::string>& texts,
                          const float& time, const float& deactiveTime) {
-  co_await WaitSeconds(time);
+  Routine wait = WaitAfterThisFrame(time);  // named: g++ 12 and awaited temporaries
+  co_await wait;
   std::string text;
   if (Text* shown = label.get(); shown && ObjetiveText(world, texts, text)) shown->text = text;
   co_await WaitSeconds(deactiveTime);
@@ -41,13 +52,15 @@ Routine NewObjetiveSteps(World& world, const Ref<Text>& label, const std::vector
 }
 
 Routine CollectObjetiveSteps(const Ref<CollectObject>& obj, const float& time) {
-  co_await WaitSeconds(time);
+  Routine wait = WaitAfterThisFrame(time);  // named: g++ 12 and awaited temporaries
+  co_await wait;
   // The prompt stays as it was: only the untimed form wakes it.
   obj->MakeCollectable(false);
 }
 
 Routine SwitchObjectsLater(const std::vector<Ref<SceneObject>>& targets, const float& time, bool active) {
-  co_await WaitSeconds(time);
+  Routine wait = WaitAfterThisFrame(time);  // named: g++ 12 and awaited temporaries
+  co_await wait;
   SwitchObjects(targets, active);
 }
 
@@ -146,12 +159,14 @@ bool OrderNpc(const NpcOrder& order) {
 }
 
 Routine WakeCompanionLater(const Ref<ZizedorIA>& companion, const float& time) {
-  co_await WaitSeconds(time);
+  Routine wait = WaitAfterThisFrame(time);  // named: g++ 12 and awaited temporaries
+  co_await wait;
   companion->isActive = true;
 }
 
 Routine WakeNpcLater(const Ref<PogrelRegenerateIAOffline>& npc, const float& time) {
-  co_await WaitSeconds(time);
+  Routine wait = WaitAfterThisFrame(time);  // named: g++ 12 and awaited temporaries
+  co_await wait;
   npc->isActive = true;
 }
 
