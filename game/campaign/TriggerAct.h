@@ -193,6 +193,7 @@ class TriggerAct : public CampaignTrigger {
   void Fire() override;
 
  private:
+  static bool MayWait(TypeAction kind);
   bool Run();
   bool Fade();
   bool Spawn();

@@ -18,9 +18,9 @@ void TriggerAct_Save::Reflect(TypeBuilder<TriggerAct_Save>& type) {
 }
 
 void TriggerAct_Save::Fire() {
+  use = true;
   WriteCampaignRecord(world(), {curTrigger, object().Position(), cycle.get(), manager.get()});
   StartRoutine(SaveProgress());
-  use = true;
 }
 
 // Three blinks of half a second over 2.5 seconds.
