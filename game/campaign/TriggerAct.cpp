@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
+#include "game/ambience/DayNightCycle.h"
 #include "game/campaign/CampaignSave.h"
 #include "game/campaign/CollectObject.h"
 #include "game/campaign/CustSceneManager.h"
