@@ -97,3 +97,49 @@ def write_animator(name, table):
         json.dump(dict(table, name=name), f, ensure_ascii=False, indent=1)
         f.write("\n")
     print("wrote", os.path.relpath(path))
+
+
+# ----- What a player sees ---------------------------------------------------------------------
+
+def shape(mesh, material, size=None, center=None, rotation=None, model=None, shadows=True):
+    """A MeshRenderer: a primitive ("box", "sphere", "capsule", "cylinder", "plane", "quad") or
+    "model" (with `model`, an OBJ asset), placed in its object's space by center/size/rotation."""
+    fields = {"mesh": mesh, "material": material}
+    if model:
+        fields["model"] = model
+    if size is not None:
+        fields["size"] = list(size)
+    if center is not None:
+        fields["center"] = list(center)
+    if rotation is not None:
+        fields["rotation"] = list(rotation)
+    if not shadows:
+        fields["castShadows"] = False
+    return component("MeshRenderer", **fields)
+
+
+def with_components(o, *components):
+    """Adds components to an object made by another helper (a label, a button)."""
+    o.setdefault("components", []).extend(components)
+    return o
+
+
+def canvas(sorting_order=0, touch_only=False):
+    fields = {}
+    if sorting_order:
+        fields["sortingOrder"] = sorting_order
+    if touch_only:
+        fields["touchOnly"] = True
+    return component("Canvas", **fields)
+
+
+def placed(o, anchor, position=(0, 0), size=(200, 40), pivot=None):
+    """Pins a widget to a point of its parent (anchor 0..1 from the top left), offset by
+    `position` interface units (the screen is 1280 x 720 of them), instead of flowing."""
+    return with_components(o, component("WidgetRect", anchor=list(anchor), pivot=list(pivot or anchor),
+                                        position=list(position), size=list(size)))
+
+
+def stretched(o, inset=0):
+    """Makes a widget fill its parent, less `inset` on every side."""
+    return with_components(o, component("WidgetRect", stretch=True, position=[inset, inset]))

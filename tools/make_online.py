@@ -5,6 +5,7 @@ the NPCs, the pogrels a dead player turns into and the death camera. The zombies
 corpses come from make_enemies.py."""
 
 from chatwords import ENTRIES as CHAT_WORDS
+from creature import creature, write_creature_animator
 from levelkit import action, button, component, label, obj, ref, write_scene, write_template
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
@@ -153,7 +154,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
-                                    position=(0, 1.6, 0)),
+                                    position=(0, 0.6, 0)),  # eyes 1.6 above the capsule's foot
                                 obj("DeathCameraPoint", position=(0, 2.5, -3)),
                                 obj("FootSteps", quiet_source(loop=True),
                                     component("FootStepSoundManager", type=0, motor=ref("Player"),
@@ -165,9 +166,8 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("NameTag", position=(0, 2.3, 0)),
                             ])))
 
-write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
-    obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
-]))
+write_creature_animator()
+write_template("PlayerEnemy", creature(FOOTSTEPS))
 
 # The NPCs are regenerated pogrels: they walk the map's "DuzedPosition" route and hunt players.
 for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:

@@ -44,7 +44,10 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   wo.assetsDir = options_.assetsDir;
   wo.logSink = [prefix](const std::string& line) { std::printf("%s%s\n", prefix.c_str(), line.c_str()); std::fflush(stdout); };
   const std::string prefsPath = PrefsPathFor(index);
-  if (options_.freshPrefs) std::filesystem::remove(prefsPath);
+  // Only a plain file is removed: --prefs may name a FIFO or a device, which is no store.
+  std::error_code ec;
+  if (options_.freshPrefs && std::filesystem::is_regular_file(std::filesystem::symlink_status(prefsPath, ec)))
+    std::filesystem::remove(prefsPath, ec);
   // The store's warnings reach the world's log once it exists; until then, stderr.
   auto warnings = std::make_shared<World*>(nullptr);
   wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [warnings, prefix](const std::string& w) {
