@@ -5,6 +5,7 @@ the NPCs, the pogrels a dead player turns into and the death camera. The zombies
 corpses come from make_enemies.py."""
 
 from chatwords import ENTRIES as CHAT_WORDS
+from creature import creature, write_creature_animator
 from levelkit import (action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
                       write_scene, write_template)
 from make_weapons import equip_player
@@ -154,7 +155,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
-                                    position=(0, 1.6, 0)),
+                                    position=(0, 0.6, 0)),  # eyes 1.6 above the capsule's foot
                                 obj("DeathCameraPoint", position=(0, 2.5, -3)),
                                 obj("FootSteps", quiet_source(loop=True),
                                     component("FootStepSoundManager", type=0, motor=ref("Player"),
@@ -168,9 +169,8 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Body", *humanoid("player_skin", "player_cloth")),
                             ])))
 
-write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
-    obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
-]))
+write_creature_animator()
+write_template("PlayerEnemy", creature(FOOTSTEPS))
 
 # The NPCs are regenerated pogrels: they walk the map's "DuzedPosition" route and hunt players.
 for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:

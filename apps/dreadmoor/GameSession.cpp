@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,8 @@
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
+#include "AssetsLocation.h"
+#include "BuildInfo.h"
 #include "ProbeWebFetcher.h"
 #include "StopSignal.h"
 #include "protocol/Protocol.h"
@@ -42,7 +46,7 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   WorldOptions wo;
   wo.seed = options_.seed.value_or(1) + index;
   wo.assetsDir = options_.assetsDir;
-  wo.logSink = [prefix](const std::string& line) { std::printf("%s%s\n", prefix.c_str(), line.c_str()); std::fflush(stdout); };
+  wo.logSink = [this, prefix](const std::string& line) { Print(prefix + line); };
   const std::string prefsPath = PrefsPathFor(index);
   // Only a plain file is removed: --prefs may name a FIFO or a device, which is no store.
   std::error_code ec;
@@ -50,16 +54,14 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
     std::filesystem::remove(prefsPath, ec);
   // The store's warnings reach the world's log once it exists; until then, stderr.
   auto warnings = std::make_shared<World*>(nullptr);
-  wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [warnings, prefix](const std::string& w) {
+  wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [this, warnings, prefix](const std::string& w) {
     if (*warnings)
       (*warnings)->log().Line("Preferences: " + w);
     else
-      std::fprintf(stderr, "%sPreferences: %s\n", prefix.c_str(), w.c_str());
+      PrintError(prefix + "Preferences: " + w);
   });
   wo.web = std::make_unique<ProbeWebFetcher>();
-  wo.browser = std::make_unique<SystemBrowserOpener>([prefix](const std::string& line) {
-    std::printf("%s%s\n", prefix.c_str(), line.c_str());
-  });
+  wo.browser = std::make_unique<SystemBrowserOpener>([this, prefix](const std::string& line) { Print(prefix + line); });
   wo.net = std::make_unique<net::NetClient>();
   if (hub_) {
     wo.net->UseTransport(hub_->CreateTransport());
@@ -82,10 +84,7 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   auto world = std::make_unique<World>(std::move(wo));
   *warnings = world.get();
   world->input().touchHud = options_.touch;
-  world->scenes().onSceneChanged = [prefix](const std::string& scene) {
-    std::printf("%sScene: %s\n", prefix.c_str(), scene.c_str());
-    std::fflush(stdout);
-  };
+  world->scenes().onSceneChanged = [this, prefix](const std::string& scene) { Print(prefix + "Scene: " + scene); };
   if (options_.headless || !options_.script.empty())
     world->scenes().onLoadFailed = [this](const std::string& error) {
       if (loadFailure_.empty()) loadFailure_ = "a scene failed to load: " + error;
@@ -93,7 +92,24 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   return world;
 }
 
+void GameSession::Print(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  logFile_.Write(line);
+}
+
+void GameSession::PrintError(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  logFile_.Write(line);
+}
+
 std::string GameSession::Start() {
+  const std::filesystem::path logPath = options_.logPath.empty() ? LogFile::DefaultPath() : std::filesystem::path(options_.logPath);
+  // A log that cannot be kept is no reason not to play.
+  if (auto e = logFile_.Open(logPath); !e.empty()) std::fprintf(stderr, "dreadmoor: no log file: %s\n", e.c_str());
+  // Where one run's lines begin, in a file that many runs share.
+  logFile_.Write(std::string("----- dreadmoor ") + kGameVersion + " (" + kBuildDescription + "), process " +
+                 std::to_string(::getpid()));
   // Scripted runs keep to an in-process service unless told otherwise, windowed or not.
   const bool scripted = options_.headless || !options_.script.empty();
   const bool useHub = options_.server.empty() && scripted && !options_.host;
@@ -111,14 +127,15 @@ std::string GameSession::Start() {
     if (!net::EnetTransport::ParseAddress(options_.server, host, port)) return "bad server address \"" + options_.server + "\"";
     net::EnetServerOptions so;
     so.port = options_.hostPort.value_or(port);
-    hostedServer_ = std::make_unique<net::EnetServer>(so, [](const std::string& line) {
-      std::printf("[server] %s\n", line.c_str());
-      std::fflush(stdout);
-    });
+    hostedServer_ = std::make_unique<net::EnetServer>(so, [this](const std::string& line) { Print("[server] " + line); });
     std::string error;
     if (!hostedServer_->Start(&error)) return "cannot host the room service: " + error;
     networkDescription_ = "hosting the room service on port " + std::to_string(hostedServer_->Port());
   }
+  std::string assetsError;
+  options_.assetsDir = LocateAssets(options_.assetsDir, &assetsError);
+  if (options_.assetsDir.empty()) return assetsError;
+  Print("dreadmoor: assets from " + options_.assetsDir);
   for (int i = 0; i < options_.clients; ++i) {
     std::string error;
     auto world = MakeWorld(static_cast<size_t>(i), error);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LogFile.h"
 #include "Options.h"
 
 namespace dm {
@@ -45,6 +46,10 @@ class GameSession {
   World& Client(size_t index) { return *worlds_[index]; }
   float FrameTime() const { return options_.dt; }
   const Options& options() const { return options_; }
+  // A line of the game's output, on stdout (or stderr) and in the log file.
+  void Print(const std::string& line);
+  void PrintError(const std::string& line);
+
   // Where the network traffic goes, for the start-up line.
   const std::string& NetworkDescription() const { return networkDescription_; }
 
@@ -64,6 +69,7 @@ class GameSession {
   bool clockPaced_ = false;
   PlatformHost* host_ = nullptr;
   std::string loadFailure_;
+  LogFile logFile_;
   std::chrono::steady_clock::time_point nextFrame_{}, lastFrame_{};
 };
 

@@ -235,7 +235,7 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     if (auto e = need(1, "show TARGET.PATH"); !e.empty()) return e;
     Value v;
     if (auto e = EvaluatePath(world, arg(1), v); !e.empty()) return e;
-    std::printf("%s = %s\n", arg(1).c_str(), v.Describe().c_str());
+    session.Print(arg(1) + " = " + v.Describe());
     return {};
   }
   if (command == "await") {
@@ -298,20 +298,18 @@ int ProbeScript::Run(GameSession& session) {
       error = e.what();
     }
     if (!error.empty()) {
-      std::printf("probe failed at %s:%d: %s\n    %s\n", path_.c_str(), line.number, line.source.c_str(), error.c_str());
-      std::fflush(stdout);
+      session.Print("probe failed at " + path_ + ":" + std::to_string(line.number) + ": " + line.source + "\n    " + error);
       return 1;
     }
     if (session.QuitRequested()) {
       if (const std::string why = session.FailureReason(); !why.empty()) {
-        std::printf("probe stopped at %s:%d: %s\n", path_.c_str(), line.number, why.c_str());
-        std::fflush(stdout);
+        session.Print("probe stopped at " + path_ + ":" + std::to_string(line.number) + ": " + why);
         return 1;
       }
       break;
     }
   }
-  std::printf("probe passed: %s (%zu commands)\n", path_.c_str(), lines_.size());
+  session.Print("probe passed: " + path_ + " (" + std::to_string(lines_.size()) + " commands)");
   return 0;
 }
 

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   dm::GameSession session(options);
   session.SetRealtime(options.realtime || !bounded);
   if (auto e = session.Start(); !e.empty()) {
-    std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+    session.PrintError("dreadmoor: " + e);
     return 1;
   }
 
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     po.window.vsync = !options.noVsync;
     po.window.iconPath = session.Client(0).assetsDir() + "/icon.png";
     if (auto e = host->Open(session.Client(0), po); !e.empty()) {
-      std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+      session.PrintError("dreadmoor: " + e);
       return 1;
     }
     session.AttachHost(host.get());
@@ -75,9 +75,8 @@ int main(int argc, char** argv) {
       session.SetClockPaced(true);
     }
   }
-  std::printf("dreadmoor: %zu client(s), %s, seed %llu\n", session.ClientCount(), session.NetworkDescription().c_str(),
-              static_cast<unsigned long long>(*options.seed));
-  std::fflush(stdout);
+  session.Print("dreadmoor: " + std::to_string(session.ClientCount()) + " client(s), " + session.NetworkDescription() +
+                ", seed " + std::to_string(*options.seed));
 
   int result = 0;
   if (!options.script.empty()) {
@@ -88,12 +87,12 @@ int main(int argc, char** argv) {
   }
   if (!options.screenshot.empty())
     if (auto e = session.Screenshot(options.screenshot); !e.empty()) {
-      std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+      session.PrintError("dreadmoor: " + e);
       if (result == 0) result = 1;
     }
   session.AttachHost(nullptr);
   if (const std::string why = session.FailureReason(); !why.empty()) {
-    std::fprintf(stderr, "dreadmoor: %s\n", why.c_str());
+    session.PrintError("dreadmoor: " + why);
     // A stop signal ends with the conventional status of a death by that signal.
     if (dm::StopSignal()) return 128 + dm::StopSignal();
     if (result == 0) result = 1;

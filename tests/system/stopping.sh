@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How a run ends: SIGINT or SIGTERM in the middle of a script's wait ends it within moments,
-# with the signal's conventional status and the preferences saved; a scene that fails to load
+# with the signal's conventional status, the preferences saved and the log file written; a scene that fails to load
 # ends a headless run with status 1; an unknown --scene names the scenes there are.
 set -u
 game=$1 assets=$2 work=$3
@@ -10,7 +10,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 printf 'pref int Stopped 1\nframes 1\nwait 600\n' > "$work/wait.probe"
 for sig in INT TERM; do
   prefs="$work/$sig.prefs" log="$work/$sig.log"
-  "$game" --headless --realtime --fresh-prefs --prefs "$prefs" --script "$work/wait.probe" > "$log" 2>&1 &
+  "$game" --headless --realtime --fresh-prefs --prefs "$prefs" --log "$work/$sig.file.log" --script "$work/wait.probe" \
+    > "$log" 2>&1 &
   pid=$!
   for _ in $(seq 100); do grep -q "^dreadmoor: 1 client" "$log" && break; sleep 0.05; done
   sleep 0.3
@@ -23,7 +24,10 @@ for sig in INT TERM; do
   [ "$rc" -eq "$expected" ] || fail "SIG$sig: status $rc, expected $expected"
   [ "$ms" -lt 2000 ] || fail "SIG$sig: stopping took $ms ms"
   grep -q '"Stopped"' "$prefs" || fail "SIG$sig: the preferences were not saved"
-  grep -q "stopped by SIG$sig" "$log" || fail "SIG$sig: no line says why the run stopped"
+  grep -q "^dreadmoor: stopped by SIG$sig$" "$log" || fail "SIG$sig: no line says why the run stopped"
+  # The log file has the same lines, each after a time stamp.
+  grep -Eq "^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} dreadmoor: stopped by SIG$sig$" \
+    "$work/$sig.file.log" || fail "SIG$sig: the log file lacks the time-stamped line"
 done
 
 # A map scene started on its own goes back to the menu, which here does not load.

@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/common/PrefKeys.h"
+#include "game/enemies/PogrelZombieIA.h"
 #include "game/online/LobbyClassic.h"
 #include "game/player/Flashlight.h"
 #include "game/weapons/WeaponsType.h"
@@ -169,6 +170,31 @@ TEST_F(WeaponSync, OnlyTheOwnerSwitchesHisLightAndAnnouncesHisWeapon) {
   const auto& lines = third.log().Lines();
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                           [](const std::string& l) { return l.find("who does not own it; ignored") != std::string::npos; }));
+}
+
+TEST_F(WeaponSync, AShotFromAJoinerTakesTheZombiesHealthOnEveryScreen) {
+  World& host = Enter("Host", WeaponsType::kPistol, true);
+  World& guest = Enter("Guest", WeaponsType::kPistol, false);
+  // A zombie of the room four units before the players' sights; it comes at them.
+  SceneObject* zombie = host.netBridge().InstantiateRoomObject("PogrelZombie", {0, 0, 4}, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(zombie, nullptr);
+  const int32_t view = zombie->viewId;
+  net.Seconds(1.0f);
+  SceneObject* copy = guest.netBridge().FindView(view);
+  ASSERT_NE(copy, nullptr);
+  auto health = [](SceneObject* z) { return z->GetComponent<PogrelZombieIA>()->health; };
+
+  Press(guest, "Fire1");
+  EXPECT_EQ(health(zombie), 66);
+  EXPECT_EQ(health(copy), 66);
+  for (int shot = 0; shot < 2; ++shot) {
+    net.Seconds(1.0f);
+    Press(guest, "Fire1");
+  }
+  net.Frames(3);
+  EXPECT_EQ(host.netBridge().FindView(view), nullptr);
+  EXPECT_EQ(guest.netBridge().FindView(view), nullptr);
+  EXPECT_NE(guest.FindObject("deadzombie"), nullptr) << "the host's corpse, on the joiner's screen";
 }
 
 }  // namespace
