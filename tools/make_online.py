@@ -6,7 +6,8 @@ corpses come from make_enemies.py."""
 
 from chatwords import ENTRIES as CHAT_WORDS
 from creature import creature, write_creature_animator
-from levelkit import action, button, component, label, obj, ref, write_animator, write_scene, write_template
+from levelkit import (action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
+                      write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
 
@@ -81,7 +82,7 @@ lobby_objects = [
                          createroommenu=ref("CreateRoomMenu"), LoadingObj=ref("Loading"), tipslabel=ref("Tips"),
                          ambientlabelselect=ref("AmbientSelect"), Loadingbar=ref("LoadingBar"),
                          Loadingpreview=ref("LoadingPreview"), allpreviewsloading=PREVIEWS)),
-    obj("Canvas", children=[
+    obj("Canvas", canvas(), children=[
         label("ConnectedLabel", "Conectando... / Connecting...", active=False),
         obj("MainLobby", children=[
             label("Title", "En línea / Online", 30),
@@ -201,10 +202,11 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
-                                obj("Body", component("SkinnedMeshRenderer", material="player_cloth"),
-                                    component("Animator", runtimeAnimatorController="PlayerBody")),
                                 obj("Snow", active=False, position=(0, 6, 0)),
                                 obj("NameTag", position=(0, 2.3, 0)),
+                                # The body the other players see; hidden on the owner's own copy.
+                                obj("Body", *humanoid("player_skin", "player_cloth"),
+                                    component("Animator", runtimeAnimatorController="PlayerBody"), position=(0, -1, 0)),
                             ])))
 
 write_creature_animator()
@@ -215,7 +217,8 @@ for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
     write_template(npc, regenerated_pogrel(npc, "PogrelRegenerateIA", False, distancemin=6.0))
 
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
-    write_template(pogrel, obj(pogrel, children=[obj("Body")]))
+    write_template(pogrel, obj(pogrel, children=[obj("Body", *humanoid("zombie_skin", "blood", reaching=True,
+                                                                      eyes="zombie_eyes"))]))
 
 write_template("Dead", obj("Dead", component("Camera", depth=1)))
 
@@ -226,22 +229,28 @@ QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 
 
 def hud():
-    return obj("HUD", children=[
-        label("Health", "Vida: 100"),
-        obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
-        obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
-            obj("Fill", component("Image", color="#00ff00"))]),
-        label("Batteries", "0"),
-        obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
-        obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
-            label("GetButton", "Presiona E / Press E", active=False)]),
-        label("Ammo", "0"),
-        label("9mm", "9mm"),
-        obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")),
-        obj("progresstext", component("Text", enabled=False, text="")),
-        label("objetivetext", ""),
-        obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
-        obj("bloodhud", component("Image", sprite="bloodhud"), active=False),
+    # Bottom left: health, the flashlight's battery bar and spare batteries, the stamina bar.
+    # Bottom right: the ammunition. Top: objectives and messages. The crosshair in the middle.
+    return obj("HUD", canvas(), children=[
+        placed(label("Health", "Vida: 100", 22), (0, 1), (30, -84), (240, 30)),
+        placed(obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
+               (0.5, 0.5), (0, 0), (520, 320)),
+        placed(obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
+            obj("Fill", component("Image", color="#00ff00"))]), (0, 1), (30, -60), (240, 14)),
+        placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
+        placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
+        placed(obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
+            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+        placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
+        placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
+        placed(obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")), (1, 0), (-10, 10),
+               (120, 16)),
+        placed(obj("progresstext", component("Text", enabled=False, text="", fontSize=24)), (0.5, 0), (0, 60),
+               (900, 40)),
+        placed(label("objetivetext", "", 20), (0.5, 0), (0, 20), (900, 30)),
+        placed(obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
+               (0.5, 0.5), (0, 0), (32, 32)),
+        stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
         obj("pause", active=False, children=[
             obj("main", children=[
                 button("BT_Continue", "Continuar / Continue", action(ROOM, "RoomManager", "Continue")),
@@ -422,20 +431,17 @@ def check_layout(name, layout):
         assert (x - px) ** 2 + (z - pz) ** 2 > 15 ** 2, "%s: the NPC route passes the player's spawn" % name
 
 
-def shape(material, size):
-    return component("MeshRenderer", mesh="box", material=material, size=list(size))
-
-
 def terrain(layout):
     size = layout["size"]
     half = size / 2
     walls = [block("WallNorth", 0, half, size, 1, WALL_HEIGHT), block("WallSouth", 0, -half, size, 1, WALL_HEIGHT),
              block("WallEast", half, 0, 1, size, WALL_HEIGHT), block("WallWest", -half, 0, 1, size, WALL_HEIGHT)]
-    blocks = [obj(b["name"], component("BoxCollider", size=list(b["size"])), shape(b["material"], b["size"]),
+    blocks = [obj(b["name"], component("BoxCollider", size=list(b["size"])), shape("box", b["material"], size=b["size"]),
                   tag=b["tag"], position=b["center"]) for b in walls + layout["blocks"]]
     return [
-        obj("Ground", component("BoxCollider", size=[size, 1, size]), shape(layout["ground"], (size, 1, size)),
-            component("NavStatic"), tag=layout.get("ground_tag", "Terrain"), position=(0, -0.5, 0)),
+        obj("Ground", component("BoxCollider", size=[size, 1, size]), component("NavStatic"),
+            shape("box", layout["ground"], size=(size, 1, size), shadows=False),
+            tag=layout.get("ground_tag", "Terrain"), position=(0, -0.5, 0)),
         obj("Walls", component("NavStatic", walkable=False), children=blocks),
     ]
 
@@ -458,7 +464,7 @@ def zombie_spawner(layout):
 
 def banana(index, point):
     return obj("Banana%d" % (index + 1), component("SphereCollider", isTrigger=True, radius=1.5),
-               component("GatherBanana"), shape("banana_peel", (0.3, 0.6, 0.3)),
+               component("GatherBanana"), shape("model", "banana_peel", model="banana", rotation=(0, 30, 20)),
                tag="banana", position=at_ground(point, 0.5), networked=True)
 
 

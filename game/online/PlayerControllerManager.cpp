@@ -3,7 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
@@ -44,8 +44,10 @@ void PlayerControllerManager::SetUpOwnersCopy() {
   if (snow && world().scenes().ActiveSceneName() == "SnowMap") snow->SetActive(true);
   for (const Ref<Component>& c : allscripts)
     if (c) c->SetEnabled(true);
-  for (const Ref<SkinnedMeshRenderer>& mesh : allmeshes)
-    if (mesh) mesh->SetEnabled(false);  // the player does not see his own body
+  for (const Ref<SceneObject>& body : allmeshes)  // the player does not see his own body
+    if (body)
+      for (const auto& c : body->Components())
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get())) mesh->SetEnabled(false);
   SetViewAndEar(true);
   if (hands) hands->SetActive(true);
   if (footsteps) footsteps->SetActive(true);

@@ -20,13 +20,12 @@ class AudioListener;
 class Camera;
 class RoomManager;
 class SceneObject;
-class SkinnedMeshRenderer;
 
 class PlayerControllerManager : public Component, public NetStreamed {
   DM_COMPONENT(PlayerControllerManager)
  public:
   std::vector<Ref<Component>> allscripts;
-  std::vector<Ref<SkinnedMeshRenderer>> allmeshes;
+  std::vector<Ref<SceneObject>> allmeshes;  // bodies: their mesh renderers are hidden on the owner's copy
   Ref<Component> vca, blur;
   Ref<Camera> view, weaponwiew;
   Ref<AudioListener> listener;
