@@ -17,10 +17,4 @@ bool SetFieldByName(Component* component, std::string_view field, const Value& v
   return f->set(*component, value, component->world().Context()).empty();
 }
 
-std::optional<Value> GetFieldByName(const Component* component, std::string_view field) {
-  const FieldInfo* f = component ? component->Type().FindField(field) : nullptr;
-  if (!f) return std::nullopt;
-  return f->get(*component);
-}
-
 }  // namespace dm

@@ -1,10 +1,8 @@
 #pragma once
-// Reaching a component of another subsystem through its reflected names, for the few
-// components the campaign touches that other parts of the game define (the "Get" prompt, the
-// player's body animation, the flashlight, the pistol, the day-night cycle). Level data names
-// the object either way, so these lookups keep working as those components grow.
+// Reaching a component of another subsystem through its reflected names, for a component the
+// campaign touches that the game may not carry (the player's body animation, whose
+// `isobjetive` a collectible sets). A missing type or field is simply skipped.
 
-#include <optional>
 #include <string_view>
 
 #include "engine/core/Value.h"
@@ -18,6 +16,5 @@ class SceneObject;
 Component* FindComponentByName(const SceneObject* object, std::string_view typeName);
 // Writes a field as a script would; false when the component or the field is missing.
 bool SetFieldByName(Component* component, std::string_view field, const Value& value);
-std::optional<Value> GetFieldByName(const Component* component, std::string_view field);
 
 }  // namespace dm

@@ -5,8 +5,7 @@
 // The record's sources are the saving trigger (its progress index and its own position), the
 // companion, and the components the campaign manager and the trigger name: the day-night cycle
 // ("Minutes", "Degress"), the pistol ("WeaponCharger") and the flashlight ("AllBatteries").
-// A source the scene does not have yet is left out of the record, so its reader keeps its own
-// start value.
+// A source the scene lacks is left out of the record, so its reader keeps its own start value.
 
 #include <glm/vec3.hpp>
 
@@ -16,6 +15,7 @@
 namespace dm {
 
 class CustSceneManager;
+class DayNightCycle;
 class SceneObject;
 class Text;
 class World;
@@ -23,7 +23,7 @@ class World;
 struct SaveSources {
   int curTrigger = 0;
   glm::vec3 triggerPosition{0.0f};
-  const SceneObject* cycle = nullptr;  // the object of the day-night cycle
+  const DayNightCycle* cycle = nullptr;
   const CustSceneManager* manager = nullptr;
 };
 

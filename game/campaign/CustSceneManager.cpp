@@ -6,7 +6,9 @@
 #include "engine/scene/TypeBuilder.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/player/FlashlightOffline.h"
 #include "game/player/MouseLookRecoil.h"
+#include "game/weapons/Police9mm.h"
 
 namespace dm {
 

@@ -14,7 +14,9 @@
 
 namespace dm {
 
+class FlashlightOffline;
 class MouseLookRecoil;
+class Police9mm;
 class SceneObject;
 
 class CustSceneManager : public Component {
@@ -22,8 +24,8 @@ class CustSceneManager : public Component {
  public:
   bool iscustscene = false;
   Ref<SceneObject> pauseM;      // the pause menu's object
-  Ref<SceneObject> colt45;      // the campaign pistol's object
-  Ref<SceneObject> flashlight;  // the campaign flashlight's object
+  Ref<Police9mm> colt45;
+  Ref<FlashlightOffline> flashlight;
   Ref<SceneObject> light1;
   Ref<SceneObject> hands;
   std::vector<Ref<SceneObject>> allTriggers;

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
+#include "game/ambience/DayNightCycle.h"
 #include "game/campaign/CampaignSave.h"
 #include "game/campaign/CollectObject.h"
 #include "game/campaign/CustSceneManager.h"
@@ -140,7 +141,16 @@ void TriggerAct::Reflect(TypeBuilder<TriggerAct>& type) {
       .Method("StartCustScene", &TriggerAct::StartCustScene);
 }
 
+// The kinds that may find nothing to do, and so leave the trigger armed.
+bool TriggerAct::MayWait(TypeAction kind) {
+  return kind == TypeAction::dialogue || kind == TypeAction::spawn || kind == TypeAction::activeObject ||
+         kind == TypeAction::deactiveObject;
+}
+
+// A kind that always uses the trigger marks it first: a reference the level data left unset
+// then costs one log line, not one every frame.
 void TriggerAct::Fire() {
+  if (!MayWait(actions) && static_cast<int>(actions) >= 0 && actions <= TypeAction::deactiveObjectV2) use = true;
   if (Run()) use = true;
 }
 

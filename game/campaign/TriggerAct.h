@@ -25,6 +25,7 @@ class Animator;
 class AudioSource;
 class CollectObject;
 class CustSceneManager;
+class DayNightCycle;
 class DistanceManager;
 class PogrelRegenerateIAOffline;
 class SceneObject;
@@ -156,7 +157,7 @@ class TriggerAct : public CampaignTrigger {
     static void Reflect(RecordBuilder<ActiveFade>& r);
   };
 
-  Ref<SceneObject> cycle;  // the object of the day-night cycle
+  Ref<DayNightCycle> cycle;
   TypeAction actions = TypeAction::save;
   Ref<CustSceneManager> manager;
   int curTrigger = 0;
@@ -193,6 +194,7 @@ class TriggerAct : public CampaignTrigger {
   void Fire() override;
 
  private:
+  static bool MayWait(TypeAction kind);
   bool Run();
   bool Fade();
   bool Spawn();

@@ -15,9 +15,9 @@ void TriggerAct_CollectObjetive::Reflect(TypeBuilder<TriggerAct_CollectObjetive>
 }
 
 void TriggerAct_CollectObjetive::Fire() {
+  use = true;
   if (useTime) StartRoutine(CollectObjetiveActive());
   else obj->MakeCollectable(true);
-  use = true;
 }
 
 Routine TriggerAct_CollectObjetive::CollectObjetiveActive() { return CollectObjetiveSteps(obj, time); }

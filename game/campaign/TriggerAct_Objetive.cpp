@@ -18,9 +18,9 @@ void TriggerAct_Objetive::Reflect(TypeBuilder<TriggerAct_Objetive>& type) {
 }
 
 void TriggerAct_Objetive::Fire() {
+  use = true;
   if (useTime) StartRoutine(NewObjetive());
   else ShowObjetive(*this, label.get(), objetivetext, deactiveTime);
-  use = true;
 }
 
 void TriggerAct_Objetive::DeactiveObjetive() {

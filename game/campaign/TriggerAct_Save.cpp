@@ -3,6 +3,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
+#include "game/ambience/DayNightCycle.h"
 #include "game/campaign/CampaignSave.h"
 #include "game/campaign/CustSceneManager.h"
 
@@ -18,9 +19,9 @@ void TriggerAct_Save::Reflect(TypeBuilder<TriggerAct_Save>& type) {
 }
 
 void TriggerAct_Save::Fire() {
+  use = true;
   WriteCampaignRecord(world(), {curTrigger, object().Position(), cycle.get(), manager.get()});
   StartRoutine(SaveProgress());
-  use = true;
 }
 
 // Three blinks of half a second over 2.5 seconds.

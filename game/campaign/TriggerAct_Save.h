@@ -8,13 +8,14 @@
 namespace dm {
 
 class CustSceneManager;
+class DayNightCycle;
 class Text;
 
 class TriggerAct_Save : public CampaignTrigger {
   DM_COMPONENT(TriggerAct_Save)
  public:
   TriggerAct_Save() { colTag = "Player"; }
-  Ref<SceneObject> cycle;  // the object of the day-night cycle
+  Ref<DayNightCycle> cycle;
   Ref<CustSceneManager> manager;
   Ref<Text> saveText;
   int curTrigger = 0;

@@ -14,8 +14,8 @@ void TriggerAct_UseMusic::Reflect(TypeBuilder<TriggerAct_UseMusic>& type) {
 }
 
 void TriggerAct_UseMusic::Fire() {
-  StartRoutine(ChangedMusic());
   use = true;
+  StartRoutine(ChangedMusic());
 }
 
 Routine TriggerAct_UseMusic::ChangedMusic() { return ChangedMusicSteps(world(), use, source, newClip); }

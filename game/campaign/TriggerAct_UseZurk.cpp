@@ -11,8 +11,8 @@ void TriggerAct_UseZurk::Reflect(TypeBuilder<TriggerAct_UseZurk>& type) {
 }
 
 void TriggerAct_UseZurk::Fire() {
-  StartCrawler(*zurk);
   use = true;
+  StartCrawler(*zurk);
 }
 
 DM_REGISTER_COMPONENT(TriggerAct_UseZurk)

@@ -10,7 +10,9 @@ void BasicIA::Reflect(TypeBuilder<BasicIA>& type) {
   type.Field("npc", &BasicIA::npc).Field("target", &BasicIA::target);
 }
 
-void BasicIA::OnFrame() { npc->SetDestination(target->Position()); }
+void BasicIA::OnFrame() {
+  if (NavAgent* agent = npc.get(); agent && target) agent->SetDestination(target->Position());
+}
 
 DM_REGISTER_COMPONENT(BasicIA)
 

@@ -26,7 +26,7 @@ void DistanceManager::Reflect(TypeBuilder<DistanceManager>& type) {
 }
 
 void DistanceManager::OnFrame() {
-  if (!use) return ShowGauge(false);
+  if (!use || !target) return ShowGauge(false);
   Distance = glm::distance(object().Position(), target->Position());
   ShowGauge(true);
   if (Slider* gauge = sliderdistance.get()) {

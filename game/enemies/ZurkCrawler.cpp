@@ -37,7 +37,7 @@ void ZurkCrawler::OnStart() {
 }
 
 void ZurkCrawler::OnFrame() {
-  if (!active) return;
+  if (!active || !player) return;
   const glm::vec3 here = object().Position();
   if (here == position || isdeath) PlayClip(def);
   else PlayClip(walk ? craw : def);

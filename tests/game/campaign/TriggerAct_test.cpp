@@ -261,6 +261,8 @@ const KindCase kKindCases[] = {
        EXPECT_TRUE(t.useZurk.zurk->attack2->object().ActiveSelf());
      },
      true},
+    {"zurkchase with no crawler set is used all the same: the slip is logged once", Kind::zurkchase,
+     [](W&, TriggerAct&) {}, [](W&, TriggerAct&) {}, true},
     {"collect wakes the item, its sphere and its prompt", Kind::collect,
      [](W& w, TriggerAct& t) {
        SceneObject& item = w.Object("Item");
