@@ -115,6 +115,7 @@ def player():
                          multiplier=1.5, main=ref("Player/Camera")),
                tag="Player", position=START, children=[
                    obj("Camera", component("Camera", nearClipPlane=0.05), component("ScreenBlur", enabled=False),
+                       component("PostProcessing", profile="pp_full_night"),
                        component("LegacyAnimation", clips=["blurattackanim", "defaultattack"],
                                  playAutomatically=False),
                        tag="MainCamera", position=(0, 1.6, 0), children=rig),
@@ -352,8 +353,13 @@ objects = [
                            allTriggers=[ref("T_FirstObjetive"), ref("T_Save")])),
     obj("DialogueManager", component("DialogueManager", dialogueText=ref("HUD/DialogueText"))),
     obj("Music", component("AudioSource", clip="ambience_night", loop=True, volume=0.6)),
-    obj("CutsceneCamera", component("Camera", depth=2), active=False, position=at(284, dx=-8, dy=4),
-        rotation=(20, 60, 0)),
+    obj("CutsceneCamera", component("Camera", depth=2), component("PostProcessing", profile="pp_full_night"),
+        active=False, position=at(284, dx=-8, dy=4), rotation=(20, 60, 0)),
+    # The stored post-processing quality and maximum optimisation reach both cameras as the level starts.
+    obj("GraphicsSettings",
+        component("ProfilePPS", main=ref("Player/Camera"), second=ref("CutsceneCamera"),
+                  campaign="pp_full_night", campaignlite="pp_lite_night"),
+        component("OptimizacionMaximaOffline", cams=[ref("Player/Camera"), ref("CutsceneCamera")])),
     *road(),
     player(),
     hud(),
