@@ -90,6 +90,7 @@ def write_template(name, root):
 
 
 def write_animator(name, table):
+    """An animator state table (assets/animators/NAME.json)."""
     folder = os.path.join(ASSETS, "animators")
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, name + ".json")
