@@ -29,10 +29,18 @@ const Text* Label(World& world, const char* name) {
   return o ? o->GetComponent<Text>() : nullptr;
 }
 
-SceneObject* OwnAvatar(World& world) {
-  for (SceneObject* o : world.FindObjectsWithTag("Player"))
+SceneObject* Own(World& world, const char* tag) {
+  for (SceneObject* o : world.FindObjectsWithTag(tag))
     if (world.netBridge().IsMine(*o)) return o;
   return nullptr;
+}
+
+// Every sighting of a tag but one's own avatar.
+std::vector<Sighting> Others(World& world, const char* tag, const SceneObject* self) {
+  std::vector<Sighting> seen;
+  for (const SceneObject* o : world.FindObjectsWithTag(tag))
+    if (o != self) seen.push_back({o->Position(), o});
+  return seen;
 }
 
 float Degrees(float radians) { return radians * 57.2957795f; }
@@ -48,10 +56,17 @@ bool ReadAmmoLabel(const std::string& text, int& clip, int& reserve) {
 Senses Senses::Read(World& world) {
   Senses s;
   s.time = world.time().time;
-  SceneObject* self = OwnAvatar(world);
+  SceneObject* self = Own(world, "Player");
+  // The creature of a Massacre room is the one "NPC" its player owns (the map's pogrels are
+  // the room's, and so the master's: they stand on a navigation agent, the creature does not).
+  if (!self)
+    for (SceneObject* o : world.FindObjectsWithTag("NPC"))
+      if (world.netBridge().IsMine(*o) && o->name == "PlayerEnemy") self = o;
   if (!self) return s;
   s.inMatch = true;
-  const float halfHeight = 1.0f;  // the avatar stands on the centre of a 2-unit capsule
+  s.creature = self->tag == "NPC";
+  // A player stands on the centre of a 2-unit capsule; the creature's origin is at its feet.
+  const float halfHeight = s.creature ? 0.0f : 1.0f;
   s.position = self->Position() - glm::vec3(0.0f, halfHeight, 0.0f);
   const SceneObject* camera = self->FindChild("Camera");
   s.eye = camera ? camera->Position() : self->Position();
@@ -61,7 +76,10 @@ Senses Senses::Read(World& world) {
   s.pitch = Degrees(std::asin(std::clamp(view.y, -1.0f, 1.0f)));
 
   s.zombies = Tagged(world, "Zombie");
-  s.hunters = Tagged(world, "NPC");
+  s.hunters = Others(world, "NPC", self);
+  if (s.creature) s.prey = Others(world, "Player", self);
+  if (const SceneObject* run = world.FindObject("run"))
+    if (const auto* icon = run->GetComponent<Image>()) s.running = icon->color.r > 0.5f && icon->color.g < 0.5f;
   s.bananas = Tagged(world, "banana");
   s.batteries = Tagged(world, "Battery");
   s.magazines = Tagged(world, "WeaponCharger");
