@@ -238,8 +238,10 @@ bool RoomService::RedirectIfElsewhere(Peer& peer, const std::string& name, bool 
   std::string address;
   if (create) {
     address = directory_->PlaceNewRoom();
-  } else if (const ListedRoom* listed = view_ ? view_->Find(peer.gameVersion, name) : nullptr) {
-    address = listed->address;
+  } else {
+    // The freshest view, not the lobby's: a room made a moment ago on another shard is found.
+    std::shared_ptr<const DirectoryView> view = directory_->View();
+    if (const ListedRoom* listed = view ? view->Find(peer.gameVersion, name) : nullptr) address = listed->address;
   }
   if (address.empty() || address == address_) return false;
   Log(Describe(peer) + " sent to " + address + " for room '" + name + "'");
