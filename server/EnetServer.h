@@ -34,6 +34,7 @@ struct EnetServerOptions {
   // How long one tick gathers packets before its sends go out. The relay latency it adds is
   // at most this.
   uint32_t tickMs = 2;
+  int socketBufferBytes = 4 * 1024 * 1024;
   LinkTimeouts link;
   RoomServiceOptions service;
 };
@@ -82,6 +83,7 @@ class EnetServer : private ServiceOutput {
   std::unordered_map<PeerId, ENetPeer*> peers_;
   PeerId nextPeer_ = 1;
   uint32_t lastLobbyUpdate_ = 0;
+  uint32_t lastRetransmissionCap_ = 0;
   std::vector<Outgoing> outbox_;
   std::vector<ENetPacket*> outboxPackets_;
   std::vector<std::pair<PeerId, size_t>> oversize_;  // senders of packets past the limit

@@ -271,6 +271,10 @@ ErrorCode RoomService::CheckCreate(const Peer& peer, const msg::CreateRoom& m,
     why = "A room with this name already exists";
     return ErrorCode::RoomNameTaken;
   }
+  if (draining_ && !directory_) {
+    why = "The server is closing for an update";
+    return ErrorCode::ServiceFull;
+  }
   if (roomCount_ >= options_.maxRooms) {
     why = "The service holds as many rooms as it allows";
     return ErrorCode::ServiceFull;
@@ -287,6 +291,11 @@ void RoomService::On(Peer& peer, msg::CreateRoom& m) {
     return;
   }
   if (RedirectIfElsewhere(peer, m.name, true)) return;
+  if (draining_) {
+    // The directory had nowhere else to put it.
+    SendTo(peer.id, msg::CreateRoomFailed{ErrorCode::ServiceFull, "The server is closing for an update"});
+    return;
+  }
   VersionSpace& space = versions_[peer.gameVersion];
   uint64_t seq = nextRoomSequence_++;
   auto room = std::make_unique<Room>(peer.gameVersion, seq, m);

@@ -105,6 +105,8 @@ bool LoadGenerator::Setup(LoadResult& result) {
       result.error = "cannot create a client host";
       return false;
     }
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
     hosts_.push_back(host);
   }
   clients_.resize(total);
@@ -167,8 +169,11 @@ void LoadGenerator::PumpHost(ENetHost* host, uint32_t timeoutMs) {
         enet_packet_destroy(event.packet);
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
-        if (c) c->peer = nullptr;
         event.peer->data = nullptr;
+        if (!c) break;
+        c->peer = nullptr;
+        // A connection the server had no room for yet (a burst at its first shard): again.
+        if (c->phase != Phase::InRoom) ConnectTo(*c, options_.port);
         break;
       case ENET_EVENT_TYPE_NONE: break;
     }

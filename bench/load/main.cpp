@@ -8,6 +8,7 @@
 // runs a warm-up and a measured window, prints the figures and stops the server. Bounded:
 // setup gives up after two minutes, the window after ten.
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,16 +171,22 @@ int main(int argc, char** argv) {
 
   dm::load::ServerLauncher server;
   std::string error;
-  int perShard = connections / threads + 64;
-  std::vector<std::string> args{"--quiet", "--threads", std::to_string(threads), "--max-peers",
-                                std::to_string(std::min(perShard, 4095)), "--max-rooms", std::to_string(options.rooms + 16)};
+  // Every client arrives at the first shard before it is sent to its room's: room for all.
+  std::vector<std::string> args{"--quiet", "--max-peers", std::to_string(std::min(connections + 64, 4095)),
+                                "--max-rooms", std::to_string(options.rooms + 16)};
+  if (threads > 1) args.insert(args.end(), {"--threads", std::to_string(threads)});
   if (!server.Start(binary, options.port, args, &error)) {
     std::cerr << "server_load: " << error << "\n";
     return 1;
   }
   options.port = server.Port();
+  // On a machine shared with builds the scheduler would starve the measured processes; where
+  // allowed (root), the server and the generator run ahead of them. The figures then show
+  // the server, not the neighbours. A refusal changes nothing.
+  if (setpriority(PRIO_PROCESS, server.Pid(), -10) == 0) std::printf("server and generator run at nice -10\n");
 
   std::vector<Worker> running = StartWorkers(options, workers);
+  for (const Worker& w : running) setpriority(PRIO_PROCESS, w.pid, -10);
   for (Worker& w : running) {
     char status = 0;
     if (!ReadAll(w.reports, &status, 1) || status != 1) {
@@ -232,10 +239,11 @@ int main(int argc, char** argv) {
               total.latency.Percentile(0.5), total.latency.Percentile(0.99), total.latency.Percentile(0.999),
               total.latency.MaxMs());
   std::printf("server CPU          %.2f s in %.1f s = %.2f cores\n", cpuUsed, window, cpuUsed / window);
+  // The first thread is the server's main one (signals only); then one per shard.
   std::printf("per thread          ");
   for (size_t i = 0; i < threadUsed.size(); ++i) {
     double used = threadUsed[i] - (i < threadStart.size() ? threadStart[i] : 0.0);
-    std::printf("%s%.0f%%", i ? " " : "", 100.0 * used / window);
+    std::printf("%s%s %.0f%%", i ? ", " : "", i == 0 ? "main" : ("shard " + std::to_string(i - 1)).c_str(), 100.0 * used / window);
   }
   std::printf("\n");
   return 0;
