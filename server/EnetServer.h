@@ -32,8 +32,9 @@ struct EnetServerOptions {
   // How often lobby members get room-list and statistics updates.
   double lobbyUpdateSeconds = 0.25;
   // How long one tick gathers packets before its sends go out. The relay latency it adds is
-  // at most this.
-  uint32_t tickMs = 2;
+  // at most this. 0: a tick is what has arrived by the call (a game that hosts the service
+  // and calls Service once a frame).
+  uint32_t tickMs = 1;
   int socketBufferBytes = 4 * 1024 * 1024;
   LinkTimeouts link;
   RoomServiceOptions service;
