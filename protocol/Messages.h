@@ -83,8 +83,14 @@ struct State {
   bool operator==(const State&) const = default;
 };
 
+// The master client removes every player of this exact nickname from its room.
+struct Kick {
+  std::string nickName;
+  bool operator==(const Kick&) const = default;
+};
+
 using ClientMessage = std::variant<Hello, JoinLobby, CreateRoom, JoinRoom, LeaveRoom, SetNickName,
-                                   SetRoomFlags, Instantiate, Destroy, Rpc, State>;
+                                   SetRoomFlags, Instantiate, Destroy, Rpc, State, Kick>;
 
 // ----- Server to client ---------------------------------------------------------------------
 
@@ -226,10 +232,15 @@ struct RoomElsewhere {
   bool operator==(const RoomElsewhere&) const = default;
 };
 
+// The room's master removed this client from the room (what a LeftRoom would say, unasked).
+struct Kicked {
+  bool operator==(const Kicked&) const = default;
+};
+
 using ServerMessage =
     std::variant<Welcome, Stats, LobbyJoined, RoomList, CreateRoomFailed, JoinRoomFailed,
                  JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NickChanged,
                  RoomFlags, Instantiated, Destroyed, RpcCall, StateUpdate, InstantiateRefused,
-                 RoomElsewhere>;
+                 RoomElsewhere, Kicked>;
 
 }  // namespace dm::net::msg

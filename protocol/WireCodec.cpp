@@ -177,6 +177,8 @@ void Get(R& r, msg::SetRoomFlags& m) {
   m.isOpen = r.Bool();
   m.isVisible = r.Bool();
 }
+void Put(W& w, const msg::Kick& m) { w.String(m.nickName, kMaxNameBytes); }
+void Get(R& r, msg::Kick& m) { m.nickName = r.String(kMaxNameBytes); }
 void Put(W& w, const msg::Instantiate& m) {
   w.I32(m.viewId);
   w.String(m.templateName, kMaxNameBytes);
@@ -305,6 +307,8 @@ void Get(R& r, msg::JoinedRoom& m) {
 }
 void Put(W&, const msg::LeftRoom&) {}
 void Get(R&, msg::LeftRoom&) {}
+void Put(W&, const msg::Kicked&) {}
+void Get(R&, msg::Kicked&) {}
 void Put(W& w, const msg::PlayerEntered& m) { Put(w, m.player); }
 void Get(R& r, msg::PlayerEntered& m) { Get(r, m.player); }
 void Put(W& w, const msg::PlayerLeft& m) { w.I32(m.actorNumber); }

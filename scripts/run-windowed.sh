@@ -21,4 +21,8 @@ fi
 export DISPLAY=":$display"
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+# Under the sanitizers, D-Bus and Mesa's driver (unloaded by then, so unnamed in the report)
+# keep a little memory to the end of the process; our own code's leaks are checked by every
+# headless test, so a windowed run does not check for leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$@"

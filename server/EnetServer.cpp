@@ -5,7 +5,9 @@
 
 #include <arpa/inet.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace dm::net {
 
@@ -47,6 +49,19 @@ size_t AnnouncedOversize(const uint8_t* data, size_t length, size_t limit, uint1
   return 0;
 }
 
+constexpr const char* kBindAddressHint = "give an address of this machine, or none to listen on every interface";
+
+// Why a bind failed, and what the operator can do about it.
+std::string BindFailureText(int error) {
+  switch (error) {
+    case EADDRINUSE: return "the port is already in use (is another server running? stop it or choose another port)";
+    case EACCES: return "permission denied (ports below 1024 need privileges; choose a port from 1024 up)";
+    case EADDRNOTAVAIL: return std::string("no such address on this machine (") + kBindAddressHint + ")";
+    case 0: return "the socket could not be opened";
+    default: return std::strerror(error);
+  }
+}
+
 }  // namespace
 
 EnetServer::EnetServer(EnetServerOptions options, LogSink log)
@@ -66,15 +81,19 @@ bool EnetServer::Start(std::string* error) {
   ENetAddress address;
   address.host = ENET_HOST_ANY;
   address.port = options_.port;
+  const std::string where = (options_.bindAddress.empty() ? "UDP port " : "UDP " + options_.bindAddress + ":") +
+                            std::to_string(options_.port);
   if (!options_.bindAddress.empty() &&
       enet_address_set_host(&address, options_.bindAddress.c_str()) != 0) {
-    if (error) *error = "unknown bind address " + options_.bindAddress;
+    if (error) *error = "cannot listen on " + where + ": no such address (" + kBindAddressHint + ")";
     return false;
   }
   size_t peers = std::min<size_t>(std::max<size_t>(options_.maxPeers, 1), ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  errno = 0;
   host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
   if (!host_) {
-    if (error) *error = "cannot listen on UDP port " + std::to_string(options_.port);
+    // errno still holds the failed socket or bind call's reason.
+    if (error) *error = "cannot listen on " + where + ": " + BindFailureText(errno);
     return false;
   }
   // A sender that announces a packet past the protocol's limit is caught by Intercept and

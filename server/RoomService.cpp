@@ -1,14 +1,24 @@
 #include "server/RoomService.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
+
+#include "protocol/PlainText.h"
 
 #include "protocol/WireCodec.h"
 
 namespace dm::net {
 
 RoomService::RoomService(ServiceOutput& output, RoomServiceOptions options, LogSink log)
-    : output_(output), options_(options), log_(std::move(log)) {}
+    : output_(output), options_(std::move(options)), log_(std::move(log)) {
+  if (!options_.clock) {
+    options_.clock = [] {
+      using namespace std::chrono;
+      return duration<double>(steady_clock::now().time_since_epoch()).count();
+    };
+  }
+}
 
 RoomService::~RoomService() = default;
 
@@ -127,6 +137,8 @@ void RoomService::Handle(Peer& peer, msg::ClientMessage& message) {
 
 void RoomService::On(Peer& peer, msg::Hello& m) {
   peer.greeted = true;
+  peer.chatAllowance = options_.chatBurst;
+  peer.chatCheckedAt = options_.clock();
   peer.gameVersion = std::move(m.gameVersion);
   peer.nickName = std::move(m.nickName);
   ++greetedPeers_;
@@ -405,8 +417,15 @@ void RoomService::On(Peer& peer, msg::SetNickName& m) {
   SendTo(others, msg::NickChanged{peer.actor, peer.nickName});
 }
 
+bool RoomService::FromMaster(const Peer& peer, const std::string& what) {
+  if (peer.room->MasterActor() == peer.actor) return true;
+  Log(Describe(peer) + " is not the master client of room '" + peer.room->Name() + "'; " + what + " refused");
+  return false;
+}
+
 void RoomService::On(Peer& peer, msg::SetRoomFlags& m) {
   if (!InRoomOrIgnore(peer, "room flags")) return;
+  if (!FromMaster(peer, "closing or hiding the room")) return;
   Room& room = *peer.room;
   room.SetFlags(m.isOpen, m.isVisible);
   std::vector<PeerId> others = room.Peers(peer.actor);
@@ -468,8 +487,41 @@ void RoomService::On(Peer& peer, msg::Destroy& m) {
   SendTo(others, msg::Destroyed{m.viewId});
 }
 
+void RoomService::On(Peer& peer, msg::Kick& m) {
+  if (!InRoomOrIgnore(peer, "a kick")) return;
+  if (!FromMaster(peer, "removing '" + m.nickName + "'")) return;
+  std::vector<PeerId> kicked;
+  for (const RoomPlayer& p : peer.room->Players())
+    if (p.nickName == m.nickName) kicked.push_back(p.peer);
+  const std::string roomName = peer.room->Name();
+  const std::string by = Describe(peer);
+  for (PeerId id : kicked) {
+    auto it = peers_.find(id);
+    if (it == peers_.end() || !it->second.room) continue;
+    Log(by + " removed " + Describe(it->second) + " from room '" + roomName + "'");
+    ExitRoom(it->second);  // may close the room when the master removes the last player
+    SendTo(id, msg::Kicked{});
+  }
+}
+
+bool RoomService::ChatLineAllowed(Peer& peer, msg::Rpc& m) {
+  const double now = options_.clock();
+  peer.chatAllowance = std::min(options_.chatBurst,
+                                peer.chatAllowance + (now - peer.chatCheckedAt) * options_.chatLinesPerSecond);
+  peer.chatCheckedAt = now;
+  if (peer.chatAllowance < 1.0) {
+    Log(Describe(peer) + " is sending chat lines too fast; one dropped");
+    return false;
+  }
+  peer.chatAllowance -= 1.0;
+  for (NetArg& arg : m.args)
+    if (auto* text = std::get_if<std::string>(&arg)) *text = PlainText(*text, kMaxChatChars);
+  return true;
+}
+
 void RoomService::On(Peer& peer, msg::Rpc& m) {
   if (!InRoomOrIgnore(peer, "a remote call")) return;
+  if (m.method == options_.chatMethod && !ChatLineAllowed(peer, m)) return;
   Room& room = *peer.room;
   msg::RpcCall call{m.viewId, std::move(m.method), std::move(m.args), peer.actor};
   if (m.target == RpcTarget::AllBuffered && room.ViewExists(m.viewId)) {

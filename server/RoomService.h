@@ -32,6 +32,14 @@ namespace dm::net {
 
 struct RoomServiceOptions {
   size_t maxRooms = 1000;
+  // Chat lines are the remote call of this name. The service relays them as plain text of at
+  // most kMaxChatChars characters, and each player may send a burst of chatBurst lines, then
+  // one every 1/chatLinesPerSecond seconds; lines past that are dropped.
+  std::string chatMethod = "SendMessage";
+  double chatBurst = 5.0;
+  double chatLinesPerSecond = 1.0;
+  // Seconds on a steady clock; tests give their own.
+  std::function<double()> clock;
   // Memory a room may spend on buffered calls; past it calls are still relayed but no longer
   // kept for late joiners (and a log line says so).
   size_t maxBufferedBytesPerRoom = 8 * 1024 * 1024;
@@ -101,6 +109,8 @@ class RoomService {
     bool inLobby = false;
     Room* room = nullptr;
     int32_t actor = 0;
+    double chatAllowance = 0.0;  // lines this peer may still send at once
+    double chatCheckedAt = 0.0;
     uint64_t connectedAtMs = 0;
   };
   // Everything of one game version: clients of different versions share nothing.
@@ -123,6 +133,11 @@ class RoomService {
   void On(Peer& peer, msg::Destroy& m);
   void On(Peer& peer, msg::Rpc& m);
   void On(Peer& peer, msg::State& m);
+  void On(Peer& peer, msg::Kick& m);
+  // Whether the master client sent it; logs the refusal otherwise.
+  bool FromMaster(const Peer& peer, const std::string& what);
+  // Chat lines travel as plain text at a bounded rate; false when this one is dropped.
+  bool ChatLineAllowed(Peer& peer, msg::Rpc& m);
   bool RefuseInstantiation(Peer& peer, const msg::Instantiate& m);
   bool RedirectIfElsewhere(Peer& peer, const std::string& name, bool create);
   void PublishRooms();

@@ -87,3 +87,81 @@ def write_template(name, root):
         json.dump(root, f, ensure_ascii=False, indent=1)
         f.write("\n")
     print("wrote", os.path.relpath(path))
+
+
+def write_animator(name, table):
+    folder = os.path.join(ASSETS, "animators")
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, name + ".json")
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(dict(table, name=name), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("wrote", os.path.relpath(path))
+
+
+# ----- What a player sees ---------------------------------------------------------------------
+
+def shape(mesh, material, size=None, center=None, rotation=None, model=None, shadows=True):
+    """A MeshRenderer: a primitive ("box", "sphere", "capsule", "cylinder", "plane", "quad") or
+    "model" (with `model`, an OBJ asset), placed in its object's space by center/size/rotation."""
+    fields = {"mesh": mesh, "material": material}
+    if model:
+        fields["model"] = model
+    if size is not None:
+        fields["size"] = list(size)
+    if center is not None:
+        fields["center"] = list(center)
+    if rotation is not None:
+        fields["rotation"] = list(rotation)
+    if not shadows:
+        fields["castShadows"] = False
+    return component("MeshRenderer", **fields)
+
+
+def with_components(o, *components):
+    """Adds components to an object made by another helper (a label, a button)."""
+    o.setdefault("components", []).extend(components)
+    return o
+
+
+def canvas(sorting_order=0, touch_only=False):
+    fields = {}
+    if sorting_order:
+        fields["sortingOrder"] = sorting_order
+    if touch_only:
+        fields["touchOnly"] = True
+    return component("Canvas", **fields)
+
+
+def placed(o, anchor, position=(0, 0), size=(200, 40), pivot=None):
+    """Pins a widget to a point of its parent (anchor 0..1 from the top left), offset by
+    `position` interface units (the screen is 1280 x 720 of them), instead of flowing."""
+    return with_components(o, component("WidgetRect", anchor=list(anchor), pivot=list(pivot or anchor),
+                                        position=list(position), size=list(size)))
+
+
+def stretched(o, inset=0):
+    """Makes a widget fill its parent, less `inset` on every side."""
+    return with_components(o, component("WidgetRect", stretch=True, position=[inset, inset]))
+
+
+def humanoid(skin, cloth, reaching=False, eyes=None, height=1.0):
+    """The shapes of a standing figure with its feet at the origin, facing +z: legs, body,
+    head and arms (held forward when `reaching`, as a zombie's are), and glowing eyes if given.
+    One object carries them all, so a crowd of figures batches into a few draw calls."""
+    h = height
+    arm_rotation = (-80, 0, 0) if reaching else (0, 0, 0)
+    arm_centre = 1.3 * h if reaching else 1.05 * h
+    arm_reach = 0.3 if reaching else 0.0
+    parts = [
+        shape("box", cloth, size=(0.2, 0.8 * h, 0.22), center=(-0.13, 0.4 * h, 0)),
+        shape("box", cloth, size=(0.2, 0.8 * h, 0.22), center=(0.13, 0.4 * h, 0)),
+        shape("box", cloth, size=(0.56, 0.7 * h, 0.3), center=(0, 1.12 * h, 0)),
+        shape("sphere", skin, size=(0.36, 0.42, 0.38), center=(0, 1.68 * h, 0)),
+        shape("box", skin, size=(0.14, 0.62 * h, 0.14), center=(-0.36, arm_centre, arm_reach), rotation=arm_rotation),
+        shape("box", skin, size=(0.14, 0.62 * h, 0.14), center=(0.36, arm_centre, arm_reach), rotation=arm_rotation),
+    ]
+    if eyes:
+        parts += [shape("sphere", eyes, size=(0.06, 0.05, 0.03), center=(x, 1.72 * h, 0.18), shadows=False)
+                  for x in (-0.08, 0.08)]
+    return parts

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/MENU.json, the main menu scene."""
 
-from levelkit import action, button, component, label, obj, ref, write_scene
+from levelkit import action, button, canvas, component, label, obj, placed, ref, shape, write_scene
 
 MENU = "MenuManager"
 
@@ -148,6 +148,29 @@ menu_fields.update({
     "UpdateSystem": ref("UpdateSystem"),
 })
 
+def dead_tree(name, position, height, lean):
+    branches = [shape("box", "tree_bark", size=(0.12, 0.12, 1.4), center=(0, height * f, 0),
+                      rotation=(-35 + 20 * k, 70 * k + lean, 0)) for k, f in enumerate((0.6, 0.75, 0.9))]
+    return obj(name, shape("cylinder", "tree_bark", size=(0.35, height / 2, 0.35), center=(0, height / 2, 0)),
+               *branches, position=position, rotation=(0, lean, lean / 6))
+
+
+def moor():
+    """The menu's backdrop: a dead wood on a moor under the moon, with a lamp by the path."""
+    trees = [((3.5, 0, 6), 6.0, 15), ((6, 0, 12), 7.5, -20), ((1.5, 0, 16), 5.0, 40), ((9, 0, 5), 5.5, 80),
+             ((-1, 0, 22), 8.0, -60), ((12, 0, 18), 6.5, 10)]
+    return [
+        obj("Moor", shape("plane", "ground_dirt", size=(300, 1, 300), shadows=False)),
+        *[dead_tree("Tree%d" % (i + 1), p, h, lean) for i, (p, h, lean) in enumerate(trees)],
+        obj("Moon", shape("sphere", "moon", size=(14, 14, 14), shadows=False), position=(70, 45, 160)),
+        obj("Lamp", shape("cylinder", "metal_dark", size=(0.12, 1.6, 0.12), center=(0, 1.6, 0)),
+            shape("sphere", "lamp_glass", size=(0.35, 0.35, 0.35), center=(0, 3.3, 0), shadows=False),
+            position=(2.2, 0, 1.5), children=[
+                obj("LampLight", component("Light", kind=1, intensity=2.5, range=9.0, color="#ffc070"),
+                    position=(0, 3.2, 0))]),
+    ]
+
+
 objects = [
     obj("Main Camera", component("Camera", clearFlags=0, farClipPlane=300.0),
         component("PostProcessing", profile="pp_full_dawn"), position=(0, 1.6, -6)),
@@ -156,8 +179,9 @@ objects = [
     obj(MENU, component("MenuPrincipal", **menu_fields)),
     obj("UpdateSystem", component("UpdateSystem", URL="https://dreadmoor.example/version.txt", CurVersion="v1.5",
                                   versionavailable=ref("versionavailable"), menu=ref(MENU))),
-    obj("Canvas", children=[
-        main_panel, single_player, campaign, settings, credits_menu, credits, controls, notice,
+    *moor(),
+    obj("Canvas", canvas(), children=[
+        placed(main_panel, (0, 0.5), (60, 0), (460, 660)), single_player, campaign, settings, credits_menu, credits, controls, notice,
         label("versionavailable", "¡Nueva versión disponible! / New version available!", active=False),
     ]),
 ]

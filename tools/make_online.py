@@ -4,8 +4,12 @@ four map scenes (one layout for now, dressed per map), the avatars "Player" and 
 the NPCs, the pogrels a dead player turns into and the death camera. The zombies and their
 corpses come from make_enemies.py."""
 
-from levelkit import action, button, component, label, obj, ref, write_scene, write_template
+from chatwords import ENTRIES as CHAT_WORDS
+from creature import creature, write_creature_animator
+from levelkit import (action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
+                      write_scene, write_template)
 from make_weapons import equip_player
+from pogrels import regenerated_pogrel
 
 LOBBY = "Lobby"
 ROOM = "RoomManager"
@@ -78,7 +82,7 @@ lobby_objects = [
                          createroommenu=ref("CreateRoomMenu"), LoadingObj=ref("Loading"), tipslabel=ref("Tips"),
                          ambientlabelselect=ref("AmbientSelect"), Loadingbar=ref("LoadingBar"),
                          Loadingpreview=ref("LoadingPreview"), allpreviewsloading=PREVIEWS)),
-    obj("Canvas", children=[
+    obj("Canvas", canvas(), children=[
         label("ConnectedLabel", "Conectando... / Connecting...", active=False),
         obj("MainLobby", children=[
             label("Title", "En línea / Online", 30),
@@ -146,11 +150,12 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                       proportion=0.02, multiplier=1.5, main=ref("Player/Camera")),
                             # The stored maximum optimisation reaches the player's view as the map starts.
                             component("OptimizacionMaxima", applyOneCamera=True, cam=ref("Player/Camera")),
+                            component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
-                                    position=(0, 1.6, 0)),
+                                    position=(0, 0.6, 0)),  # eyes 1.6 above the capsule's foot
                                 obj("DeathCameraPoint", position=(0, 2.5, -3)),
                                 obj("FootSteps", quiet_source(loop=True),
                                     component("FootStepSoundManager", type=0, motor=ref("Player"),
@@ -159,17 +164,21 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
+                                obj("NameTag", position=(0, 2.3, 0)),
+                                # The body the other players see; from inside it, its faces turn away.
+                                obj("Body", *humanoid("player_skin", "player_cloth")),
                             ])))
 
-write_template("PlayerEnemy", obj("PlayerEnemy", tag="NPC", children=[
-    obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.8, 0)),
-]))
+write_creature_animator()
+write_template("PlayerEnemy", creature(FOOTSTEPS))
 
+# The NPCs are regenerated pogrels: they walk the map's "DuzedPosition" route and hunt players.
 for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
-    write_template(npc, obj(npc, tag="NPC", children=[obj("Body")]))
+    write_template(npc, regenerated_pogrel(npc, "PogrelRegenerateIA", False, distancemin=6.0))
 
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
-    write_template(pogrel, obj(pogrel, children=[obj("Body")]))
+    write_template(pogrel, obj(pogrel, children=[obj("Body", *humanoid("zombie_skin", "blood", reaching=True,
+                                                                      eyes="zombie_eyes"))]))
 
 write_template("Dead", obj("Dead", component("Camera", depth=1)))
 
@@ -180,22 +189,28 @@ QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 
 
 def hud():
-    return obj("HUD", children=[
-        label("Health", "Vida: 100"),
-        obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
-        obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
-            obj("Fill", component("Image", color="#00ff00"))]),
-        label("Batteries", "0"),
-        obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
-        obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
-            label("GetButton", "Presiona E / Press E", active=False)]),
-        label("Ammo", "0"),
-        label("9mm", "9mm"),
-        obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")),
-        obj("progresstext", component("Text", enabled=False, text="")),
-        label("objetivetext", ""),
-        obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
-        obj("bloodhud", component("Image", sprite="bloodhud"), active=False),
+    # Bottom left: health, the flashlight's battery bar and spare batteries, the stamina bar.
+    # Bottom right: the ammunition. Top: objectives and messages. The crosshair in the middle.
+    return obj("HUD", canvas(), children=[
+        placed(label("Health", "Vida: 100", 22), (0, 1), (30, -84), (240, 30)),
+        placed(obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
+               (0.5, 0.5), (0, 0), (520, 320)),
+        placed(obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
+            obj("Fill", component("Image", color="#00ff00"))]), (0, 1), (30, -60), (240, 14)),
+        placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
+        placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
+        placed(obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
+            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+        placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
+        placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
+        placed(obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")), (1, 0), (-10, 10),
+               (120, 16)),
+        placed(obj("progresstext", component("Text", enabled=False, text="", fontSize=24)), (0.5, 0), (0, 60),
+               (900, 40)),
+        placed(label("objetivetext", "", 20), (0.5, 0), (0, 20), (900, 30)),
+        placed(obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
+               (0.5, 0.5), (0, 0), (32, 32)),
+        stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
         obj("pause", active=False, children=[
             obj("main", children=[
                 button("BT_Continue", "Continuar / Continue", action(ROOM, "RoomManager", "Continue")),
@@ -215,19 +230,36 @@ def hud():
     ])
 
 
+# The touch HUD, shown on phones and with --touch: the fire button and the others at the right
+# edge, within a thumb's reach; the left part of the screen is the stick, the rest the look.
+# (name, picture or None for a plain button, virtual button, anchor, offset, size)
+TOUCH_BUTTONS = [
+    ("weapon", "icon_pistol", "Fire1", (1, 1), (-40, -40), 150),
+    ("getbanana", None, "Get", (1, 1), (-210, -40), 110),
+    ("weaponcharger", None, "LoadWeapon", (1, 1), (-40, -210), 110),
+    ("run", "icon_run", "Sprint", (1, 1), (-210, -170), 100),
+    ("flashlight", "icon_flashlight", "Flashlight", (1, 0), (-40, 120), 90),
+    ("stats", "icon_stats", "Stats", (1, 0), (-150, 120), 90),
+]
+
+
+def touch_button(name, picture, anchor, offset, size):
+    widget = component("Image", sprite=picture) if picture else component("Button")
+    return obj(name, widget, component("WidgetRect", anchor=list(anchor), pivot=list(anchor),
+                                       position=list(offset), size=[size, size]))
+
+
 def touchpad():
-    return obj("TouchPad", component("TouchPadManagerOnline",
-                                     weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
-                                     run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
-                                     getbanana=ref("TouchPad/getbanana"),
-                                     weaponcharger=ref("TouchPad/weaponcharger")), children=[
-        obj("weapon", component("Image", sprite="icon_pistol")),
-        obj("flashlight", component("Image", sprite="icon_flashlight")),
-        obj("run", component("Image", sprite="icon_run")),
-        obj("stats", component("Image", sprite="icon_stats")),
-        obj("getbanana", component("Button")),
-        obj("weaponcharger", component("Button")),
-    ])
+    pad = obj("TouchPad", component("TouchPadManagerOnline",
+                                    weapon=ref("TouchPad/weapon"), flashlight=ref("TouchPad/flashlight"),
+                                    run=ref("TouchPad/run"), stats=ref("TouchPad/stats"),
+                                    getbanana=ref("TouchPad/getbanana"),
+                                    weaponcharger=ref("TouchPad/weaponcharger")),
+              component("TouchControls", buttons=[ref("TouchPad/" + b[0]) for b in TOUCH_BUTTONS],
+                        buttonNames=[b[2] for b in TOUCH_BUTTONS]),
+              component("WidgetRect", stretch=True),
+              children=[touch_button(n, p, a, o, z) for n, p, _, a, o, z in TOUCH_BUTTONS])
+    return obj("TouchCanvas", component("Canvas", sortingOrder=1), children=[pad])
 
 
 ENEMY_SPAWNS = [(10, 0, 10), (-10, 0, 10), (10, 0, -10), (-10, 0, -10), (0, 0, 20)]
@@ -241,22 +273,33 @@ OBSTACLES = [("Crate1", (20, 1, 0), (3, 2, 3)), ("Crate2", (-20, 1, -5), (4, 2, 
 # The zombies' ground: a far corner, more than the zombies' sight of 30 from the player's
 # spawn, so that a player who stays there is left alone. Wander points in visiting order.
 WANDER_POINTS = [(40, 0, 40), (52, 0, 40), (52, 0, 52), (40, 0, 52)]
+# The NPCs' route: a ring near the walls, first point north, so that on the way to it from their
+# spawn points they pass the player's spawn more than 6 units away; they hunt who comes within 6.
+NPC_ROUTE = [(0, 0, 45), (45, 0, 0), (0, 0, -45), (-45, 0, 0)]
 ZOMBIE_SPAWNS = [(44, 0, 44), (48, 0, 48), (44, 0, 50), (50, 0, 44)]
 
 
-def terrain():
+def terrain(ground):
     half = GROUND_SIZE / 2
     walls = [("WallNorth", (0, WALL_HEIGHT / 2, half), (GROUND_SIZE, WALL_HEIGHT, 1)),
              ("WallSouth", (0, WALL_HEIGHT / 2, -half), (GROUND_SIZE, WALL_HEIGHT, 1)),
              ("WallEast", (half, WALL_HEIGHT / 2, 0), (1, WALL_HEIGHT, GROUND_SIZE)),
              ("WallWest", (-half, WALL_HEIGHT / 2, 0), (1, WALL_HEIGHT, GROUND_SIZE))]
-    blocks = [obj(name, component("BoxCollider", size=list(size)), tag="Terrain", position=p)
+    blocks = [obj(name, component("BoxCollider", size=list(size)),
+                  shape("box", "crate_wood" if name.startswith("Crate") else "wall_stone", size=size),
+                  tag="Terrain", position=p)
               for name, p, size in walls + OBSTACLES]
     return [
         obj("Ground", component("BoxCollider", size=[GROUND_SIZE, 1, GROUND_SIZE]), component("NavStatic"),
+            shape("box", ground, size=(GROUND_SIZE, 1, GROUND_SIZE), shadows=False),
             tag="Terrain", position=(0, -0.5, 0)),
         obj("Walls", component("NavStatic", walkable=False), children=blocks),
     ]
+
+
+def room_chat():
+    return obj("Chat", component("Chat", rm=ref(ROOM), forbiddenwords=[w for w, _ in CHAT_WORDS],
+                                 remplaceText=[r for _, r in CHAT_WORDS]), networked=True)
 
 
 def zombie_spawner():
@@ -277,6 +320,15 @@ MAPS = [
 AMBIENCE = {"Wiki": "ambience_wind", "Halloween": "ambience_night", "SnowMap": "ambience_blizzard",
             "Underworld": "ambience_bloody"}
 
+# What each map's ground is made of.
+GROUNDS = {"Wiki": "ground_dirt", "Halloween": "ground_dirt", "SnowMap": "ground_snow", "Underworld": "ground_ash"}
+
+
+def banana(name, position):
+    return obj(name, shape("model", "banana_peel", model="banana", rotation=(0, 30, 20)), tag="banana",
+               position=position)
+
+
 for scene_name, file_name, render_settings in MAPS:
     spawns = {"enemyspawn%d" % (i + 1): ref("enemyspawn%d" % (i + 1)) for i in range(5)}
     write_scene(scene_name, file_name, [
@@ -291,14 +343,16 @@ for scene_name, file_name, render_settings in MAPS:
                             screenresolutions=ref("HUD/pause/graphics/screenresolutions"),
                             quality=ref("HUD/pause/graphics/quality"),
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
-                            **spawns),
+                            m_chat=ref("Chat"), **spawns),
             networked=True),
+        room_chat(),
         zombie_spawner(),
-        *terrain(),
+        *terrain(GROUNDS[scene_name]),
         *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=p) for i, p in enumerate(WANDER_POINTS)],
+        *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=p) for i, p in enumerate(NPC_ROUTE)],
         obj("playerspawn", position=(0, 1, 0)),
         *[obj("enemyspawn%d" % (i + 1), position=p) for i, p in enumerate(ENEMY_SPAWNS)],
-        *[obj("Banana%d" % (i + 1), tag="banana", position=p) for i, p in enumerate(BANANAS)],
+        *[banana("Banana%d" % (i + 1), p) for i, p in enumerate(BANANAS)],
         hud(),
         touchpad(),
     ], render_settings)

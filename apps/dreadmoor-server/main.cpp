@@ -61,6 +61,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                  "Redis server (HOST:PORT) whose lobby this server shares with the rest of a fleet");
   app.add_option("--advertise", args.advertise,
                  "Host name clients use to reach this server, for redirects (default: --bind, else 127.0.0.1)");
+  app.set_config("--config", "", "Read options from FILE, one \"name = value\" a line (see the sample server.conf)")->type_name("FILE");
   auto* quiet = app.add_flag("--quiet", args.quiet, "Log only start, stop, warnings and errors");
   app.add_flag("--verbose", args.verbose, "Also log a summary of peers and rooms every minute")->excludes(quiet);
   try {

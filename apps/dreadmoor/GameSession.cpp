@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +18,10 @@
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
+#include "AssetsLocation.h"
+#include "BuildInfo.h"
 #include "ProbeWebFetcher.h"
+#include "StopSignal.h"
 #include "protocol/Protocol.h"
 #include "server/EnetServer.h"
 
@@ -41,21 +46,22 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   WorldOptions wo;
   wo.seed = options_.seed.value_or(1) + index;
   wo.assetsDir = options_.assetsDir;
-  wo.logSink = [prefix](const std::string& line) { std::printf("%s%s\n", prefix.c_str(), line.c_str()); std::fflush(stdout); };
+  wo.logSink = [this, prefix](const std::string& line) { Print(prefix + line); };
   const std::string prefsPath = PrefsPathFor(index);
-  if (options_.freshPrefs) std::filesystem::remove(prefsPath);
+  // Only a plain file is removed: --prefs may name a FIFO or a device, which is no store.
+  std::error_code ec;
+  if (options_.freshPrefs && std::filesystem::is_regular_file(std::filesystem::symlink_status(prefsPath, ec)))
+    std::filesystem::remove(prefsPath, ec);
   // The store's warnings reach the world's log once it exists; until then, stderr.
   auto warnings = std::make_shared<World*>(nullptr);
-  wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [warnings, prefix](const std::string& w) {
+  wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [this, warnings, prefix](const std::string& w) {
     if (*warnings)
       (*warnings)->log().Line("Preferences: " + w);
     else
-      std::fprintf(stderr, "%sPreferences: %s\n", prefix.c_str(), w.c_str());
+      PrintError(prefix + "Preferences: " + w);
   });
   wo.web = std::make_unique<ProbeWebFetcher>();
-  wo.browser = std::make_unique<SystemBrowserOpener>([prefix](const std::string& line) {
-    std::printf("%s%s\n", prefix.c_str(), line.c_str());
-  });
+  wo.browser = std::make_unique<SystemBrowserOpener>([this, prefix](const std::string& line) { Print(prefix + line); });
   wo.net = std::make_unique<net::NetClient>();
   if (hub_) {
     wo.net->UseTransport(hub_->CreateTransport());
@@ -77,14 +83,33 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   }
   auto world = std::make_unique<World>(std::move(wo));
   *warnings = world.get();
-  world->scenes().onSceneChanged = [prefix](const std::string& scene) {
-    std::printf("%sScene: %s\n", prefix.c_str(), scene.c_str());
-    std::fflush(stdout);
-  };
+  world->input().touchHud = options_.touch;
+  world->scenes().onSceneChanged = [this, prefix](const std::string& scene) { Print(prefix + "Scene: " + scene); };
+  if (options_.headless || !options_.script.empty())
+    world->scenes().onLoadFailed = [this](const std::string& error) {
+      if (loadFailure_.empty()) loadFailure_ = "a scene failed to load: " + error;
+    };
   return world;
 }
 
+void GameSession::Print(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+  logFile_.Write(line);
+}
+
+void GameSession::PrintError(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  logFile_.Write(line);
+}
+
 std::string GameSession::Start() {
+  const std::filesystem::path logPath = options_.logPath.empty() ? LogFile::DefaultPath() : std::filesystem::path(options_.logPath);
+  // A log that cannot be kept is no reason not to play.
+  if (auto e = logFile_.Open(logPath); !e.empty()) std::fprintf(stderr, "dreadmoor: no log file: %s\n", e.c_str());
+  // Where one run's lines begin, in a file that many runs share.
+  logFile_.Write(std::string("----- dreadmoor ") + kGameVersion + " (" + kBuildDescription + "), process " +
+                 std::to_string(::getpid()));
   // Scripted runs keep to an in-process service unless told otherwise, windowed or not.
   const bool scripted = options_.headless || !options_.script.empty();
   const bool useHub = options_.server.empty() && scripted && !options_.host;
@@ -103,14 +128,15 @@ std::string GameSession::Start() {
     net::EnetServerOptions so;
     so.port = options_.hostPort.value_or(port);
     so.tickMs = 0;  // serviced once a frame: what arrived goes out with this frame, no waiting
-    hostedServer_ = std::make_unique<net::EnetServer>(so, [](const std::string& line) {
-      std::printf("[server] %s\n", line.c_str());
-      std::fflush(stdout);
-    });
+    hostedServer_ = std::make_unique<net::EnetServer>(so, [this](const std::string& line) { Print("[server] " + line); });
     std::string error;
     if (!hostedServer_->Start(&error)) return "cannot host the room service: " + error;
     networkDescription_ = "hosting the room service on port " + std::to_string(hostedServer_->Port());
   }
+  std::string assetsError;
+  options_.assetsDir = LocateAssets(options_.assetsDir, &assetsError);
+  if (options_.assetsDir.empty()) return assetsError;
+  Print("dreadmoor: assets from " + options_.assetsDir);
   for (int i = 0; i < options_.clients; ++i) {
     std::string error;
     auto world = MakeWorld(static_cast<size_t>(i), error);
@@ -118,12 +144,22 @@ std::string GameSession::Start() {
     worlds_.push_back(std::move(world));
   }
   for (auto& world : worlds_) {
-    const auto& list = world->scenes().BuildList();
-    if (list.empty()) return "no build list: is the asset folder " + world->assetsDir() + " complete?";
-    const std::string scene = options_.scene.empty() ? list.front().name : options_.scene;
+    const std::string scene = FirstSceneOf(*world);
+    if (scene.empty()) return "no build list: is the asset folder " + world->assetsDir() + " complete?";
+    if (!world->scenes().HasScene(scene)) {
+      std::string names;
+      for (const auto& entry : world->scenes().BuildList()) names += (names.empty() ? "" : ", ") + entry.name;
+      return "no scene \"" + scene + "\" in the build list; the scenes are: " + names;
+    }
     if (auto e = world->scenes().LoadSceneNow(scene); !e.empty()) return e;
   }
   return {};
+}
+
+std::string GameSession::FirstSceneOf(World& world) const {
+  const auto& list = world.scenes().BuildList();
+  if (!options_.scene.empty()) return options_.scene;
+  return list.empty() ? std::string() : list.front().name;
 }
 
 void GameSession::PumpServices() {
@@ -165,8 +201,14 @@ std::string GameSession::Screenshot(const std::string& path) {
   return host_->Screenshot(*worlds_.front(), path);
 }
 
+std::string GameSession::FailureReason() const {
+  if (StopSignal()) return std::string("stopped by ") + StopSignalName();
+  return loadFailure_;
+}
+
 bool GameSession::QuitRequested() const {
   if (host_ && host_->CloseRequested()) return true;
+  if (StopSignal() || !loadFailure_.empty()) return true;
   for (const auto& world : worlds_)
     if (world->QuitRequested()) return true;
   return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LogFile.h"
 #include "Options.h"
 
 namespace dm {
@@ -35,18 +36,27 @@ class GameSession {
   void AttachHost(PlatformHost* host) { host_ = host; }
   // Writes a PNG of the first client's picture now; returns an error text or empty.
   std::string Screenshot(const std::string& path);
+  // True once the run should end: a quit, a closed window, a stop signal or a failure.
   bool QuitRequested() const;
+  // Why the run ends as a failure, or empty: a stop signal, or (in a headless or scripted
+  // run, where nobody is there to go on playing) a scene that failed to load.
+  std::string FailureReason() const;
 
   size_t ClientCount() const { return worlds_.size(); }
   World& Client(size_t index) { return *worlds_[index]; }
   float FrameTime() const { return options_.dt; }
   const Options& options() const { return options_; }
+  // A line of the game's output, on stdout (or stderr) and in the log file.
+  void Print(const std::string& line);
+  void PrintError(const std::string& line);
+
   // Where the network traffic goes, for the start-up line.
   const std::string& NetworkDescription() const { return networkDescription_; }
 
  private:
   std::unique_ptr<World> MakeWorld(size_t index, std::string& error);
   std::string PrefsPathFor(size_t index) const;
+  std::string FirstSceneOf(World& world) const;
   void PumpServices();
   float NextFrameTime();
 
@@ -58,6 +68,8 @@ class GameSession {
   bool realtime_ = false;
   bool clockPaced_ = false;
   PlatformHost* host_ = nullptr;
+  std::string loadFailure_;
+  LogFile logFile_;
   std::chrono::steady_clock::time_point nextFrame_{}, lastFrame_{};
 };
 

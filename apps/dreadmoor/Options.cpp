@@ -49,6 +49,7 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--touch", o.touch, "Show the touch controls on a PC, worked with the mouse");
   app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen (Alt+Return switches)");
   app.add_flag("--no-vsync", o.noVsync, "Do not wait for the screen's refresh between frames");
+  app.add_option("--log", o.logPath, "Also write the log to FILE, time-stamped (default: $XDG_STATE_HOME/dreadmoor/dreadmoor.log, else ~/.local/state/dreadmoor/dreadmoor.log)")->type_name("FILE");
   app.add_option("--assets", o.assetsDir, "Asset folder (default: the one installed beside the program)")->type_name("DIR")->envname("DREADMOOR_ASSETS")->check(Quiet(CLI::ExistingDirectory));
 }
 

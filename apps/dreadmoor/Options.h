@@ -23,6 +23,7 @@ struct Options {
   bool host = false;         // also run the room service inside this process
   std::optional<uint16_t> hostPort;  // the port of --host PORT
   std::string assetsDir;     // empty: found beside the program
+  std::string logPath;       // empty: the default log file under the XDG state folder
   std::string screenshot;    // a PNG of the window's last frame of the run
   bool touch = false;        // the touch HUD on a PC, worked by the mouse
   bool fullScreen = false;   // open the window full screen (Alt+Return switches)

@@ -125,7 +125,7 @@ bool ParseCount(const std::string& text, long& out) {
 }  // namespace
 
 void ProbeScript::Advance(GameSession& session, long frames) {
-  for (long f = 0; f < frames; ++f) {
+  for (long f = 0; f < frames && !session.QuitRequested(); ++f) {
     session.Step();
     if (f == 0) {
       for (auto& [client, name] : tappedButtons_) session.Client(client).input().SetButton(name, false);
@@ -198,6 +198,11 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     tappedKeys_.emplace_back(client, arg(1));
     return {};
   }
+  if (command == "type") {
+    if (auto e = need(1, "type TEXT"); !e.empty()) return e;
+    world.input().AddText(arg(1));
+    return {};
+  }
   if (command == "axis") {
     if (auto e = need(2, "axis NAME VALUE"); !e.empty()) return e;
     if (!world.input().HasAxis(arg(1))) return "no input axis named " + arg(1);
@@ -230,7 +235,7 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     if (auto e = need(1, "show TARGET.PATH"); !e.empty()) return e;
     Value v;
     if (auto e = EvaluatePath(world, arg(1), v); !e.empty()) return e;
-    std::printf("%s = %s\n", arg(1).c_str(), v.Describe().c_str());
+    session.Print(arg(1) + " = " + v.Describe());
     return {};
   }
   if (command == "await") {
@@ -293,13 +298,18 @@ int ProbeScript::Run(GameSession& session) {
       error = e.what();
     }
     if (!error.empty()) {
-      std::printf("probe failed at %s:%d: %s\n    %s\n", path_.c_str(), line.number, line.source.c_str(), error.c_str());
-      std::fflush(stdout);
+      session.Print("probe failed at " + path_ + ":" + std::to_string(line.number) + ": " + line.source + "\n    " + error);
       return 1;
     }
-    if (session.QuitRequested()) break;
+    if (session.QuitRequested()) {
+      if (const std::string why = session.FailureReason(); !why.empty()) {
+        session.Print("probe stopped at " + path_ + ":" + std::to_string(line.number) + ": " + why);
+        return 1;
+      }
+      break;
+    }
   }
-  std::printf("probe passed: %s (%zu commands)\n", path_.c_str(), lines_.size());
+  session.Print("probe passed: " + path_ + " (" + std::to_string(lines_.size()) + " commands)");
   return 0;
 }
 

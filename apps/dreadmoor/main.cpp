@@ -3,27 +3,24 @@
 // Either way an optional probe script drives it and the diagnostic log goes to stdout.
 
 #include <cstdio>
-#include <csignal>
 #include <memory>
 #include <random>
 
 #include "GameSession.h"
 #include "Options.h"
 #include "ProbeScript.h"
+#include "StopSignal.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlatformHost.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
 
 // Runs frames until the count, the time, a quit, a closed window or a signal ends the run.
 void RunFrames(dm::GameSession& session, const dm::Options& options) {
   const bool bounded = options.frames || options.seconds;
   const long limit = options.frames ? static_cast<long>(*options.frames)
                                     : options.seconds ? static_cast<long>(*options.seconds / options.dt + 0.5) : 0;
-  for (long frame = 0; !gStop && !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
+  for (long frame = 0; !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
 }
 
 // A scripted run repeats itself; any other run without --seed gets a fresh seed (distinct
@@ -40,8 +37,7 @@ uint64_t ChooseSeed(const dm::Options& options) {
 int main(int argc, char** argv) {
   dm::Options options;
   if (auto status = dm::ParseOptions(argc, argv, options)) return *status;
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
+  dm::InstallStopSignals();
 
   dm::ProbeScript script;
   if (!options.script.empty())
@@ -56,7 +52,7 @@ int main(int argc, char** argv) {
   dm::GameSession session(options);
   session.SetRealtime(options.realtime || !bounded);
   if (auto e = session.Start(); !e.empty()) {
-    std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+    session.PrintError("dreadmoor: " + e);
     return 1;
   }
 
@@ -68,9 +64,8 @@ int main(int argc, char** argv) {
     po.window.fullScreen = options.fullScreen;
     po.window.vsync = !options.noVsync;
     po.window.iconPath = session.Client(0).assetsDir() + "/icon.png";
-    po.touchHud = options.touch;
     if (auto e = host->Open(session.Client(0), po); !e.empty()) {
-      std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+      session.PrintError("dreadmoor: " + e);
       return 1;
     }
     session.AttachHost(host.get());
@@ -80,9 +75,8 @@ int main(int argc, char** argv) {
       session.SetClockPaced(true);
     }
   }
-  std::printf("dreadmoor: %zu client(s), %s, seed %llu\n", session.ClientCount(), session.NetworkDescription().c_str(),
-              static_cast<unsigned long long>(*options.seed));
-  std::fflush(stdout);
+  session.Print("dreadmoor: " + std::to_string(session.ClientCount()) + " client(s), " + session.NetworkDescription() +
+                ", seed " + std::to_string(*options.seed));
 
   int result = 0;
   if (!options.script.empty()) {
@@ -93,9 +87,15 @@ int main(int argc, char** argv) {
   }
   if (!options.screenshot.empty())
     if (auto e = session.Screenshot(options.screenshot); !e.empty()) {
-      std::fprintf(stderr, "dreadmoor: %s\n", e.c_str());
+      session.PrintError("dreadmoor: " + e);
       if (result == 0) result = 1;
     }
   session.AttachHost(nullptr);
+  if (const std::string why = session.FailureReason(); !why.empty()) {
+    session.PrintError("dreadmoor: " + why);
+    // A stop signal ends with the conventional status of a death by that signal.
+    if (dm::StopSignal()) return 128 + dm::StopSignal();
+    if (result == 0) result = 1;
+  }
   return result;
 }

@@ -16,6 +16,7 @@
 #include "engine/scene/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/GuiCanvas.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/web/RecordingBrowserOpener.h"
 #include "engine/web/ScriptedWebFetcher.h"
@@ -58,6 +59,7 @@ World::World(WorldOptions options)
   animation_ = std::make_unique<AnimationSystem>();
   audio_ = std::make_unique<AudioSystem>();
   gui_ = std::make_unique<ImmediateGui>();
+  canvas_ = std::make_unique<GuiCanvas>(*input_);
   AddSystem(*physics_);
   AddSystem(*navigation_);
   AddSystem(*animation_);
@@ -386,11 +388,13 @@ void World::Step(float deltaTime) {
   RunDueCalls();
   for (WorldSystem* s : systems_) s->LateFrame(*this);    // 8
   gui_->BeginFrame(*this);                                // 9
+  canvas_->BeginFrame();
   const size_t guiCount = components_.size();
   for (size_t i = 0; i < guiCount; ++i) {
     Component* c = components_[i];
     if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnGui", [&] { c->OnGui(); });
   }
+  canvas_->Draw();
   gui_->EndFrame();
   scheduler_->ResumeEndOfFrameWaiters();                  // 10
   RunDestroys();                                          // 11

@@ -16,7 +16,8 @@
 //                      deferred and repeating calls that are due
 //   8. late systems    navigation agents, animation and audio advance
 //   9. GUI             OnGui of every active and enabled component, inside one frame of the
-//                      immediate GUI (engine/ui/ImmediateGui.h)
+//                      immediate GUI (engine/ui/ImmediateGui.h); what they draw on the GUI
+//                      canvas (engine/ui/GuiCanvas.h) is kept as state and drawn at its end
 //  10. end of frame    routines waiting for the end of the frame
 //  11. destroys        objects and components destroyed during the frame go, with OnDestroy
 //  12. scene switch    a requested or finished scene load replaces the scene (with OnCreate)
@@ -61,6 +62,7 @@ class NavSystem;
 class AnimationSystem;
 class AudioSystem;
 class ImmediateGui;
+class GuiCanvas;
 namespace net {
 class NetClient;
 }
@@ -118,6 +120,7 @@ class World {
   AnimationSystem& animation() { return *animation_; }
   AudioSystem& audio() { return *audio_; }
   ImmediateGui& gui() { return *gui_; }
+  GuiCanvas& canvas() { return *canvas_; }
   const std::string& assetsDir() const { return assetsDir_; }
   void AddSystem(WorldSystem& system);
   void RemoveSystem(WorldSystem& system);
@@ -204,6 +207,7 @@ class World {
   std::unique_ptr<AnimationSystem> animation_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<ImmediateGui> gui_;
+  std::unique_ptr<GuiCanvas> canvas_;
 
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::vector<Component*> components_;                  // creation order

@@ -63,7 +63,11 @@ bool Input::ButtonHeld(const std::string& name, const std::set<std::string>& key
   if (buttons.count(name)) return true;
   auto it = buttonKeys_.find(name);
   if (it == buttonKeys_.end()) return false;
-  return std::any_of(it->second.begin(), it->second.end(), [&](const std::string& k) { return keys.count(k) > 0; });
+  return std::any_of(it->second.begin(), it->second.end(), [&](const std::string& k) {
+    // With the touch HUD the mouse is a finger: its buttons work the HUD, not the bindings.
+    if (touchHud && k.rfind("mouse ", 0) == 0) return false;
+    return keys.count(k) > 0;
+  });
 }
 
 bool Input::GetButton(const std::string& name) const { return ButtonHeld(name, keys_, buttons_); }

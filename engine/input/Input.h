@@ -54,7 +54,8 @@ class Input {
   glm::vec2 MouseDelta() const { return mouseDelta_; }  // pixels moved this frame, up positive
   const std::vector<Touch>& Touches() const { return touches_; }
   // The on-screen controls (stick, look pad, buttons) are shown and driven: on a phone, or on
-  // a PC started with --touch, where the mouse works them.
+  // a PC started with --touch, where the mouse works them (and its buttons then feed no
+  // virtual button: a drag to look must not fire).
   bool touchHud = false;
 
   // ----- What a backend reports -------------------------------------------------------------

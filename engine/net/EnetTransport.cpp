@@ -1,8 +1,13 @@
 #include "engine/net/EnetTransport.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <netdb.h>
+#include <signal.h>
 
 #include <charconv>
+#include <mutex>
+#include <thread>
 
 #include "protocol/Protocol.h"
 
@@ -33,11 +38,59 @@ bool EnetTransport::ParseAddress(const std::string& text, std::string& host, uin
   return true;
 }
 
+// A name lookup on a detached thread. The transport may give up on it (a deadline, a
+// disconnect) while getaddrinfo still runs; the thread then finishes alone, holding the
+// only other reference to this record.
+struct EnetTransport::Lookup {
+  std::mutex mutex;
+  bool done = false;
+  bool found = false;
+  uint32_t address = 0;  // network byte order
+  std::string error;
+
+  static std::shared_ptr<Lookup> Start(const std::string& host) {
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, host] { lookup->Run(host); }).detach();
+    return lookup;
+  }
+
+  void Run(const std::string& host) {
+    // Stop signals belong to the frame loop's thread.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    addrinfo hints{};
+    hints.ai_family = AF_INET;  // the ENet of this build speaks IPv4
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* results = nullptr;
+    const int status = getaddrinfo(host.c_str(), nullptr, &hints, &results);
+    std::lock_guard lock(mutex);
+    done = true;
+    if (status != 0 || !results) {
+      error = status != 0 ? gai_strerror(status) : "no IPv4 address";
+    } else {
+      found = true;
+      address = reinterpret_cast<const sockaddr_in*>(results->ai_addr)->sin_addr.s_addr;
+    }
+    if (results) freeaddrinfo(results);
+  }
+};
+
 bool EnetTransport::Connect() {
   Close();
   if (enet_initialize() != 0) return false;
+  in_addr numeric{};
+  if (inet_pton(AF_INET, host_.c_str(), &numeric) == 1) return OpenPeer(numeric.s_addr);
+  lookup_ = Lookup::Start(host_);
+  lookupDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(connectTimeoutMs_);
+  return true;
+}
+
+bool EnetTransport::OpenPeer(uint32_t hostAddress) {
   ENetAddress address;
-  if (enet_address_set_host(&address, host_.c_str()) != 0) return false;
+  address.host = hostAddress;
   address.port = port_;
   enetHost_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
   if (!enetHost_) return false;
@@ -51,6 +104,26 @@ bool EnetTransport::Connect() {
   return true;
 }
 
+std::vector<TransportEvent> EnetTransport::PollLookup() {
+  bool done = false, found = false;
+  uint32_t address = 0;
+  std::string error;
+  {
+    std::lock_guard lock(lookup_->mutex);
+    done = lookup_->done;
+    found = lookup_->found;
+    address = lookup_->address;
+    error = lookup_->error;
+  }
+  if (!done && std::chrono::steady_clock::now() < lookupDeadline_) return {};
+  lookup_.reset();
+  const std::string where = host_ + ":" + std::to_string(port_);
+  if (!done) return {{TransportEvent::Kind::Disconnected, {}, "Cannot find the server " + where + ": the name lookup timed out"}};
+  if (!found) return {{TransportEvent::Kind::Disconnected, {}, "Cannot find the server " + where + ": " + error}};
+  if (!OpenPeer(address)) return {{TransportEvent::Kind::Disconnected, {}, "Cannot reach the server " + where}};
+  return {};
+}
+
 void EnetTransport::Disconnect() {
   if (peer_ && connected_) {
     // Tell the server at once; it would otherwise notice only by timeout.
@@ -60,6 +133,7 @@ void EnetTransport::Disconnect() {
 }
 
 void EnetTransport::Close() {
+  lookup_.reset();
   if (enetHost_) enet_host_destroy(enetHost_);
   enetHost_ = nullptr;
   peer_ = nullptr;
@@ -79,6 +153,7 @@ bool EnetTransport::Send(std::span<const uint8_t> bytes, bool reliable) {
 }
 
 std::vector<TransportEvent> EnetTransport::Poll() {
+  if (lookup_) return PollLookup();
   std::vector<TransportEvent> events;
   if (!enetHost_) return events;
   ENetEvent event;

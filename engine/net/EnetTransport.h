@@ -3,8 +3,14 @@
 // channel 0 reliable and ordered for room events, calls and instantiations, channel 1
 // unreliable but sequenced for state streams. Owns its own ENet host, so several clients can
 // live in one process.
+//
+// Nothing here blocks the frame: a server given by name is looked up on a thread of its own
+// while Poll reports nothing (the game shows "connecting"), with the connection time-out as
+// the lookup's deadline; a name that cannot be found ends in Disconnected with the reason.
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/net/Transport.h"
@@ -40,6 +46,11 @@ class EnetTransport : public Transport {
   uint16_t Port() const { return port_; }
 
  private:
+  struct Lookup;
+  // Opens the ENet host and starts the handshake with the server at an IPv4 address.
+  bool OpenPeer(uint32_t address);
+  // Advances a name lookup; the events it ends with, if it ended.
+  std::vector<TransportEvent> PollLookup();
   void Close();
 
   std::string host_;
@@ -48,6 +59,8 @@ class EnetTransport : public Transport {
   ENetHost* enetHost_ = nullptr;
   ENetPeer* peer_ = nullptr;
   bool connected_ = false;
+  std::shared_ptr<Lookup> lookup_;
+  std::chrono::steady_clock::time_point lookupDeadline_;
   LinkTimeouts link_;
 };
 

@@ -245,17 +245,26 @@ const PropValue* NetClient::RoomProperty(const std::string& key) const {
 }
 
 bool NetClient::SetRoomOpen(bool open) {
-  if (!InRoom()) return false;
+  if (!InRoom() || !IsMasterClient()) return false;
   room_->info.isOpen = open;
   if (!offline_) Send(msg::SetRoomFlags{room_->info.isOpen, room_->info.isVisible});
   return true;
 }
 
 bool NetClient::SetRoomVisible(bool visible) {
-  if (!InRoom()) return false;
+  if (!InRoom() || !IsMasterClient()) return false;
   room_->info.isVisible = visible;
   if (!offline_) Send(msg::SetRoomFlags{room_->info.isOpen, room_->info.isVisible});
   return true;
+}
+
+bool NetClient::KickPlayer(const std::string& nickName) {
+  if (!InRoom() || !IsMasterClient() || nickName.empty() || nickName.size() > kMaxNameBytes) return false;
+  if (offline_) {
+    if (nickName == nickName_) LeaveRoom();
+    return true;
+  }
+  return Send(msg::Kick{nickName});
 }
 
 void NetClient::ClearRoom() {
@@ -687,6 +696,14 @@ void NetClient::Deliver(msg::RpcCall& m) {
 
 void NetClient::Deliver(msg::StateUpdate& m) {
   if (room_ && listener_) listener_->OnStateStream(m.viewId, m.values);
+}
+
+void NetClient::Deliver(msg::Kicked&) {
+  if (state_ != ConnectionState::InRoom && state_ != ConnectionState::Leaving) return;
+  Log("Removed from room '" + (room_ ? room_->info.name : std::string()) + "' by its master client");
+  ++roomEpoch_;  // whatever of the room is still queued is stale now
+  ApplyLeft();
+  NotifyLeft();
 }
 
 void NetClient::Deliver(LostConnection& m) {

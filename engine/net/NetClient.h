@@ -116,9 +116,15 @@ class NetClient {
   std::optional<CurrentRoomInfo> CurrentRoom() const;
   // A custom property of the current room, or nullptr.
   const PropValue* RoomProperty(const std::string& key) const;
-  // Any player of a room may close it (no one joins any more) or hide it from the lobby.
+  // The master client closes its room (no one joins any more) or hides it from the lobby;
+  // false for anyone else (the service refuses them too).
   bool SetRoomOpen(bool open);
   bool SetRoomVisible(bool visible);
+  // The master client removes every player of this exact nickname from the room (itself
+  // too); the service checks the order's authority and the removed clients get OnLeftRoom.
+  // Offline, the only player is removed when the nickname is its own. False when not the
+  // master client of a room.
+  bool KickPlayer(const std::string& nickName);
 
   // ----- Players -----
   // False when longer than kMaxNameBytes. Others in the room learn the new name.
@@ -223,6 +229,7 @@ class NetClient {
   void Deliver(msg::Destroyed& m);
   void Deliver(msg::RpcCall& m);
   void Deliver(msg::StateUpdate& m);
+  void Deliver(msg::Kicked& m);
   void Deliver(msg::InstantiateRefused& m);
   void Deliver(msg::RoomElsewhere& m);
   void Deliver(LostConnection& m);

@@ -1,10 +1,10 @@
 // The one place that names the game's renderer class.
 
-#include "engine/platform/ClearRenderer.h"
 #include "engine/platform/FrameRenderer.h"
+#include "engine/platform/gl/GlRenderer.h"
 
 namespace dm {
 
-std::unique_ptr<FrameRenderer> CreateFrameRenderer() { return std::make_unique<ClearRenderer>(); }
+std::unique_ptr<FrameRenderer> CreateFrameRenderer() { return std::make_unique<GlRenderer>(); }
 
 }  // namespace dm

@@ -25,7 +25,6 @@ std::string PlatformHost::Open(World& world, const PlatformOptions& options) {
   wo.multisamples = display.CurrentQuality().antiAliasing;
   if (auto e = window_.Open(wo); !e.empty()) return e;
   renderer_ = CreateFrameRenderer();
-  world.input().touchHud = options.touchHud;
   world.display().fullScreen = wo.fullScreen;
   window_.Size(world.display().width, world.display().height);
   if (options.sound)

@@ -23,7 +23,6 @@ class FrameRenderer;
 
 struct PlatformOptions {
   WindowOptions window;
-  bool touchHud = false;  // --touch: the on-screen controls, worked by the mouse
   bool sound = true;
 };
 

@@ -44,12 +44,10 @@ void SdlInput::HandleEvent(const SDL_Event& event, Input& input, const Display& 
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (event.button.which == SDL_TOUCH_MOUSEID) break;  // a finger, reported as a touch
       input.SetKey(MouseButtonName(event.button.button), event.type == SDL_MOUSEBUTTONDOWN);
       if (!SDL_GetRelativeMouseMode()) input.mousePosition = screen(event.button.x, event.button.y);
       break;
     case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       if (SDL_GetRelativeMouseMode()) {
         // Locked: the look turns by the motion, and the pointer stays where the crosshair is.
         input.AddMouseMotion({static_cast<float>(event.motion.xrel) * sx, -static_cast<float>(event.motion.yrel) * sy});

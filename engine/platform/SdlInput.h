@@ -2,7 +2,8 @@
 // Keyboard, mouse, text and finger events of SDL, fed into a World's virtual input.
 // Mouse positions are reported in Display pixels with the origin at the bottom left; while
 // the cursor is locked the position rests at the centre and the motion feeds the mouse axes.
-// Fingers become touches with small ids (the lowest free one), so a touch's id is also its
+// Fingers become touches with small ids (and SDL also reports the first as the mouse, so
+// they work the widgets) (the lowest free one), so a touch's id is also its
 // index in the touch list while fingers go down in order.
 
 #include <map>

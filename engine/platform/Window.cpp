@@ -48,8 +48,8 @@ Window::~Window() {
 }
 
 std::string Window::Open(const WindowOptions& options) {
-  // The touch HUD reads real finger events; the mouse stays a mouse.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  // Fingers are touches and also work the widgets as the mouse (SDL's default); the mouse
+  // never pretends to be a finger.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return NoWindowMessage();
   // With no display SDL falls back to drivers that draw nowhere; a player would see nothing.

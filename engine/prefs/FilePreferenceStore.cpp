@@ -7,6 +7,8 @@ namespace dm {
 
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path path, WarningSink warn)
     : path_(std::move(path)), warn_(std::move(warn)) {
+  // Left by a game killed while saving; the file they were meant to replace is intact.
+  PreferenceFile::RemoveStaleTemporaries(path_);
   Load();
   savedRevision_ = Revision();
 }
@@ -16,6 +18,13 @@ FilePreferenceStore::~FilePreferenceStore() { Flush(); }
 void FilePreferenceStore::Load() {
   const PreferenceFile::ReadResult file = PreferenceFile::Read(path_);
   if (file.status == PreferenceFile::ReadStatus::Missing) return;
+  if (file.status == PreferenceFile::ReadStatus::Refused) {
+    // Not ours to move or replace: settings live in memory for this run only.
+    keepOffFile_ = true;
+    Warn("Preferences path \"" + path_.string() + "\" is " + file.error +
+         "; it is left alone, and settings start at their defaults and are not saved.");
+    return;
+  }
   std::string problem = file.error;
   if (file.status == PreferenceFile::ReadStatus::Read) {
     if (auto entries = PreferenceDocument::Read(file.text, problem)) {

@@ -69,16 +69,36 @@ std::string UtcStamp() {
   return text;
 }
 
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a special file";
+}
+
 }  // namespace
 
 PreferenceFile::ReadResult PreferenceFile::Read(const std::filesystem::path& path) {
   ReadResult result;
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that opening a FIFO returns at once; the type is checked before reading.
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.Get() < 0) {
     // No file, or a parent that is not a folder: nothing stored yet, nothing to set aside.
     if (errno == ENOENT || errno == ENOTDIR) return result;
     result.status = ReadStatus::Failed;
     result.error = ErrnoText("cannot open");
+    return result;
+  }
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) {
+    result.status = ReadStatus::Failed;
+    result.error = ErrnoText("cannot examine");
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.status = ReadStatus::Refused;
+    result.error = std::string("not a regular file but ") + KindOf(info.st_mode);
     return result;
   }
   std::vector<char> buffer(64 * 1024);
@@ -93,6 +113,13 @@ PreferenceFile::ReadResult PreferenceFile::Read(const std::filesystem::path& pat
     }
     if (n == 0) break;
     result.text.append(buffer.data(), static_cast<size_t>(n));
+    // Checked as it is read, not by the size stat gave: the file may grow meanwhile.
+    if (result.text.size() > kMaxBytes) {
+      result.status = ReadStatus::Failed;
+      result.error = "larger than " + std::to_string(kMaxBytes / 1024) + " KiB, far beyond any preferences file";
+      result.text.clear();
+      return result;
+    }
   }
   result.status = ReadStatus::Read;
   return result;
@@ -141,6 +168,20 @@ std::filesystem::path PreferenceFile::SetAside(const std::filesystem::path& path
     return {};
   }
   return target;
+}
+
+size_t PreferenceFile::RemoveStaleTemporaries(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp-";
+  std::error_code ec;
+  size_t removed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(FolderOf(path), ec)) {
+    const std::string name = entry.path().filename().string();
+    // Exactly the names mkostemp makes from our pattern, and only plain files.
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (!entry.is_regular_file(ec) || entry.is_symlink(ec)) continue;
+    if (::unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace dm

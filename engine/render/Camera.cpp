@@ -30,6 +30,15 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
   return {(ndc.x * 0.5f + 0.5f) * display.width, (ndc.y * 0.5f + 0.5f) * display.height, local.z};
 }
 
+Camera* Camera::Main(const World& world) {
+  Camera* main = nullptr;
+  for (Component* c : world.FindComponents(StaticType())) {
+    auto* camera = static_cast<Camera*>(c);
+    if (camera->IsActiveAndEnabled() && (!main || camera->depth > main->depth)) main = camera;
+  }
+  return main;
+}
+
 DM_REGISTER_COMPONENT(Camera)
 
 }  // namespace dm

@@ -21,6 +21,10 @@ class Camera : public Component {
 
   // Screen pixels (origin bottom left) and distance in front of the camera.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+  // The camera the screen shows: of the enabled cameras on active objects, the one drawn last
+  // (the greatest depth; the first created among equals). None when there is no camera.
+  static Camera* Main(const World& world);
 };
 
 }  // namespace dm

@@ -13,8 +13,9 @@
 
 namespace dm {
 
-// Unit primitives: each fits the cube from -0.5 to 0.5 (the plane and quad lie flat in it:
-// the plane faces up, the quad faces -Z like a sign looking at the camera).
+// Unit primitives, scaled by `size`: the box and sphere fill the cube from -0.5 to 0.5, the
+// capsule and cylinder are 1 wide and 2 tall, the plane is 1 x 1 facing up and the quad
+// 1 x 1 facing -Z (towards a camera that looks at it).
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Quad, Model };
 inline constexpr int kMeshShapeCount = 7;
 

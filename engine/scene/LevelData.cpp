@@ -219,16 +219,48 @@ size_t CountObjects(const std::vector<ObjectSpec>& objects) {
   return n;
 }
 
+// Level data nests a few levels per object (object, its "children" list, the next object),
+// so this allows objects some hundred deep; the recursive readers below then stay far from
+// the end of the stack.
+constexpr size_t kMaxJsonDepth = 256;
+
+// Whether the lists and objects of a JSON text nest deeper than kMaxJsonDepth, found by one
+// pass over the text before any recursive reader sees it.
+bool NestsTooDeep(std::string_view text) {
+  size_t depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+std::string ParseJson(const std::string& text, json& out) {
+  if (NestsTooDeep(text)) return "nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+  try {
+    out = json::parse(text);
+  } catch (const json::parse_error& e) {
+    return std::string("malformed JSON: ") + e.what();
+  }
+  return {};
+}
+
 std::string ReadJsonFile(const std::string& path, json& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return path + ": cannot open the file";
   std::stringstream buffer;
   buffer << in.rdbuf();
-  try {
-    out = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
-    return path + ": malformed JSON: " + e.what();
-  }
+  if (auto e = ParseJson(buffer.str(), out); !e.empty()) return path + ": " + e;
   return {};
 }
 
@@ -306,11 +338,9 @@ std::string ParseBuildList(const std::string& path, std::vector<BuildListEntry>&
 }
 
 std::string ParseValueJson(const std::string& text, Value& out) {
-  try {
-    return ToValue(json::parse(text), out);
-  } catch (const json::parse_error& e) {
-    return e.what();
-  }
+  json j;
+  if (auto e = ParseJson(text, j); !e.empty()) return e;
+  return ToValue(j, out);
 }
 
 }  // namespace dm

@@ -103,8 +103,8 @@ void SceneManager::AdvanceAsync() {
     if (load.builder) load.builder->Rollback();
     load.state->error = error;
     load.state->isDone = true;
-    world_.log().Line("Scene load failed: " + error);
     async_.reset();
+    LoadFailed(error);
   };
   if (!load.parsed) {
     std::string error;
@@ -140,8 +140,13 @@ void SceneManager::Advance() {
   if (async_) AdvanceAsync();
   if (!requested_.empty()) {
     const std::string name = std::exchange(requested_, {});
-    if (auto e = LoadSceneNow(name); !e.empty()) world_.log().Line("Scene load failed: " + e);
+    if (auto e = LoadSceneNow(name); !e.empty()) LoadFailed(e);
   }
+}
+
+void SceneManager::LoadFailed(const std::string& error) {
+  world_.log().Line("Scene load failed: " + error);
+  if (onLoadFailed) onLoadFailed(error);
 }
 
 const TemplateSpec* SceneManager::FindTemplate(const std::string& name, std::string& error) {

@@ -65,9 +65,12 @@ class SceneManager {
 
   // Told of every scene that becomes active (the game prints it).
   std::function<void(const std::string&)> onSceneChanged;
+  // Told of every requested or background load that failed (the old scene stays).
+  std::function<void(const std::string& error)> onLoadFailed;
 
  private:
   struct AsyncLoad;
+  void LoadFailed(const std::string& error);
 
   std::string ScenePath(const std::string& name, std::string& error) const;
   std::string Activate(const SceneSpec& spec, ObjectBuilder& builder);

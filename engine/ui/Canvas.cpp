@@ -40,6 +40,7 @@ void EraseLast(std::string& s) {
 
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
   type.Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("touchOnly", &Canvas::touchOnly)
       .Field("hovered", &Canvas::hovered)
       .Field("pressed", &Canvas::pressed)
       .Field("focused", &Canvas::focused)
@@ -90,7 +91,12 @@ void Canvas::Hover(SceneObject* widget) {
     if (Button* button = widget->GetComponent<Button>()) button->PointerEnter();
 }
 
+bool Canvas::Shown() const {
+  return IsActiveAndEnabled() && !object().IsStaged() && (!touchOnly || world().input().touchHud);
+}
+
 void Canvas::OnFrame() {
+  if (!Shown()) return;
   Input& input = world().input();
   Layout();
   if (openDropdown && !openDropdown->IsActiveAndEnabled()) openDropdown = {};

@@ -30,6 +30,10 @@ class Canvas : public Component {
   DM_COMPONENT(Canvas)
  public:
   int sortingOrder = 0;  // canvases draw in this order, higher on top
+  bool touchOnly = false;  // the touch HUD: shown and used only when touch controls are on
+
+  // Whether the canvas is on screen (active, enabled, and not a touch HUD on a PC).
+  bool Shown() const;
 
   Ref<SceneObject> hovered;
   Ref<SceneObject> pressed;

@@ -2,7 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterMotor.h"
+#include "engine/core/Reflection.h"
 #include "engine/scene/SceneObject.h"
+#include "game/online/PlayerEnemy.h"
 #include "game/player/CharacterMotorHeadBob.h"
 #include "game/player/FPSInputController.h"
 #include "game/player/Flashlight.h"
@@ -18,8 +20,7 @@
 
 namespace dm {
 
-// The members of the set. For the regenerated enemy, PlayerEnemy and PlayerControllerManager
-// join these lists as they are built.
+// The members of the set.
 
 namespace {
 
@@ -65,9 +66,24 @@ void StopFootstepSound(SceneObject& player) {
     if (auto* sound = feet->GetComponent<AudioSource>()) sound->Stop();
 }
 
+// The regenerated enemy's own members: the creature's input and its avatar set-up, which
+// is switched on and off whole.
+void SetCreature(SceneObject& avatar, PlayerEnemy& creature, bool active) {
+  creature.SetIsActive(active);
+  if (const TypeInfo* setUp = TypeRegistry::Instance().Find("PlayerControllerManager"))
+    for (const auto& c : avatar.Components())
+      if (c->Type().IsA(*setUp)) c->SetEnabled(active);
+}
+
 }  // namespace
 
 void PlayerControl::SetOnline(SceneObject& avatar, bool active) {
+  if (auto* creature = avatar.GetComponent<PlayerEnemy>()) {
+    SetMovement(avatar, active);
+    SetCreature(avatar, *creature, active);
+    SetHeadBob(avatar, active);
+    return;
+  }
   SetMovement(avatar, active);
   SetSprint<PlayerSprint>(avatar, active);
   if (auto* health = avatar.GetComponent<PlayerHealth>()) health->SetIsActive(active);

@@ -8,6 +8,7 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/enemies/TargetScan.h"
 
 namespace dm {
 
@@ -96,22 +97,8 @@ void PogrelZombieBrain::Refuse() {
 
 void PogrelZombieBrain::GetAllPlayers() { enemy = Ref<SceneObject>(ScanAllPlayers()); }
 
-// The nearest tagged object; on equal distances the earlier one in the engine's list stays.
 SceneObject* PogrelZombieBrain::ScanAllPlayers() {
-  const std::vector<SceneObject*> found = world().FindObjectsWithTag(playertag);
-  all.assign(found.begin(), found.end());
-  const glm::vec3 here = object().Position();
-  SceneObject* best = nullptr;
-  float bestDistance = 0.0f;
-  for (SceneObject* candidate : found) {
-    const glm::vec3 d = candidate->Position() - here;
-    const float squared = glm::dot(d, d);
-    if (!best || squared < bestDistance) {
-      best = candidate;
-      bestDistance = squared;
-    }
-  }
-  return best;
+  return NearestWithTag(world(), playertag, object().Position(), all);
 }
 
 void PogrelZombieBrain::OnFrame() {
@@ -184,12 +171,7 @@ void PogrelZombieBrain::SetGait(bool walking, bool running, bool standing, bool 
   animator->SetBool(attack, attacking);
 }
 
-// Turns about the vertical only, so the body stays upright when the target stands higher.
-void PogrelZombieBrain::Face(const glm::vec3& target) {
-  const glm::vec3 here = object().Position();
-  const glm::vec3 level(target.x, here.y, target.z);
-  if (glm::distance(level, here) > 1e-4f) object().LookAt(level);
-}
+void PogrelZombieBrain::Face(const glm::vec3& target) { FaceLevel(object(), target); }
 
 void PogrelZombieBrain::Play() {
   numb = world().random().Range(0, kScreamChoices);

@@ -182,6 +182,7 @@ void LobbyClassic::KeepConnected() {
   if (client.IsConnected()) return;
   const net::ConnectionState state = client.State();
   if (state == net::ConnectionState::Connecting || state == net::ConnectionState::Disconnecting) return;
+  if (world().time().unscaledTime < nextAttempt_) return;
   client.ConnectUsingSettings(gameVersion);
 }
 
@@ -311,6 +312,10 @@ void LobbyClassic::OnConnectedToMaster() {
 
 void LobbyClassic::OnDisconnected(const std::string& reason) {
   world().log().Line("Disconnected from the room service: " + reason);
+  // The player sees why (an unknown or unreachable server) while the lobby waits to retry.
+  nextAttempt_ = world().time().unscaledTime + kRetrySeconds;
+  if (SceneObject* label = connectedlabel.get())
+    SetBilingual(label->GetComponent<Text>(), world().prefs(), reason + ". Reintentando...", reason + ". Retrying...");
 }
 
 DM_REGISTER_COMPONENT(LobbyClassic)

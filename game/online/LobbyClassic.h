@@ -84,6 +84,9 @@ class LobbyClassic : public Component, public net::NetListener {
   void DressLoadingScreen();
 
   bool isInstance_ = false;
+  // After a failed connection the lobby waits before the next attempt (unscaled seconds).
+  static constexpr double kRetrySeconds = 5.0;
+  double nextAttempt_ = 0.0;
 };
 
 }  // namespace dm

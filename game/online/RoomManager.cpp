@@ -19,6 +19,7 @@
 #include "game/common/MapLoading.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/online/Chat.h"
 #include "game/online/TouchPadManagerOnline.h"
 #include "game/online/WireContract.h"
 #include "game/player/PlayerHealth.h"
@@ -84,6 +85,7 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Field("ResX", &RoomManager::ResX)
       .Field("ResY", &RoomManager::ResY)
       .Field("crosshair", &RoomManager::crosshair)
+      .Field("m_chat", &RoomManager::m_chat)
       .Method("Continue", &RoomManager::Continue)
       .Method("QualityMenu", &RoomManager::QualityMenu)
       .Method("Back", &RoomManager::Back)
@@ -109,6 +111,9 @@ RoomManager::RoomManager()
 void RoomManager::OnCreate() {
   net::NetClient& client = world().net();
   if (!client.IsConnected()) {
+    // Started on its own (--scene, say): a map is played in a room, which only the lobby or
+    // the single-player menu makes.
+    world().log().Line("Not in a room: a map is played from the lobby or the single-player menu; back to the menu");
     world().scenes().LoadScene("MENU");
     return;
   }
@@ -192,12 +197,13 @@ void RoomManager::OnStart() {
 
 void RoomManager::OnFrame() {
   if (PPSSettings) PPSSettingsValue = PPSSettings->isOn ? 0 : 1;
-  // The room chat, which takes these switches over while it is open, comes with the chat.
-  if (world().input().GetButtonDown("Cancel")) {
+  // While the chat is open it holds the controls, and "Cancel" is the chat's.
+  const bool chatOpen = m_chat && m_chat->isChat;
+  if (!chatOpen && world().input().GetButtonDown("Cancel")) {
     isPause = !isPause;
     Back();
   }
-  ApplyPause();
+  if (!chatOpen) ApplyPause();
   const bool anyPlayer = world().FindObjectWithTag("Player") != nullptr;
   if (!playerAvatar && !respawn && anyPlayer && !IsMassacreMaster()) {
     respawn = true;

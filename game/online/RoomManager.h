@@ -24,6 +24,7 @@ class Dropdown;
 class Toggle;
 class LegacyAnimation;
 class TouchPadManagerOnline;
+class Chat;
 
 class RoomManager : public Component, public net::NetListener {
   DM_COMPONENT(RoomManager)
@@ -51,6 +52,7 @@ class RoomManager : public Component, public net::NetListener {
   std::vector<int> ResX{640, 854, 1280};
   std::vector<int> ResY{360, 480, 720};
   Ref<SceneObject> crosshair;
+  Ref<Chat> m_chat;
 
   RoomManager();
 

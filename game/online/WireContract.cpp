@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/net/NetClient.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 
@@ -31,6 +32,18 @@ bool Send(NetBridge& bridge, SceneObject& object, std::string_view method, const
     return false;
   }
   return bridge.Rpc(object, std::string(method), call->target, args);
+}
+
+bool SentByOwner(const NetBridge& bridge, const SceneObject& object) {
+  const net::PlayerInfo& sender = bridge.CallSender();
+  if (sender.isLocal || sender.actorNumber == 0) return true;  // this client's own, or no call at all
+  const SceneObject* root = &object;
+  while (root && root->viewId == 0) root = root->Parent();
+  if (!root || root->viewId <= 0) return true;
+  if (sender.actorNumber == object.world().net().OwnerOf(root->viewId)) return true;
+  object.world().log().Line("Remote call on '" + object.name + "' from player " + std::to_string(sender.actorNumber) +
+                            ", who does not own it; ignored");
+  return false;
 }
 
 }  // namespace dm::wire

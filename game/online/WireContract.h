@@ -71,6 +71,7 @@ inline constexpr RemoteCall kRemoteCalls[] = {
     {"OffFlashlight", {}, 0, net::RpcTarget::All, "the avatar's flashlight"},
     {"MissingBattery", {}, 0, net::RpcTarget::All, "the avatar's flashlight"},
     {"FullBattery", {}, 0, net::RpcTarget::All, "the avatar's flashlight"},
+    {"LightState", {ArgType::Int, ArgType::Int}, 2, net::RpcTarget::All, "the avatar's flashlight"},
     {"SyncWeapon", {ArgType::Int}, 1, net::RpcTarget::AllBuffered, "the player avatar"},
     {"PlaySound", {}, 0, net::RpcTarget::All, "the player avatar"},
     {"AddDamage", {ArgType::Int}, 1, net::RpcTarget::All, "a zombie"},
@@ -85,6 +86,10 @@ bool ArgumentsMatch(const RemoteCall& call, const std::vector<net::NetArg>& args
 // Makes a remote call with the contract's target, after checking its arguments; a call the
 // contract does not know, or with the wrong arguments, is logged and not sent.
 bool Send(NetBridge& bridge, SceneObject& object, std::string_view method, const std::vector<net::NetArg>& args = {});
+// Whether the remote call being handled on `object` comes from the object's owner (outside a
+// call, and for objects without a network identity, this client counts as the owner). Calls
+// that only the owner may make ignore other senders: the room relays whatever a peer sends.
+bool SentByOwner(const NetBridge& bridge, const SceneObject& object);
 
 // ----- State streams: the values each streaming component writes, in order
 enum class StreamField { Position, Rotation, Health, PosCount };

@@ -1,6 +1,7 @@
 #include "game/player/Flashlight.h"
 
 #include "engine/core/World.h"
+#include "engine/render/Light.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
@@ -16,7 +17,8 @@ void Flashlight::Reflect(TypeBuilder<Flashlight>& type) {
       .Method("OnFlashlight", &Flashlight::OnFlashlight)
       .Method("OffFlashlight", &Flashlight::OffFlashlight)
       .Method("MissingBattery", &Flashlight::MissingBattery)
-      .Method("FullBattery", &Flashlight::FullBattery);
+      .Method("FullBattery", &Flashlight::FullBattery)
+      .Method("LightState", &Flashlight::LightState);
 }
 
 bool Flashlight::IsMine() const { return world().netBridge().IsMine(object()); }
@@ -70,10 +72,35 @@ void Flashlight::Send(const char* call, void (Flashlight::*handler)()) {
   (this->*handler)();
 }
 
-void Flashlight::OnFlashlight() { SwitchOff(); }
-void Flashlight::OffFlashlight() { SwitchOn(); }
-void Flashlight::MissingBattery() { SwitchOff(); }
-void Flashlight::FullBattery() { isUse = false; }
+bool Flashlight::FromOwner() const { return wire::SentByOwner(world().netBridge(), object()); }
+
+void Flashlight::OnFlashlight() {
+  if (FromOwner()) SwitchOff();
+}
+
+void Flashlight::OffFlashlight() {
+  if (FromOwner()) SwitchOn();
+}
+
+void Flashlight::MissingBattery() {
+  if (FromOwner()) SwitchOff();
+}
+
+void Flashlight::FullBattery() {
+  if (FromOwner()) isUse = false;
+}
+
+void Flashlight::OnPlayerEnteredRoom(const net::PlayerInfo&) {
+  if (!IsMine() || object().viewId <= 0) return;
+  const bool lit = flashlight && flashlight->IsEnabled();
+  wire::Send(world().netBridge(), object(), "LightState", {net::NetArg(lit ? 1 : 0), net::NetArg(isUse ? 1 : 0)});
+}
+
+void Flashlight::LightState(int lightsOn, int inUse) {
+  if (IsMine() || !FromOwner()) return;
+  SetLights(lightsOn != 0);
+  isUse = inUse != 0;
+}
 
 DM_REGISTER_COMPONENT(Flashlight)
 

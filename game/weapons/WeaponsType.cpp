@@ -85,11 +85,11 @@ void WeaponsType::Send(const char* call, const std::vector<int>& args) {
 }
 
 void WeaponsType::SyncWeapon(int weapon2) {
-  if (!IsMine()) weapon = weapon2;
+  if (!IsMine() && wire::SentByOwner(world().netBridge(), object())) weapon = weapon2;
 }
 
 void WeaponsType::PlaySound() {
-  if (IsMine()) return;
+  if (IsMine() || !wire::SentByOwner(world().netBridge(), object())) return;
   AudioSource* source = weaponsound.get();
   if (!source) return;
   if (weapon == kPistol) source->clip = weaponclip;

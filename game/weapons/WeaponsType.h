@@ -6,7 +6,8 @@
 //
 // The choice travels as one buffered "SyncWeapon" call each time it changes (once per avatar):
 // a client who joins later receives it with the avatar. The attack sound "PlaySound" is sent
-// to the players present only; a later joiner has no use for a backlog of old shots.
+// to the players present only; a later joiner has no use for a backlog of old shots. Calls
+// from anyone but the avatar's owner are ignored.
 
 #include <string>
 #include <vector>

@@ -138,6 +138,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MalformedJson", R"([{"name": "Good"},)", {"Test.json", "malformed JSON"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Objects nested `depth` deep, each the only child of the one before.
+std::string NestedObjects(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += R"({"name": "n)" + std::to_string(i) + R"(", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return "[" + text + "]";
+}
+
+TEST_F(LevelDataTest, DeepNestingIsRefusedBeforeItCanExhaustTheStack) {
+  const std::string error = LoadScene(NestedObjects(5000));
+  EXPECT_NE(error.find("Test.json: nested more than 256 levels deep"), std::string::npos) << error;
+  // A deep but sane tree still loads.
+  ASSERT_EQ(LoadScene(NestedObjects(100)), "");
+  EXPECT_NE(world->FindObject("n99"), nullptr);
+}
+
 TEST_F(LevelDataTest, AFailedLoadKeepsTheSceneThatWasThere) {
   ASSERT_EQ(LoadScene(R"([{"name": "Keeper"}])"), "");
   Write("scenes/Test.json", R"({"objects": [{"name": "Bad", "components": [{"type": "Nope"}]}]})");

@@ -1,7 +1,7 @@
 // Fuzzes both decoders and the room service's handling of whatever decodes. Properties:
 // nothing crashes; the format has no slack, so what decodes encodes back to exactly the same
-// bytes; the service survives any packet from a peer that is inside a room with another
-// player.
+// bytes; the service survives any packet from a peer that is inside a room with other
+// players, from the master (whose kicks and room flags are obeyed) and from one who is not.
 
 #include <cstddef>
 #include <cstdint>
@@ -38,15 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   NullOutput out;
   RoomService service(out);
-  for (PeerId peer : {PeerId{1}, PeerId{2}}) {
+  // Two players share a nickname, so one kick may remove several at once.
+  for (PeerId peer : {PeerId{1}, PeerId{2}, PeerId{3}}) {
     service.PeerConnected(peer);
-    service.PacketReceived(peer, Encode(msg::ClientMessage(msg::Hello{"v1.5", "P"})));
+    service.PacketReceived(peer, Encode(msg::ClientMessage(msg::Hello{"v1.5", peer == 1 ? "M" : "P"})));
   }
   service.PacketReceived(1, Encode(msg::ClientMessage(msg::CreateRoom{"R", 6, true, true, {}, {}})));
   service.PacketReceived(2, Encode(msg::ClientMessage(msg::JoinRoom{"R"})));
+  service.PacketReceived(3, Encode(msg::ClientMessage(msg::JoinRoom{"R"})));
   service.PacketReceived(1, Encode(msg::ClientMessage(msg::Instantiate{100001, "Player", {}, {}, false})));
   service.PacketReceived(2, bytes);
   service.PacketReceived(1, bytes);
+  service.PacketReceived(3, bytes);
   service.FlushLobbyUpdates();
   return 0;
 }

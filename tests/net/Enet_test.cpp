@@ -13,6 +13,7 @@
 #include "ServerProcess.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/NetClient.h"
+#include "server/EnetServer.h"
 
 namespace dm::net::test {
 namespace {
@@ -152,6 +153,58 @@ TEST_F(EnetTest, AnUnreachableServerEndsInDisconnected) {
   EXPECT_THAT(c.rec.events, ::testing::ElementsAre(HasSubstr("Disconnected Cannot reach the server")));
   // The lobby may try again at once.
   EXPECT_TRUE(c.net.ConnectUsingSettings("v1.5"));
+}
+
+TEST_F(EnetTest, AServerGivenByNameIsLookedUpOffTheFrame) {
+  clients.push_back(std::make_unique<HubClient>());
+  HubClient& c = *clients.back();
+  c.net.SetListener(&c.rec);
+  c.net.UseTransport(std::make_unique<EnetTransport>("localhost", server.Port(), 2000));
+  ASSERT_TRUE(c.net.ConnectUsingSettings("v1.5"));
+  EXPECT_TRUE(RunUntil([&] { return c.net.InLobby(); }));
+}
+
+TEST(EnetLookup, AnUnknownNameEndsInDisconnectedWithoutBlocking) {
+  HubClient c;
+  c.net.SetListener(&c.rec);
+  // ".invalid" never resolves; without a resolver the lookup may hang instead, and the
+  // deadline (the connection time-out) ends it.
+  c.net.UseTransport(std::make_unique<EnetTransport>("no-such-server.invalid", kDefaultPort, 500));
+  auto start = Clock::now();
+  ASSERT_TRUE(c.net.ConnectUsingSettings("v1.5"));
+  c.net.Service(0.0);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100)) << "connecting blocked the caller";
+  EXPECT_EQ(c.net.State(), ConnectionState::Connecting);
+  while (c.net.State() != ConnectionState::Disconnected && Clock::now() - start < std::chrono::seconds(5)) {
+    c.net.Service(std::chrono::duration<double>(Clock::now() - start).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_THAT(c.rec.events,
+              ::testing::ElementsAre(HasSubstr("Disconnected Cannot find the server no-such-server.invalid:27015: ")));
+}
+
+TEST(EnetServerBind, AFailedBindSaysWhyAndWhatToDo) {
+  EnetServerOptions first;
+  first.bindAddress = "127.0.0.1";
+  first.port = 0;
+  EnetServer holder(first, {});
+  ASSERT_TRUE(holder.Start());
+  struct Case {
+    std::string bind;
+    uint16_t port;
+    const char* says;
+  };
+  for (const Case& c : {Case{"127.0.0.1", holder.Port(), ": the port is already in use (is another server running?"},
+                        // TEST-NET-1: documentation addresses, never assigned to a machine.
+                        Case{"192.0.2.1", 0, "192.0.2.1:0: no such address on this machine (give an address"}}) {
+    EnetServerOptions options;
+    options.bindAddress = c.bind;
+    options.port = c.port;
+    EnetServer server(options, {});
+    std::string error;
+    EXPECT_FALSE(server.Start(&error));
+    EXPECT_THAT(error, HasSubstr(c.says)) << c.bind;
+  }
 }
 
 TEST(EnetAddress, ParsesHostAndOptionalPort) {

@@ -26,7 +26,7 @@ void AddTruncations(std::vector<BadPacket>& corpus, const std::string& label,
 std::vector<BadPacket> MalformedClientPackets() {
   const uint8_t hello = kFirstClientType + 0, createRoom = kFirstClientType + 2,
                 joinLobby = kFirstClientType + 1, rpc = kFirstClientType + 9,
-                state = kFirstClientType + 10;
+                state = kFirstClientType + 10, kick = kFirstClientType + 11;
   std::vector<BadPacket> corpus = {
       {"version only", {kProtocolVersion}},
       {"wrong version", With({static_cast<uint8_t>(kProtocolVersion + 1), hello}, {0, 0, 0, 0})},
@@ -47,6 +47,12 @@ std::vector<BadPacket> MalformedClientPackets() {
       {"too many arguments", With(Header(rpc), {1, 0, 0, 0, 1, 0, 'J', 0, 17, 0})},
       {"count with nothing behind it", With(Header(state), {1, 0, 0, 0, 0xff, 0xff})},
       {"stream value tag out of range", With(Header(state), {1, 0, 0, 0, 1, 0, 5, 0, 0, 0, 0})},
+      {"kick of a nickname over its limit", [] {
+         auto b = With(Header(kick), {static_cast<uint8_t>(kMaxNameBytes + 1), 0});
+         b.insert(b.end(), kMaxNameBytes + 1, 'n');
+         return b;
+       }()},
+      {"kick with bytes after it", With(Header(kick), {1, 0, 'n', 0})},
       {"oversize", [] {
          std::vector<uint8_t> b = Header(rpc);
          b.resize(kMaxClientPacketBytes + 1, 0);
@@ -58,19 +64,22 @@ std::vector<BadPacket> MalformedClientPackets() {
   AddTruncations(corpus, "call",
                  Encode(msg::ClientMessage(msg::Rpc{100001, "SendMessage", RpcTarget::All,
                                                     {std::string("hi"), 3}})));
+  AddTruncations(corpus, "kick", Encode(msg::ClientMessage(msg::Kick{"Dos"})));
   AddTruncations(corpus, "instantiate",
                  Encode(msg::ClientMessage(msg::Instantiate{100001, "Player", {1, 2, 3}, {0, 0, 0, 1}, false})));
   return corpus;
 }
 
 std::vector<BadPacket> MalformedServerPackets() {
-  const uint8_t roomList = kFirstServerType + 3, joinFailed = kFirstServerType + 5;
+  const uint8_t roomList = kFirstServerType + 3, joinFailed = kFirstServerType + 5,
+                kicked = kFirstServerType + 19;
   std::vector<BadPacket> corpus = {
       {"empty", {}},
       {"client type", Header(kFirstClientType)},
       {"type after the last", Header(kFirstServerType + std::variant_size_v<msg::ServerMessage>)},
       {"error code out of range", With(Header(joinFailed), {99, 0, 0, 0, 0, 0})},
       {"room list longer than allowed", With(Header(roomList), {0xff, 0xff})},
+      {"kicked with bytes after it", With(Header(kicked), {0})},
   };
   msg::JoinedRoom joined{false, "Room", 2, 1, 6, true, true,
                          {{"GameMode", std::string("Classic")}, {"Difficulty", 2}},

@@ -11,6 +11,7 @@
 
 #include "TempFolder.h"
 #include "engine/prefs/FilePreferenceStore.h"
+#include "engine/prefs/PreferenceFile.h"
 
 namespace dm {
 namespace {
@@ -179,6 +180,48 @@ TEST_F(FilePreferenceStoreTest, FailedWriteIsReportedOnceAndValuesAreKeptUntilIt
   EXPECT_EQ(reopened.GetString("gamemode"), "Massacre");
   const auto left = std::distance(std::filesystem::directory_iterator(blocker), std::filesystem::directory_iterator());
   EXPECT_EQ(left, 1) << "failed attempts leave no temporary files";
+}
+
+TEST_F(FilePreferenceStoreTest, APathThatIsNoRegularFileIsNeitherReadNorReplaced) {
+  const auto fifo = folder / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(folder / "folder.json");
+  // A FIFO nobody writes to would block an ordinary open for ever; a device may never end.
+  for (const std::filesystem::path& special : {fifo, folder / "folder.json", std::filesystem::path("/dev/zero")}) {
+    SCOPED_TRACE(special.string());
+    warnings.clear();
+    const auto type = std::filesystem::status(special).type();
+    {
+      FilePreferenceStore store(special, Warn());
+      store.SetInt("Difficulty", 2);
+      EXPECT_EQ(store.GetInt("Difficulty"), 2) << "settings still work for the run";
+      EXPECT_FALSE(store.Flush());
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("is not a regular file"), std::string::npos) << warnings[0];
+    EXPECT_EQ(std::filesystem::status(special).type(), type) << "left as it was";
+    EXPECT_TRUE(folder.NamesStartingWith(special.filename().string() + ".corrupt-").empty());
+  }
+}
+
+TEST_F(FilePreferenceStoreTest, AHugeFileIsSetAsideUnread) {
+  test::WriteFile(path, std::string(PreferenceFile::kMaxBytes + 1, ' '));
+  FilePreferenceStore store(path, Warn());
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("larger than 1024 KiB"), std::string::npos) << warnings[0];
+  EXPECT_EQ(folder.NamesStartingWith("preferences.json.corrupt-").size(), 1u);
+}
+
+TEST_F(FilePreferenceStoreTest, TemporariesOfAKilledSaveAreRemovedAtStart) {
+  for (const char* name : {"preferences.json.tmp-a1B2c3", "preferences.json.tmp-zzzzzz"}) test::WriteFile(folder / name, "{");
+  // Not the store's own: another file's temporary, a longer suffix, a folder.
+  for (const char* name : {"other.json.tmp-a1B2c3", "preferences.json.tmp-a1B2c3d"}) test::WriteFile(folder / name, "{");
+  std::filesystem::create_directory(folder / "preferences.json.tmp-folder");
+  FilePreferenceStore store(path, Warn());
+  EXPECT_EQ(folder.NamesStartingWith("preferences.json.tmp-"),
+            (std::vector<std::string>{"preferences.json.tmp-a1B2c3d", "preferences.json.tmp-folder"}));
+  EXPECT_EQ(folder.NamesStartingWith("other.json.tmp-").size(), 1u);
+  EXPECT_TRUE(warnings.empty());
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Two headless games and a dreadmoor-server on loopback play one room: the first creates it,
-# the second joins, each sees the other's avatar, the second dies and respawns.
+# the second joins, each sees the other's avatar, the second dies, respawns and puts his light
+# out, which the first sees.
+# Other pairs of scripts play other rooms: two_processes.sh SERVER GAME DIR WORK FIRST SECOND.
 set -u
 server=$1 game=$2 scripts=$3 work=$4
+first_script=${5:-two_processes_first.probe} second_script=${6:-two_processes_second.probe}
 mkdir -p "$work"
 log="$work/server.log"
 
@@ -22,8 +25,8 @@ run() {  # name script
   "$game" --headless --realtime --server "127.0.0.1:$port" --fresh-prefs --prefs "$work/$1.prefs" \
     --scene Conexion --script "$scripts/$2" > "$work/$1.log" 2>&1
 }
-run first two_processes_first.probe & first=$!
-run second two_processes_second.probe & second=$!
+run first "$first_script" & first=$!
+run second "$second_script" & second=$!
 wait "$first"; first_rc=$?
 wait "$second"; second_rc=$?
 

@@ -8,7 +8,9 @@
 
 #include "WindowFixture.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/scene/SceneObject.h"
 
 namespace dm::test {
 namespace {
@@ -85,6 +87,27 @@ TEST_F(WindowTest, OpensAnOpenGl33CoreContextAndCapturesTheFrame) {
   EXPECT_EQ(png[3], 255);  // opaque, whatever the framebuffer's alpha held
   stbi_image_free(png);
   std::filesystem::remove(file);
+}
+
+TEST_F(WindowTest, TheCaptureHoldsWhatWasDrawnInItsOwnColours) {
+  // An empty world seen by a camera that clears to a colour: the picture is that colour, in
+  // red, green, blue order, whichever way up it was read.
+  auto& camera = world.CreateObject("Camera").AddComponent<Camera>();
+  camera.clearFlags = Camera::Clear::SolidColor;
+  for (const Color& colour : {Color(1, 0, 0, 1), Color(0, 0, 1, 1)}) {
+    camera.backgroundColor = colour;
+    Frame();
+    const Picture picture = Capture();
+    ASSERT_FALSE(picture.rgba.empty());
+    EXPECT_EQ(picture.Colours(), 1u);
+    const uint8_t* corner = &picture.rgba[0];
+    EXPECT_EQ(corner[0], colour.r * 255);
+    EXPECT_EQ(corner[1], 0);
+    EXPECT_EQ(corner[2], colour.b * 255);
+  }
+  camera.backgroundColor = Color(0.05f, 0.05f, 0.05f, 1);
+  Frame();
+  EXPECT_LT(Capture().Luminance(), 0.1f);
 }
 
 TEST_F(WindowTest, KeysAndMouseButtonsDriveTheVirtualButtonsAndAxes) {

@@ -3,40 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
 #include "OnlineWorlds.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/NetBridge.h"
-#include "engine/scene/TypeBuilder.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/common/PrefKeys.h"
 #include "game/online/LobbyClassic.h"
+#include "game/online/PlayerNameGUI.h"
 #include "game/online/RoomManager.h"
 #include "game/online/WireContract.h"
 #include "game/player/PlayerHealth.h"
 
 namespace dm {
-
-// Records the nickname calls its avatar receives, as the name tags will.
-class NameRecorder : public Component {
-  DM_COMPONENT(NameRecorder)
- public:
-  std::vector<std::string> names;
-  void Name(std::string nickname) {
-    names.push_back(nickname);
-    world().log().Line("Name " + nickname);
-  }
-};
-
-void NameRecorder::Reflect(TypeBuilder<NameRecorder>& type) { type.Method("Name", &NameRecorder::Name); }
-
-DM_REGISTER_COMPONENT(NameRecorder)
 
 namespace {
 
@@ -173,53 +153,31 @@ TEST_F(OnlineMatch, WhenTheMassacreHostLeavesTheNewMasterBecomesTheEnemy) {
   ASSERT_TRUE(net.FramesUntil([&] { return host.scenes().ActiveSceneName() == "MENU"; }, 200));
 }
 
-// Worlds whose "Player" also records nickname calls.
-class LateJoiner : public OnlineMatch {
- protected:
-  LateJoiner() : OnlineMatch(MakeAssets()) {}
-  ~LateJoiner() override { std::filesystem::remove_all(assetsDir_); }
-
-  static std::string MakeAssets() {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("dreadmoor-late-joiner-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(DREADMOOR_ASSETS_DIR, dir, fs::copy_options::recursive);
-    const fs::path player = dir / "templates" / "Player.json";
-    nlohmann::json j = nlohmann::json::parse(std::ifstream(player));
-    j["components"].push_back({{"type", "NameRecorder"}});
-    std::ofstream(player) << j.dump(1);
-    return dir.string();
-  }
-  static std::vector<std::string> NameLines(World& w) {
-    std::vector<std::string> out;
-    for (const std::string& line : w.log().Lines())
-      if (line.rfind("Name ", 0) == 0) out.push_back(line);
-    return out;
-  }
-};
-
-TEST_F(LateJoiner, ReceivesEveryBufferedNicknameInSendingOrder) {
+// The buffered "Name" calls reach a late joiner, so he sees every other player's tag at once;
+// his own avatar carries no tag of his.
+TEST_F(OnlineMatch, LateJoinerSeesEveryNameTag) {
   const char* nicks[] = {"Ana", "Beto", "Caro"};
-  std::vector<RoomManager*> managers;
   for (const char* nick : nicks) {
     World& w = AddPlayer(nick);
-    managers.push_back(managers.empty() ? Create(w, "Late", "Classic") : Join(w, "Late"));
-    ASSERT_NE(managers.back(), nullptr);
-    SceneObject& avatar = *managers.back()->playerAvatar;
-    ASSERT_TRUE(wire::Send(w.netBridge(), avatar, "Name", {std::string(nick)}));
+    RoomManager* manager = std::string(nick) == "Ana" ? Create(w, "Late", "Classic") : Join(w, "Late");
+    ASSERT_NE(manager, nullptr);
     net.Frames(2);
   }
   World& late = AddPlayer("Dani");
-  RoomManager* lateManager = Join(late, "Late");
-  ASSERT_NE(lateManager, nullptr);
-  EXPECT_EQ(NameLines(late), (std::vector<std::string>{"Name Ana", "Name Beto", "Name Caro"}));
-  size_t recorded = 0;
+  ASSERT_NE(Join(late, "Late"), nullptr);
+  net.Frames(2);
+  std::vector<std::string> tags;
   for (SceneObject* avatar : late.FindObjectsWithTag("Player")) {
-    if (late.netBridge().IsMine(*avatar)) continue;
-    ASSERT_EQ(avatar->GetComponent<NameRecorder>()->names.size(), 1u);
-    ++recorded;
+    auto* tag = avatar->GetComponent<PlayerNameGUI>();
+    ASSERT_NE(tag, nullptr);
+    if (late.netBridge().IsMine(*avatar)) {
+      EXPECT_FALSE(tag->IsEnabled()) << "no one sees his own tag";
+      continue;
+    }
+    EXPECT_TRUE(tag->IsEnabled());
+    tags.push_back(tag->pname);
   }
-  EXPECT_EQ(recorded, 3u);
+  EXPECT_EQ(tags, (std::vector<std::string>{"Ana", "Beto", "Caro"}));
 }
 
 TEST(WireContract, RefusesCallsThatBreakIt) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/common/PrefKeys.h"
+#include "game/enemies/PogrelRegenerateIA.h"
 #include "game/online/RoomManager.h"
 #include "game/online/TouchPadManagerOnline.h"
 #include "game/player/PlayerHealth.h"
@@ -74,7 +75,8 @@ TEST_P(NpcTable, TheHostPlacesItsAvatarAndTheMapsNpcs) {
     EXPECT_EQ((*npcs[i])->name, expected);
     EXPECT_EQ((*npcs[i])->tag, "NPC");
     EXPECT_EQ((*npcs[i])->Position(), At(("enemyspawn" + std::to_string(i + 1)).c_str()));
-    EXPECT_EQ((*npcs[i])->Rotation(), glm::quat(1, 0, 0, 0));
+    // It was placed unturned; from its first frame it turns toward the first point of its route.
+    EXPECT_TRUE((*npcs[i])->GetComponent<PogrelRegenerateIA>()) << "the NPCs are regenerated pogrels";
   }
   EXPECT_EQ(world().FindObjectsWithTag("NPC").size(), std::string(GetParam().map) == "Halloween" ? 3u : 5u);
   EXPECT_EQ(manager->difficulty, 2);

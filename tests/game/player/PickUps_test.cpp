@@ -8,6 +8,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/TypeBuilder.h"
 #include "game/common/PrefKeys.h"
 #include "game/player/Flashlight.h"
 #include "game/player/FlashlightOffline.h"
@@ -20,6 +21,18 @@
 #include "tests/game/player/PlayerRig.h"
 
 namespace dm {
+
+// Stands in for the body animation, whose flag says the player stands in a pickup.
+class ObjectiveFlag : public Component {
+  DM_COMPONENT(ObjectiveFlag)
+ public:
+  bool isobjetive = false;
+};
+
+void ObjectiveFlag::Reflect(TypeBuilder<ObjectiveFlag>& type) { type.Field("isobjetive", &ObjectiveFlag::isobjetive); }
+
+DM_REGISTER_COMPONENT(ObjectiveFlag)
+
 namespace {
 
 glm::quat Identity() { return glm::quat(1, 0, 0, 0); }
@@ -93,11 +106,14 @@ TEST_F(PickUpTest, APressCountsInAFrameWithoutAPhysicsStepAndTakesThePickupOnce)
 }
 
 TEST_F(PickUpTest, LeavingHidesThePromptAndAPressOutsideTakesNothing) {
+  auto& flag = player->AddComponent<ObjectiveFlag>();
   Ref<SceneObject> battery(Place("Battery", {0, 1, 0}));
   ASSERT_TRUE(hud.getButton->ActiveSelf());
+  EXPECT_TRUE(flag.isobjetive) << "the body shows the player at a pickup";
   battery->SetPosition({10, 1, 10});
   Frames(2);
   EXPECT_FALSE(hud.getButton->ActiveSelf());
+  EXPECT_FALSE(flag.isobjetive);
   Tap("Get");
   EXPECT_TRUE(battery);
 }

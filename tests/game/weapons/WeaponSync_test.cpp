@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/net/NetClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Light.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/common/PrefKeys.h"
+#include "game/enemies/PogrelZombieIA.h"
 #include "game/online/LobbyClassic.h"
 #include "game/player/Flashlight.h"
 #include "game/weapons/WeaponsType.h"
@@ -135,6 +139,62 @@ TEST_F(WeaponSync, TheOwnersLightSwitchReachesEveryCopy) {
   net.Frames(3);
   EXPECT_FALSE(copy->flashlight->IsEnabled());
   EXPECT_EQ(copy->sound->playCount(), 3);
+}
+
+TEST_F(WeaponSync, ALateJoinerSeesTheLightAsItsOwnerHasIt) {
+  World& host = Enter("Host", WeaponsType::kPistol, true);
+  Press(host, "Flashlight");
+  ASSERT_FALSE(Own(host)->GetComponent<Flashlight>()->flashlight->IsEnabled());
+  World& guest = Enter("Guest", WeaponsType::kPistol, false);
+  Flashlight* copy = Other(guest)->GetComponent<Flashlight>();
+  EXPECT_FALSE(copy->flashlight->IsEnabled());
+  EXPECT_FALSE(copy->flashlight2->IsEnabled());
+  EXPECT_FALSE(copy->isUse);
+  EXPECT_EQ(copy->sound->playCount(), 0) << "told silently";
+}
+
+TEST_F(WeaponSync, OnlyTheOwnerSwitchesHisLightAndAnnouncesHisWeapon) {
+  World& host = Enter("Host", WeaponsType::kKnife, true);
+  World& guest = Enter("Guest", WeaponsType::kPistol, false);
+  World& third = Enter("Third", WeaponsType::kPistol, false);
+  SceneObject* hostOnGuest = Other(guest);
+  guest.net().Rpc(hostOnGuest->viewId, "OnFlashlight", net::RpcTarget::All);
+  guest.net().Rpc(hostOnGuest->viewId, "SyncWeapon", net::RpcTarget::AllBuffered, {net::NetArg(0)});
+  net.Frames(3);
+  EXPECT_TRUE(Own(host)->GetComponent<Flashlight>()->flashlight->IsEnabled());
+  for (SceneObject* avatar : third.FindObjectsWithTag("Player")) {
+    if (avatar->viewId != hostOnGuest->viewId) continue;
+    EXPECT_TRUE(avatar->GetComponent<Flashlight>()->flashlight->IsEnabled());
+    EXPECT_EQ(avatar->GetComponent<WeaponsType>()->weapon, WeaponsType::kKnife);
+  }
+  const auto& lines = third.log().Lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("who does not own it; ignored") != std::string::npos; }));
+}
+
+TEST_F(WeaponSync, AShotFromAJoinerTakesTheZombiesHealthOnEveryScreen) {
+  World& host = Enter("Host", WeaponsType::kPistol, true);
+  World& guest = Enter("Guest", WeaponsType::kPistol, false);
+  // A zombie of the room four units before the players' sights; it comes at them.
+  SceneObject* zombie = host.netBridge().InstantiateRoomObject("PogrelZombie", {0, 0, 4}, glm::quat(1, 0, 0, 0));
+  ASSERT_NE(zombie, nullptr);
+  const int32_t view = zombie->viewId;
+  net.Seconds(1.0f);
+  SceneObject* copy = guest.netBridge().FindView(view);
+  ASSERT_NE(copy, nullptr);
+  auto health = [](SceneObject* z) { return z->GetComponent<PogrelZombieIA>()->health; };
+
+  Press(guest, "Fire1");
+  EXPECT_EQ(health(zombie), 66);
+  EXPECT_EQ(health(copy), 66);
+  for (int shot = 0; shot < 2; ++shot) {
+    net.Seconds(1.0f);
+    Press(guest, "Fire1");
+  }
+  net.Frames(3);
+  EXPECT_EQ(host.netBridge().FindView(view), nullptr);
+  EXPECT_EQ(guest.netBridge().FindView(view), nullptr);
+  EXPECT_NE(guest.FindObject("deadzombie"), nullptr) << "the host's corpse, on the joiner's screen";
 }
 
 }  // namespace

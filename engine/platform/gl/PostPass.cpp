@@ -1,0 +1,179 @@
+#include "engine/platform/gl/PostPass.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PostProcessing.h"
+#include "engine/render/ScreenBlur.h"
+#include "engine/scene/SceneObject.h"
+
+namespace dm {
+namespace {
+
+constexpr const char* kFullScreenVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Nine taps of a Gaussian along one direction, weights for sigma of about two texels.
+constexpr const char* kBlurFragment = R"(
+in vec2 vUv;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float w[5] = float[](0.227, 0.194, 0.122, 0.054, 0.016);
+  vec3 c = texture(uSource, vUv).rgb * w[0];
+  for (int i = 1; i < 5; ++i) {
+    c += texture(uSource, vUv + uStep * float(i)).rgb * w[i];
+    c += texture(uSource, vUv - uStep * float(i)).rgb * w[i];
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kCompositeFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBlurred;
+uniform float uBlur;
+uniform int uGrade;
+uniform float uExposure;
+uniform float uContrast;
+uniform float uSaturation;
+uniform vec3 uTint;
+uniform float uVignette;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  vec3 c = mix(texture(uScene, vUv).rgb, texture(uBlurred, vUv).rgb, uBlur);
+  if (uGrade != 0) {
+    c *= uExposure * uTint;
+    c = (c - 0.5) * uContrast + 0.5;
+    float luma = dot(c, vec3(0.299, 0.587, 0.114));
+    c = mix(vec3(luma), c, uSaturation);
+    float edge = length(vUv - 0.5) * 1.4142;
+    c *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
+  }
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+void MakeColorTarget(GLuint& fbo, GLuint& color, int w, int h) {
+  if (!fbo) glGenFramebuffers(1, &fbo);
+  if (!color) glGenTextures(1, &color);
+  glBindTexture(GL_TEXTURE_2D, color);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+}
+
+}  // namespace
+
+PostSettings PostSettingsOf(World& world, const Camera* camera) {
+  PostSettings s;
+  if (!camera) return s;
+  const SceneObject& o = camera->object();
+  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>()) s.blur = blur->IsEnabled();
+  if (const PostProcessing* effect = o.GetComponent<PostProcessing>(); effect && effect->IsEnabled() && effect->profile) {
+    s.grade = true;
+    if (std::string error = ReadProfileLook(*effect->profile.asset, s.look); !error.empty()) {
+      world.log().Line("Render error: " + error);
+      s.grade = false;
+    }
+  }
+  return s;
+}
+
+PostPass::PostPass(ShaderDialect dialect) {
+  error_ = composite_.Build("composite", kFullScreenVertex, kCompositeFragment, dialect);
+  if (error_.empty()) error_ = blur_.Build("blur", kFullScreenVertex, kBlurFragment, dialect);
+  glGenVertexArrays(1, &vao_);
+}
+
+PostPass::~PostPass() {
+  glDeleteVertexArrays(1, &vao_);
+  for (Target* t : {&scene_, &half_[0], &half_[1]}) {
+    if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+    if (t->color) glDeleteTextures(1, &t->color);
+    if (t->depth) glDeleteRenderbuffers(1, &t->depth);
+  }
+}
+
+void PostPass::Resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  MakeColorTarget(scene_.fbo, scene_.color, width, height);
+  if (!scene_.depth) glGenRenderbuffers(1, &scene_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, scene_.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scene_.depth);
+  for (Target& t : half_) MakeColorTarget(t.fbo, t.color, std::max(width / 2, 1), std::max(height / 2, 1));
+}
+
+void PostPass::BeginScene(int width, int height) {
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo_);
+  Resize(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  glViewport(0, 0, width, height);
+}
+
+void PostPass::Blur(GlStats& stats) {
+  // Half size, then horizontal and vertical passes twice: a wide, cheap blur.
+  const int hw = std::max(width_ / 2, 1), hh = std::max(height_ / 2, 1);
+  glViewport(0, 0, hw, hh);
+  blur_.Use();
+  glUniform1i(blur_.Uniform("uSource"), 0);
+  GLuint source = scene_.color;
+  for (int pass = 0; pass < 4; ++pass) {
+    Target& out = half_[pass % 2];
+    glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
+    glBindTexture(GL_TEXTURE_2D, source);
+    const float spread = pass < 2 ? 1.5f : 3.0f;
+    const glm::vec2 step = pass % 2 == 0 ? glm::vec2(spread / static_cast<float>(hw), 0.0f)
+                                         : glm::vec2(0.0f, spread / static_cast<float>(hh));
+    glUniform2fv(blur_.Uniform("uStep"), 1, glm::value_ptr(step));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    source = out.color;
+  }
+}
+
+void PostPass::Finish(const PostSettings& settings, GlStats& stats) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(vao_);
+  glActiveTexture(GL_TEXTURE0);
+  if (settings.blur) Blur(stats);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo_));
+  glViewport(0, 0, width_, height_);
+  composite_.Use();
+  glUniform1i(composite_.Uniform("uScene"), 0);
+  glUniform1i(composite_.Uniform("uBlurred"), 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, half_[1].color);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scene_.color);
+  glUniform1f(composite_.Uniform("uBlur"), settings.blur ? 1.0f : 0.0f);
+  glUniform1i(composite_.Uniform("uGrade"), settings.grade ? 1 : 0);
+  const ProfileLook& p = settings.look;
+  glUniform1f(composite_.Uniform("uExposure"), p.exposure);
+  glUniform1f(composite_.Uniform("uContrast"), p.contrast);
+  glUniform1f(composite_.Uniform("uSaturation"), p.saturation);
+  glUniform3fv(composite_.Uniform("uTint"), 1, glm::value_ptr(glm::vec3(p.tint)));
+  glUniform1f(composite_.Uniform("uVignette"), p.vignette);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+}
+
+}  // namespace dm

@@ -1,0 +1,50 @@
+#pragma once
+// The campaign manager: at the scene's creation it resumes the campaign from its checkpoint
+// (the trigger object of the saved progress index is switched on, the player and the companion
+// are placed where the checkpoint puts them, or at the default start), and before its first
+// frame it switches the opening objects. The triggers take the player, the companion, the pistol,
+// the flashlight and the hands from it.
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace dm {
+
+class FlashlightOffline;
+class MouseLookRecoil;
+class Police9mm;
+class SceneObject;
+
+class CustSceneManager : public Component {
+  DM_COMPONENT(CustSceneManager)
+ public:
+  bool iscustscene = false;
+  Ref<SceneObject> pauseM;      // the pause menu's object
+  Ref<Police9mm> colt45;
+  Ref<FlashlightOffline> flashlight;
+  Ref<SceneObject> light1;
+  Ref<SceneObject> hands;
+  std::vector<Ref<SceneObject>> allTriggers;
+  int CurTrigger = 0;
+  Ref<SceneObject> player;
+  Ref<SceneObject> zizedor;
+  glm::vec3 playerPosition{0.0f};
+  glm::vec3 zizedorPosition{0.0f};
+  float jx = 0.0f, jy = 0.0f, jz = 0.0f;
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  Ref<MouseLookRecoil> mouse1;
+  bool isStartAction = false;
+  std::vector<Ref<SceneObject>> openingObjects;
+
+  void OnCreate() override;
+  void OnStart() override;
+
+ private:
+  void Restore();
+};
+
+}  // namespace dm

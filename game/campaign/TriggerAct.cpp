@@ -1,0 +1,279 @@
+#include "game/campaign/TriggerAct.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/ui/Text.h"
+#include "game/ambience/DayNightCycle.h"
+#include "game/campaign/CampaignSave.h"
+#include "game/campaign/CollectObject.h"
+#include "game/campaign/CustSceneManager.h"
+#include "game/campaign/SwitchObjects.h"
+#include "game/campaign/TriggerSteps.h"
+#include "game/enemies/DistanceManager.h"
+#include "game/enemies/PogrelRegenerateIAOffline.h"
+#include "game/enemies/ZizedorIA.h"
+#include "game/enemies/ZurkCrawler.h"
+
+namespace dm {
+
+// ----- Records ---------------------------------------------------------------------------------
+
+void TriggerAct::DialogueAction::Reflect(RecordBuilder<DialogueAction>& r) {
+  r.Field("english", &DialogueAction::english)
+      .Field("spanish", &DialogueAction::spanish)
+      .Field("smooth", &DialogueAction::smooth);
+}
+
+void TriggerAct::Objetive::Reflect(RecordBuilder<Objetive>& r) {
+  r.Field("label", &Objetive::label)
+      .Field("objetivetext", &Objetive::objetivetext)
+      .Field("useTime", &Objetive::useTime)
+      .Field("time", &Objetive::time)
+      .Field("deactiveTime", &Objetive::deactiveTime);
+}
+
+void TriggerAct::TimedObjects::Reflect(RecordBuilder<TimedObjects>& r) {
+  r.Field("target", &TimedObjects::target).Field("useTime", &TimedObjects::useTime).Field("time", &TimedObjects::time);
+}
+
+void TriggerAct::UseMusic::Reflect(RecordBuilder<UseMusic>& r) {
+  r.Field("source", &UseMusic::source).Field("newClip", &UseMusic::newClip);
+}
+
+void TriggerAct::UseZurkChase::Reflect(RecordBuilder<UseZurkChase>& r) { r.Field("zurk", &UseZurkChase::zurk); }
+
+void TriggerAct::CollectObjetive::Reflect(RecordBuilder<CollectObjetive>& r) {
+  r.Field("useTime", &CollectObjetive::useTime).Field("time", &CollectObjetive::time).Field("obj", &CollectObjetive::obj);
+}
+
+void TriggerAct::PlayerSpawn::Reflect(RecordBuilder<PlayerSpawn>& r) {
+  r.Field("oldPlayer", &PlayerSpawn::oldPlayer)
+      .Field("newPlayer", &PlayerSpawn::newPlayer)
+      .Field("position", &PlayerSpawn::position);
+}
+
+void TriggerAct::UseNPC::Reflect(RecordBuilder<UseNPC>& r) {
+  r.Field("npc", &UseNPC::npc)
+      .Field("position", &UseNPC::position)
+      .Field("positions", &UseNPC::positions)
+      .Field("useDistance", &UseNPC::useDistance)
+      .Field("ActiveObj", &UseNPC::ActiveObj)
+      .Field("teleport", &UseNPC::teleport)
+      .Field("resetpos", &UseNPC::resetpos)
+      .Field("changedrotation", &UseNPC::changedrotation)
+      .Field("isActive", &UseNPC::isActive)
+      .Field("useTime", &UseNPC::useTime)
+      .Field("time", &UseNPC::time)
+      .Field("updatedistancemin", &UseNPC::updatedistancemin)
+      .Field("distancemin", &UseNPC::distancemin)
+      .Field("action", &UseNPC::action);
+}
+
+void TriggerAct::ZombieSpawn::Reflect(RecordBuilder<ZombieSpawn>& r) {
+  r.Field("zombie", &ZombieSpawn::zombie)
+      .Field("spawns", &ZombieSpawn::spawns)
+      .Field("tagSpawn", &ZombieSpawn::tagSpawn)
+      .Field("npcMax", &ZombieSpawn::npcMax)
+      .Field("amount", &ZombieSpawn::amount)
+      .Field("action", &ZombieSpawn::action);
+}
+
+void TriggerAct::UseZizedor::Reflect(RecordBuilder<UseZizedor>& r) {
+  r.Field("Zizedor", &UseZizedor::Zizedor)
+      .Field("isActive", &UseZizedor::isActive)
+      .Field("useDistance", &UseZizedor::useDistance)
+      .Field("distance", &UseZizedor::distance)
+      .Field("teleport", &UseZizedor::teleport)
+      .Field("changedrotation", &UseZizedor::changedrotation)
+      .Field("position", &UseZizedor::position)
+      .Field("useIA", &UseZizedor::useIA)
+      .Field("useTime", &UseZizedor::useTime)
+      .Field("time", &UseZizedor::time)
+      .Field("resetpos", &UseZizedor::resetpos)
+      .Field("jtag", &UseZizedor::jtag);
+}
+
+void TriggerAct::ActiveFade::Reflect(RecordBuilder<ActiveFade>& r) {
+  r.Field("fade", &ActiveFade::fade)
+      .Field("fadein", &ActiveFade::fadein)
+      .Field("fadeout", &ActiveFade::fadeout)
+      .Field("useTime", &ActiveFade::useTime)
+      .Field("time", &ActiveFade::time);
+}
+
+// ----- The trigger -----------------------------------------------------------------------------
+
+void TriggerAct::Reflect(TypeBuilder<TriggerAct>& type) {
+  type.Base<CampaignTrigger>()
+      .Field("cycle", &TriggerAct::cycle)
+      .Field("actions", &TriggerAct::actions)
+      .Field("manager", &TriggerAct::manager)
+      .Field("curTrigger", &TriggerAct::curTrigger)
+      .Field("activeAction", &TriggerAct::activeAction)
+      .Field("deactiveAction", &TriggerAct::deactiveAction)
+      .Field("dialogueAction", &TriggerAct::dialogueAction)
+      .Field("objetive", &TriggerAct::objetive)
+      .Field("activeActionV2", &TriggerAct::activeActionV2)
+      .Field("deactiveActionV2", &TriggerAct::deactiveActionV2)
+      .Field("useMusic", &TriggerAct::useMusic)
+      .Field("useZurk", &TriggerAct::useZurk)
+      .Field("collectObjetive", &TriggerAct::collectObjetive)
+      .Field("custScene", &TriggerAct::custScene)
+      .Field("playerSpawn", &TriggerAct::playerSpawn)
+      .Field("useNPC", &TriggerAct::useNPC)
+      .Field("zombieSpawn", &TriggerAct::zombieSpawn)
+      .Field("useZizedor", &TriggerAct::useZizedor)
+      .Field("activeFade", &TriggerAct::activeFade)
+      .Field("saveText", &TriggerAct::saveText)
+      .Field("spawnZombie", &TriggerAct::spawnZombie)
+      .Method("DeactiveObjetive", &TriggerAct::DeactiveObjetive)
+      .Method("ChangedMusic", &TriggerAct::ChangedMusic)
+      .Method("NewObjetive", &TriggerAct::NewObjetive)
+      .Method("CollectObjetiveActive", &TriggerAct::CollectObjetiveActive)
+      .Method("ActiveObjsV2", &TriggerAct::ActiveObjsV2)
+      .Method("DeactiveObjsV2", &TriggerAct::DeactiveObjsV2)
+      .Method("ZizedorActive", &TriggerAct::ZizedorActive)
+      .Method("ActiveNPC", &TriggerAct::ActiveNPC)
+      .Method("SaveProgress", &TriggerAct::SaveProgress)
+      .Method("StartCustScene", &TriggerAct::StartCustScene);
+}
+
+// The kinds that may find nothing to do, and so leave the trigger armed.
+bool TriggerAct::MayWait(TypeAction kind) {
+  return kind == TypeAction::dialogue || kind == TypeAction::spawn || kind == TypeAction::activeObject ||
+         kind == TypeAction::deactiveObject;
+}
+
+// A kind that always uses the trigger marks it first: a reference the level data left unset
+// then costs one log line, not one every frame.
+void TriggerAct::Fire() {
+  if (!MayWait(actions) && static_cast<int>(actions) >= 0 && actions <= TypeAction::deactiveObjectV2) use = true;
+  if (Run()) use = true;
+}
+
+// The one action of this trigger; true when the trigger is used by it.
+bool TriggerAct::Run() {
+  switch (actions) {
+    case TypeAction::save:
+      WriteCampaignRecord(world(), {curTrigger, object().Position(), cycle.get(), manager.get()});
+      StartRoutine(SaveProgress());
+      return true;
+    case TypeAction::fade: return Fade();
+    case TypeAction::dialogue:
+      return StartConversation(world(), dialogueAction.smooth, dialogueAction.spanish, dialogueAction.english);
+    case TypeAction::objetive:
+      if (objetive.useTime) StartRoutine(NewObjetive());
+      else ShowObjetive(*this, objetive.label.get(), objetive.objetivetext, objetive.deactiveTime);
+      return true;
+    case TypeAction::spawn: return Spawn();
+    case TypeAction::activeObject: return SwitchNow(activeAction.target, true);
+    case TypeAction::deactiveObject: return SwitchNow(deactiveAction.target, false);
+    case TypeAction::custscene:
+      BeginCustScene(custScene, manager.get());
+      StartRoutine(StartCustScene());
+      return true;
+    case TypeAction::usenpc: OrderNpc(); return true;
+    case TypeAction::usezizedor: OrderCompanion(); return true;
+    case TypeAction::end: return true;
+    case TypeAction::music: StartRoutine(ChangedMusic()); return true;
+    case TypeAction::zurkchase: StartCrawler(*useZurk.zurk); return true;
+    case TypeAction::collect: Collect(); return true;
+    case TypeAction::activeObjectV2: StartRoutine(ActiveObjsV2()); return true;
+    case TypeAction::deactiveObjectV2: StartRoutine(DeactiveObjsV2()); return true;
+  }
+  return false;  // a kind this game does not know: the trigger stays armed
+}
+
+// There is no separate fade-out state: both switches play "FadeIn".
+bool TriggerAct::Fade() {
+  if (activeFade.fadein) activeFade.fade->Play("FadeIn");
+  if (activeFade.fadeout) activeFade.fade->Play("FadeIn");
+  return true;
+}
+
+bool TriggerAct::Spawn() {
+  if (!spawnZombie) return false;
+  ZombieSpawn& z = zombieSpawn;
+  return SpawnZombies(world(), {z.zombie, z.spawns, z.tagSpawn, z.npcMax, z.amount}) > 0;
+}
+
+bool TriggerAct::SwitchNow(const Objects& targets, bool active) {
+  if (targets.empty()) return false;
+  SwitchObjects(targets, active);
+  return true;
+}
+
+void TriggerAct::OrderNpc() {
+  const UseNPC& n = useNPC;
+  NpcOrder order;
+  order.npc = n.npc.get();
+  order.objActive = n.ActiveObj;
+  order.useDistance = n.useDistance;
+  order.teleport = n.teleport;
+  order.changedrotation = n.changedrotation;
+  order.position = n.position.get();
+  order.useIA = n.isActive;
+  order.useTime = n.useTime;
+  order.resetpos = n.resetpos;
+  if (n.updatedistancemin) order.distancemin = &n.distancemin;
+  if (!order.npc) return world().log().Line("Trigger '" + object().name + "' has no NPC to order");
+  if (dm::OrderNpc(order)) StartRoutine(ActiveNPC());
+}
+
+void TriggerAct::OrderCompanion() {
+  const UseZizedor& z = useZizedor;
+  CompanionOrder order;
+  order.companion = z.Zizedor.get();
+  order.objActive = z.isActive;
+  order.useDistance = z.useDistance;
+  order.distance = z.distance.get();
+  order.teleport = z.teleport;
+  order.changedrotation = z.changedrotation;
+  order.position = z.position.get();
+  order.useIA = z.useIA;
+  order.useTime = z.useTime;
+  order.resetpos = z.resetpos;
+  if (!order.companion) return world().log().Line("Trigger '" + object().name + "' has no companion to order");
+  if (dm::OrderCompanion(order)) StartRoutine(ZizedorActive());
+}
+
+void TriggerAct::Collect() {
+  if (collectObjetive.useTime) StartRoutine(CollectObjetiveActive());
+  else collectObjetive.obj->MakeCollectable(true);
+}
+
+void TriggerAct::DeactiveObjetive() {
+  if (Text* label = objetive.label.get()) label->text.clear();
+}
+
+Routine TriggerAct::ChangedMusic() { return ChangedMusicSteps(world(), use, useMusic.source, useMusic.newClip); }
+
+Routine TriggerAct::NewObjetive() {
+  return NewObjetiveSteps(world(), objetive.label, objetive.objetivetext, objetive.time, objetive.deactiveTime);
+}
+
+Routine TriggerAct::CollectObjetiveActive() {
+  return CollectObjetiveSteps(collectObjetive.obj, collectObjetive.time);
+}
+
+Routine TriggerAct::ActiveObjsV2() { return SwitchObjectsLater(activeActionV2.target, activeActionV2.time, true); }
+
+Routine TriggerAct::DeactiveObjsV2() {
+  return SwitchObjectsLater(deactiveActionV2.target, deactiveActionV2.time, false);
+}
+
+Routine TriggerAct::ZizedorActive() { return WakeCompanionLater(useZizedor.Zizedor, useZizedor.time); }
+
+Routine TriggerAct::ActiveNPC() { return WakeNpcLater(useNPC.npc, useNPC.time); }
+
+// The general trigger blinks the notice twice, a second each, over 3 seconds.
+Routine TriggerAct::SaveProgress() { return SaveNotice(world(), saveText, 2, 1.0f); }
+
+Routine TriggerAct::StartCustScene() { return EndCustSceneLater(custScene, manager); }
+
+DM_REGISTER_COMPONENT(TriggerAct)
+
+}  // namespace dm

@@ -1,0 +1,168 @@
+#include "game/enemies/PogrelRegenerateBrain.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/enemies/TargetScan.h"
+
+namespace dm {
+
+void PogrelRegenerateBrain::Reflect(TypeBuilder<PogrelRegenerateBrain>& type) {
+  type.Field("npc", &PogrelRegenerateBrain::npc)
+      .Field("anim", &PogrelRegenerateBrain::anim)
+      .Field("speed1", &PogrelRegenerateBrain::speed1)
+      .Field("speed2", &PogrelRegenerateBrain::speed2)
+      .Field("position", &PogrelRegenerateBrain::position)
+      .Field("walk", &PogrelRegenerateBrain::walk)
+      .Field("run", &PogrelRegenerateBrain::run)
+      .Field("idle", &PogrelRegenerateBrain::idle)
+      .Field("attack", &PogrelRegenerateBrain::attack)
+      .Field("chasing", &PogrelRegenerateBrain::chasing)
+      .Field("isattack", &PogrelRegenerateBrain::isattack)
+      .Field("isattacked", &PogrelRegenerateBrain::isattacked)
+      .Field("isActive", &PogrelRegenerateBrain::isActive)
+      .Field("playertag", &PogrelRegenerateBrain::playertag)
+      .Field("all", &PogrelRegenerateBrain::all)
+      .Field("distance", &PogrelRegenerateBrain::distance)
+      .Field("distancemin", &PogrelRegenerateBrain::distancemin)
+      .Field("distanceattack", &PogrelRegenerateBrain::distanceattack)
+      .Field("screamer", &PogrelRegenerateBrain::screamer)
+      .Field("frequency", &PogrelRegenerateBrain::frequency)
+      .Field("enemy", &PogrelRegenerateBrain::enemy)
+      .Field("RandomPos", &PogrelRegenerateBrain::RandomPos)
+      .Field("objetivoRandom", &PogrelRegenerateBrain::objetivoRandom)
+      .Field("postag", &PogrelRegenerateBrain::postag)
+      .Field("offset", &PogrelRegenerateBrain::offset)
+      .Field("posCount", &PogrelRegenerateBrain::posCount)
+      .Field("realpos", &PogrelRegenerateBrain::realpos)
+      .Field("realrot", &PogrelRegenerateBrain::realrot)
+      .Field("lerp", &PogrelRegenerateBrain::lerp)
+      .Field("difficulty", &PogrelRegenerateBrain::difficulty)
+      .Field("allSpeed", &PogrelRegenerateBrain::allSpeed)
+      .Method("GetAllPlayers", &PogrelRegenerateBrain::GetAllPlayers)
+      .Method("Attacked", &PogrelRegenerateBrain::Attacked);
+}
+
+void PogrelRegenerateBrain::CollectRoute(bool first) {
+  RandomPos.clear();
+  for (SceneObject* point : world().FindObjectsWithTag(postag)) RandomPos.emplace_back(point);
+  if (RandomPos.empty()) return;
+  const int pick = first ? 0 : world().random().Range(0, static_cast<int>(RandomPos.size()));
+  objetivoRandom = RandomPos[static_cast<size_t>(pick)];
+}
+
+// A difficulty the table does not cover is a level-data error: the pogrel stays put.
+bool PogrelRegenerateBrain::ApplySpeed(bool report) {
+  if (difficulty < 0 || static_cast<size_t>(difficulty) >= allSpeed.size()) {
+    if (report)
+      world().log().Line("Pogrel '" + object().name + "' has no speed for difficulty " + std::to_string(difficulty));
+    return false;
+  }
+  speed1 = allSpeed[static_cast<size_t>(difficulty)];
+  speed2 = 2.0f * speed1;
+  return true;
+}
+
+void PogrelRegenerateBrain::OnStart() {
+  npc = Ref<NavAgent>(GetComponent<NavAgent>());
+  ready_ = false;
+  if (!ReadDifficulty()) return;
+  CollectRoute(true);
+  // A level without route points leaves the pogrel without a route; it still hunts.
+  if (RandomPos.empty()) world().log().Line("Pogrel '" + object().name + "' finds no \"" + postag + "\" points");
+  if (!ApplySpeed(true)) return;
+  CallRepeating("GetAllPlayers", 0.0f, frequency);
+  ready_ = true;
+}
+
+void PogrelRegenerateBrain::GetAllPlayers() { enemy = Ref<SceneObject>(ScanAllPlayers()); }
+
+SceneObject* PogrelRegenerateBrain::ScanAllPlayers() {
+  return NearestWithTag(world(), playertag, object().Position(), all);
+}
+
+void PogrelRegenerateBrain::OnFrame() {
+  if (!ready_) return;
+  UpdateDistance();
+  UpdateGait();
+  if (Steers()) Steer();
+  if (isattack && !isattacked) StartRoutine(Attacked());
+  position = object().Position();
+  if (Steers()) AdvanceRoute();
+  FollowOwner();
+}
+
+// A target that went missing is looked for again at once; this frame keeps the distance of
+// earlier frames. With no target at all the pogrel neither chases nor strikes.
+void PogrelRegenerateBrain::UpdateDistance() {
+  if (!enemy) enemy = Ref<SceneObject>(ScanAllPlayers());
+  else distance = glm::distance(enemy->Position(), object().Position());
+  const bool hasTarget = static_cast<bool>(enemy);
+  chasing = hasTarget && distance <= distancemin;
+  if (SceneObject* s = screamer.get()) s->SetActive(chasing);
+  if (hasTarget && distance <= distanceattack) isattack = true;
+}
+
+// Unlike the zombies, a regenerated pogrel runs after its prey at twice its walking speed.
+void PogrelRegenerateBrain::UpdateGait() {
+  NavAgent* agent = npc.get();
+  const bool moved = object().Position() != position;
+  if (!moved) {
+    if (isattack) return;
+    SetGait(false, false, true, false);
+    if (agent) agent->speed = speed1;
+    return;
+  }
+  if (!isattack) SetGait(!chasing, chasing, false, false);
+  if (agent) agent->speed = chasing ? speed2 : speed1;
+}
+
+void PogrelRegenerateBrain::Steer() {
+  NavAgent* agent = npc.get();
+  if (!agent) return;
+  if (chasing) {
+    if (!isattack && HasAuthority()) agent->SetDestination(enemy->Position());
+  } else if (SceneObject* point = objetivoRandom.get()) {
+    agent->SetDestination(point->Position());
+  }
+}
+
+void PogrelRegenerateBrain::AdvanceRoute() {
+  if (RandomPos.empty()) return;
+  if (posCount < 0 || static_cast<size_t>(posCount) >= RandomPos.size()) posCount = 0;
+  if (SceneObject* point = objetivoRandom.get();
+      point && glm::distance(object().Position(), point->Position()) <= offset) {
+    ++posCount;
+    if (static_cast<size_t>(posCount) >= RandomPos.size()) posCount = 0;
+  }
+  objetivoRandom = RandomPos[static_cast<size_t>(posCount)];
+}
+
+void PogrelRegenerateBrain::SetGait(bool walking, bool running, bool standing, bool attacking) {
+  Animator* animator = anim.get();
+  if (!animator) return;
+  animator->SetBool(walk, walking);
+  animator->SetBool(run, running);
+  animator->SetBool(idle, standing);
+  animator->SetBool(attack, attacking);
+}
+
+Routine PogrelRegenerateBrain::Attacked() {
+  if (SceneObject* target = enemy.get()) FaceLevel(object(), target->Position());
+  isattack = true;
+  isattacked = true;
+  if (NavAgent* agent = npc.get()) agent->SetEnabled(false);
+  SetGait(false, false, false, true);
+  co_await WaitSeconds(kAttackSeconds);
+  isattack = false;
+  isattacked = false;
+  if (NavAgent* agent = npc.get()) agent->SetEnabled(true);
+}
+
+DM_REGISTER_COMPONENT(PogrelRegenerateBrain)
+
+}  // namespace dm

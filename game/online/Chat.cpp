@@ -1,0 +1,204 @@
+#include "game/online/Chat.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/net/NetClient.h"
+#include "engine/render/Display.h"
+#include "engine/scene/NetBridge.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/ui/GuiCanvas.h"
+#include "game/common/PlayerControl.h"
+#include "game/online/ChatFilter.h"
+#include "game/online/RoomManager.h"
+#include "game/online/WireContract.h"
+#include "protocol/PlainText.h"
+
+namespace dm {
+
+std::string Codec<Messages>::Assign(Messages& out, const Value& v, const ValueContext& ctx) {
+  if (!v.IsMap()) return "expected a chat message {message, seconds}, got " + v.Describe();
+  Messages m;
+  if (const Value* text = v.Find("message"))
+    if (auto e = Codec<std::string>::Assign(m.message, *text, ctx); !e.empty()) return "message: " + e;
+  if (const Value* seconds = v.Find("seconds"))
+    if (auto e = Codec<float>::Assign(m.seconds, *seconds, ctx); !e.empty()) return "seconds: " + e;
+  out = std::move(m);
+  return {};
+}
+
+Value Codec<Messages>::Get(const Messages& in) {
+  return Value(Value::Map{{"message", Value(in.message)}, {"seconds", Value(in.seconds)}});
+}
+
+void Chat::Reflect(TypeBuilder<Chat>& type) {
+  type.Field("messageslist", &Chat::messageslist)
+      .Field("scrollPos", &Chat::scrollPos)
+      .Field("ChatInput", &Chat::ChatInput)
+      .Field("isChat", &Chat::isChat)
+      .Field("rm", &Chat::rm)
+      .Field("forbiddenwords", &Chat::forbiddenwords)
+      .Field("remplaceText", &Chat::remplaceText)
+      .Method("SendChatOnline", &Chat::SendChatOnline)
+      .Method("SendMessage", &Chat::SendMessage)
+      .Method("ClearInput", &Chat::ClearInput);
+}
+
+namespace {
+
+// The control of the chat's text field.
+constexpr const char* kInputControl = "ChatI";
+constexpr float kLineHeight = 22.0f;
+constexpr float kLineSpacing = 5.0f;
+
+// What a player wrote, as the chat shows it: plain text of bounded length.
+std::string Shown(const std::string& text, size_t maxChars) { return net::PlainText(text, maxChars); }
+
+}  // namespace
+
+Chat* Chat::m_chat(World& world) {
+  Chat* last = nullptr;
+  for (Component* c : world.FindComponents(StaticType(), true)) {
+    auto* chat = static_cast<Chat*>(c);
+    if (chat->created_ && !chat->IsDestroyed()) last = chat;
+  }
+  return last;
+}
+
+void Chat::OnCreate() {
+  created_ = true;
+  if (forbiddenwords.size() != remplaceText.size())
+    world().log().Line("The chat's word list has " + std::to_string(forbiddenwords.size()) + " words and " +
+                       std::to_string(remplaceText.size()) + " replacements; the extra entries are ignored");
+}
+
+// ----- Opening, closing and the controls ------------------------------------------------------
+
+void Chat::Open() {
+  isChat = true;
+  StartRoutine(ClearInput());
+}
+
+void Chat::Close() {
+  isChat = false;
+  if (ChatKeyBoard) ChatKeyBoard->Close();
+  ChatKeyBoard.reset();
+}
+
+Routine Chat::ClearInput() {
+  // The key that opened the chat may still be typed into the field in the same frame.
+  co_await WaitSeconds(0.01f);
+  ChatInput.clear();
+}
+
+void Chat::OnFrame() {
+  if (!isChat && world().input().GetButtonDown("Chat")) {
+    Open();
+    ChatKeyBoard = world().canvas().OpenKeyboard(ChatInput);
+  }
+  HoldControls();
+  AgeMessages(world().time().deltaTime);
+}
+
+void Chat::HoldControls() {
+  // The pause menu holds the controls while it is open; otherwise the chat does, every frame.
+  RoomManager* room = rm.get();
+  if (!room || room->isPause) return;
+  if (SceneObject* avatar = room->playerAvatar.get()) PlayerControl::SetOnline(*avatar, !isChat);
+}
+
+void Chat::AgeMessages(float dt) {
+  for (Messages& m : messageslist) m.seconds -= dt;
+  std::erase_if(messageslist, [](const Messages& m) { return m.seconds <= 0.0f; });
+}
+
+// ----- Drawing and typing ---------------------------------------------------------------------
+
+void Chat::OnGui() {
+  GuiCanvas& gui = world().canvas();
+  Input& input = world().input();
+  const auto height = static_cast<float>(world().display().height);
+  if (isChat) {
+    gui.FocusControl(kInputControl);
+    gui.TextField(kInputControl, {5.0f, height - 35.0f, 400.0f, 30.0f}, ChatInput, net::kMaxChatChars);
+  } else if (gui.FocusedControl() == kInputControl) {
+    gui.FocusControl({});
+  }
+  if (!isChat && input.GetKeyDown("t")) {
+    Open();
+  } else if (isChat && input.GetKeyDown("return")) {
+    SendLine();
+  } else if (isChat && ChatKeyBoard) {
+    ChatInput = ChatKeyBoard->text;
+    if (ChatKeyBoard->done) SendLine();
+  }
+  // "Cancel" closes the chat without sending; the match manager saw it open this frame and
+  // left its pause menu shut.
+  if (isChat && input.GetButtonDown("Cancel")) {
+    ChatInput.clear();
+    Close();
+  }
+  DrawMessages();
+}
+
+void Chat::DrawMessages() {
+  GuiCanvas& gui = world().canvas();
+  const auto width = static_cast<float>(world().display().width);
+  const auto height = static_cast<float>(world().display().height);
+  const GuiRect area{5.0f, height - static_cast<float>(chatHeight) - 50.0f, width,
+                     static_cast<float>(chatHeight) + 10.0f};
+  // The lines sit at the bottom of the area, the newest last; the oldest leave at the top.
+  float y = area.y + area.height;
+  for (auto it = messageslist.rbegin(); it != messageslist.rend(); ++it) {
+    y -= kLineHeight + kLineSpacing;
+    if (y < area.y) break;
+    const GuiRect line{area.x, y, area.width - 10.0f, kLineHeight};
+    gui.Box(line);
+    gui.Label({line.x + 10.0f, line.y, line.width - 10.0f, line.height}, it->message);
+  }
+}
+
+// ----- Sending and receiving ------------------------------------------------------------------
+
+void Chat::SendLine() {
+  net::NetClient& client = world().net();
+  const std::string typed = Shown(ChatInput, net::kMaxChatChars);
+  SendChatOnline(client.IsMasterClient() ? kHostTag : "");
+  // The room service removes the player; it checks that the order comes from the master.
+  // The nickname is the one typed, before the filter, so a forbidden word in a nickname
+  // cannot shield its player.
+  const std::string kick = kKickCommand;
+  if (client.IsMasterClient() && typed.size() > kick.size() && typed.compare(0, kick.size(), kick) == 0)
+    client.KickPlayer(typed.substr(kick.size()));
+  Close();
+}
+
+void Chat::SendChatOnline(std::string master) {
+  ChatInput = FilterWords(Shown(ChatInput, net::kMaxChatChars), forbiddenwords, remplaceText);
+  if (ChatInput.empty()) return;
+  wire::Send(world().netBridge(), object(), "SendMessage", {ChatInput, master});
+  ChatInput.clear();
+}
+
+void Chat::SendMessage(std::string newmessage, std::string compare) {
+  const net::PlayerInfo& sender = world().netBridge().CallSender();
+  const std::string text = Shown(newmessage, net::kMaxChatChars);
+  if (text.empty()) return;
+  // The tag claims the sender is the host: shown only when the room service agrees.
+  const std::string tag = compare == kHostTag && sender.isMasterClient ? kHostTag : "";
+  messageslist.push_back({Shown(sender.nickName, net::kMaxNameBytes) + tag + ": " + text, kLineSeconds});
+}
+
+void Chat::OnMasterClientSwitched(const net::PlayerInfo& newMaster) {
+  if (!newMaster.isLocal) return;
+  wire::Send(world().netBridge(), object(), "SendMessage",
+             {std::string(kNewMasterNotice) + world().net().NickName(), std::string(kHostTag)});
+}
+
+void Chat::OnLeftRoom() { messageslist.clear(); }
+
+DM_REGISTER_COMPONENT(Chat)
+
+}  // namespace dm

@@ -1,0 +1,85 @@
+#pragma once
+// The room chat of a map scene, drawn along the bottom of the screen. A player opens it
+// (the touch HUD's "Chat" button, which also opens the on-screen keyboard, or the T key),
+// types a line and sends it with Enter; the word filter masks forbidden words and the line
+// reaches every client of the room through the remote call "SendMessage", which shows it
+// for 30 seconds after the sender's nickname (and " (Host)" for the master client). While
+// the chat is open the local avatar's controls are off. The master client removes a player
+// from the room with "/kick " and his nickname; the room service carries the kick out.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/net/NetListener.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
+
+namespace dm {
+
+class OnScreenKeyboard;
+class RoomManager;
+
+// One line on screen and how long it stays.
+struct Messages {
+  std::string message;
+  float seconds = 0.0f;
+};
+
+template <>
+struct Codec<Messages> {
+  static std::string Assign(Messages& out, const Value& v, const ValueContext& ctx);
+  static Value Get(const Messages& in);
+  static std::string TypeName() { return "chat message"; }
+};
+
+class Chat : public Component, public net::NetListener {
+  DM_COMPONENT(Chat)
+ public:
+  static constexpr float kLineSeconds = 30.0f;
+  static constexpr const char* kHostTag = " (Host)";
+  static constexpr const char* kKickCommand = "/kick ";
+  static constexpr const char* kNewMasterNotice = "There is a new master, his name is: ";
+
+  // The world's chat: the last one created.
+  static Chat* m_chat(World& world);
+
+  std::shared_ptr<OnScreenKeyboard> ChatKeyBoard;
+  std::vector<Messages> messageslist;
+  glm::vec2 scrollPos{0.0f};
+  std::string ChatInput;
+  bool isChat = false;
+  Ref<RoomManager> rm;
+  std::vector<std::string> forbiddenwords;
+  std::vector<std::string> remplaceText;
+
+  void OnCreate() override;
+  void OnFrame() override;
+  void OnGui() override;
+
+  // Sends ChatInput with the host tag, unless it is empty.
+  void SendChatOnline(std::string master);
+  // Handler of "SendMessage"; the room service names the sender.
+  void SendMessage(std::string newmessage, std::string compare);
+  Routine ClearInput();
+
+  // Room service events.
+  void OnMasterClientSwitched(const net::PlayerInfo& newMaster) override;
+  void OnLeftRoom() override;
+
+ private:
+  void Open();
+  void Close();
+  void SendLine();
+  void HoldControls();
+  void AgeMessages(float dt);
+  void DrawMessages();
+
+  int chatHeight = 300;
+  bool created_ = false;
+};
+
+}  // namespace dm

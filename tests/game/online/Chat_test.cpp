@@ -1,0 +1,229 @@
+// The room chat: its word filter, what opening it does to the player's controls, how long a
+// line stays, what a line may contain when shown, and the line of a new master client.
+
+#include <gtest/gtest.h>
+
+#include "OnlineWorlds.h"
+#include "engine/input/Input.h"
+#include "engine/net/NetClient.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/NetBridge.h"
+#include "engine/ui/GuiCanvas.h"
+#include "game/common/PrefKeys.h"
+#include "game/online/Chat.h"
+#include "game/online/ChatFilter.h"
+#include "game/online/RoomManager.h"
+#include "game/online/WireContract.h"
+#include "game/player/FPSInputController.h"
+#include "game/player/PlayerSprint.h"
+
+namespace dm {
+namespace {
+
+using testing::OnlineWorlds;
+
+TEST(ChatFilter, MasksExactCaseEvenInsideWordsAndLaterEntriesSeeEarlierResults) {
+  const std::vector<std::string> words = {"ab", "cd", "", "zz"};
+  const std::vector<std::string> replacements = {"c", "X", "never", "zzz"};
+  struct Case {
+    const char* line;
+    const char* filtered;
+  } cases[] = {
+      {"ab", "c"},
+      {"xaby ab", "xcy c"},       // inside a longer word, every occurrence
+      {"AB Ab aB", "AB Ab aB"},   // forms not listed pass
+      {"abd", "X"},               // "ab" leaves "cd", which the next entry masks
+      {"zz", "zzz"},              // a replacement is not searched again by its own entry
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FilterWords(c.line, words, replacements), c.filtered) << c.line;
+}
+
+// A player in the offline match: one client, master of its own room, in the map "Wiki".
+class ChatAlone : public ::testing::Test {
+ protected:
+  ChatAlone() {
+    world.prefs().SetString(PrefKeys::GameMode, "Classic");
+    world.net().SetOfflineMode(true);
+    world.net().SetNickName("Uno");
+    world.net().CreateRoom("SinglePlayer");
+    EXPECT_EQ(world.scenes().LoadSceneNow("Wiki"), "");
+    Frames(2);
+    chat = Chat::m_chat(world);
+    manager = world.FindComponent<RoomManager>();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step(1.0f / 50.0f);
+  }
+  void Key(const char* key) {
+    world.input().SetKey(key, true);
+    Frames(1);
+    world.input().SetKey(key, false);
+  }
+  void Type(const std::string& text) {
+    world.input().AddText(text);
+    Frames(1);
+  }
+  void Say(const std::string& line) {
+    Key("t");
+    Frames(1);
+    Type(line);
+    Key("return");
+  }
+  bool Controls() {
+    SceneObject& avatar = *manager->playerAvatar;
+    return avatar.GetComponent<FPSInputController>()->IsActive() && avatar.GetComponent<PlayerSprint>()->IsActive();
+  }
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    for (const Messages& m : chat->messageslist) out.push_back(m.message);
+    return out;
+  }
+
+  World world;
+  Chat* chat = nullptr;
+  RoomManager* manager = nullptr;
+};
+
+TEST_F(ChatAlone, TheMapsWordListMasksItsFormsAndLetsOthersPass) {
+  ASSERT_NE(chat, nullptr);
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"MIERDA", "Uno (Host): ******"},
+      {"mIeRdA", "Uno (Host): mIeRdA"},
+      {"hijoputa", "Uno (Host): hijo****"},
+      {"COÑO y Coño", "Uno (Host): COÑO y ****"},
+      {"DREADMOORDUZED", "Uno (Host): REGENERADO"},
+      {"soy Duzed Offalad", "Uno (Host): soy Regenerado"},
+      {"Dreadmoor", "Uno (Host): *********"},
+  };
+  for (const Case& c : cases) {
+    chat->messageslist.clear();
+    Say(c.typed);
+    EXPECT_EQ(Lines(), std::vector<std::string>{c.shown}) << c.typed;
+  }
+}
+
+TEST_F(ChatAlone, WhileOpenTheChatTakesTheKeysAndThePlayerHasNoControls) {
+  ASSERT_TRUE(manager && manager->playerAvatar);
+  EXPECT_TRUE(Controls());
+  Key("t");  // the GUI pass opens the chat; from the next frame on it holds the controls
+  EXPECT_TRUE(chat->isChat);
+  Frames(1);
+  EXPECT_FALSE(Controls());
+  Type("wat");  // would be walking keys for the player
+  Key("t");     // T types its letter while the chat is open
+  Type("t");
+  EXPECT_EQ(chat->ChatInput, "watt");
+  EXPECT_FALSE(Controls());
+  // "Cancel" closes the chat, unsent, and does not open the pause menu.
+  world.input().SetButton("Cancel", true);
+  Frames(1);
+  world.input().SetButton("Cancel", false);
+  EXPECT_FALSE(chat->isChat);
+  EXPECT_FALSE(manager->isPause);
+  EXPECT_TRUE(chat->messageslist.empty());
+  Frames(1);
+  EXPECT_TRUE(Controls());
+  // With the chat shut, "Cancel" is the pause menu's again, and the pause holds the controls.
+  world.input().SetButton("Cancel", true);
+  Frames(1);
+  world.input().SetButton("Cancel", false);
+  Frames(1);
+  EXPECT_TRUE(manager->isPause);
+  EXPECT_FALSE(Controls());
+}
+
+TEST_F(ChatAlone, EnterOnAnEmptyLineClosesTheChatAndSendsNothing) {
+  Key("t");
+  Frames(1);
+  Key("return");
+  EXPECT_FALSE(chat->isChat);
+  EXPECT_TRUE(chat->messageslist.empty());
+}
+
+TEST_F(ChatAlone, ALineStaysThirtySeconds) {
+  Say("hola");
+  ASSERT_EQ(Lines(), std::vector<std::string>{"Uno (Host): hola"});
+  Frames(static_cast<int>(29.9f * 50));
+  EXPECT_EQ(chat->messageslist.size(), 1u);
+  Frames(10);
+  EXPECT_TRUE(chat->messageslist.empty());
+}
+
+TEST_F(ChatAlone, TheTouchButtonOpensTheKeyboardAndItsTextIsTheLine) {
+  world.input().SetButton("Chat", true);
+  Frames(1);
+  world.input().SetButton("Chat", false);
+  ASSERT_TRUE(chat->isChat);
+  ASSERT_TRUE(chat->ChatKeyBoard);
+  Frames(1);
+  Type("desde el teléfono");
+  EXPECT_EQ(chat->ChatInput, "desde el teléfono");
+  Key("return");  // the keyboard's own "done"
+  EXPECT_FALSE(chat->isChat);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"Uno (Host): desde el teléfono"});
+  EXPECT_FALSE(world.canvas().Keyboard()->active);
+}
+
+TEST_F(ChatAlone, TheKickOfOnesOwnNicknameLeavesTheRoom) {
+  Say("/kick Uno");
+  EXPECT_FALSE(world.net().InRoom());
+  for (int i = 0; i < 200 && world.scenes().ActiveSceneName() != "MENU"; ++i) Frames(1);
+  EXPECT_EQ(world.scenes().ActiveSceneName(), "MENU");
+}
+
+// Two players in one room over the in-process service, without the lobby.
+class ChatTogether : public ::testing::Test {
+ protected:
+  ChatTogether() : net(2) {
+    Enter(net[0], "Uno", true);
+    Enter(net[1], "Dos", false);
+    net.Frames(3);
+  }
+  void Enter(World& w, const char* nick, bool create) {
+    w.net().SetNickName(nick);
+    ASSERT_TRUE(w.net().ConnectUsingSettings("v1.5"));
+    ASSERT_TRUE(net.FramesUntil([&] { return w.net().InLobby(); }));
+    if (create)
+      w.net().CreateRoom("Room");
+    else
+      w.net().JoinRoom("Room");
+    ASSERT_TRUE(net.FramesUntil([&] { return w.net().InRoom(); }));
+    ASSERT_EQ(w.scenes().LoadSceneNow("Wiki"), "");
+  }
+  static std::vector<std::string> Lines(World& w) {
+    std::vector<std::string> out;
+    for (const Messages& m : Chat::m_chat(w)->messageslist) out.push_back(m.message);
+    return out;
+  }
+  // A "SendMessage" as any client could make it, past its own chat's checks.
+  static void Raw(World& w, const std::string& text, const std::string& tag) {
+    ASSERT_TRUE(wire::Send(w.netBridge(), Chat::m_chat(w)->object(), "SendMessage", {text, tag}));
+  }
+
+  OnlineWorlds net;
+};
+
+TEST_F(ChatTogether, ALineIsShownAsPlainTextAndOnlyTheMasterIsTaggedHost) {
+  Raw(net[1], "una\nlínea\u202E al revés", " (Host)");
+  Raw(net[1], "", "");
+  net.Frames(2);
+  Raw(net[0], "del anfitrión", " (Host)");
+  net.Frames(2);
+  const std::vector<std::string> expected = {"Dos: unalínea al revés", "Uno (Host): del anfitrión"};
+  EXPECT_EQ(Lines(net[0]), expected);
+  EXPECT_EQ(Lines(net[1]), expected);
+}
+
+TEST_F(ChatTogether, WhenTheMasterLeavesTheNewOneSaysSo) {
+  net[0].net().LeaveRoom();
+  net.Frames(3);
+  EXPECT_EQ(Lines(net[1]),
+            std::vector<std::string>{"Dos (Host): There is a new master, his name is: Dos"});
+}
+
+}  // namespace
+}  // namespace dm

@@ -1,0 +1,185 @@
+// A Massacre room: its master client plays the regenerated enemy. The creature's attack cycle
+// as every client sees it, what its owner and the others see of it, its one-strike kill, and
+// the hand-over of the role when its player leaves.
+
+#include <gtest/gtest.h>
+
+#include "OnlineWorlds.h"
+#include "engine/input/Input.h"
+#include "engine/net/NetClient.h"
+#include "engine/physics/CharacterMotor.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/NetBridge.h"
+#include "engine/ui/Image.h"
+#include "game/common/PrefKeys.h"
+#include "engine/ui/InputField.h"
+#include "game/online/Chat.h"
+#include "game/online/LobbyClassic.h"
+#include "game/online/PlayerEnemy.h"
+#include "game/online/PlayerNameGUI.h"
+#include "game/online/RoomManager.h"
+#include "game/player/PlayerHealth.h"
+
+namespace dm {
+namespace {
+
+using testing::OnlineWorlds;
+
+class Massacre : public ::testing::Test {
+ protected:
+  Massacre() : net(0) {}
+
+  // A player who enters the room through the lobby, as players do; the first one creates it.
+  World& Enter(const char* nick) {
+    World& w = net.Add();
+    w.prefs().SetString(PrefKeys::PlayerNameKey, nick);
+    EXPECT_EQ(w.scenes().LoadSceneNow("Conexion"), "");
+    EXPECT_TRUE(net.FramesUntil([&] { return w.net().InLobby(); }));
+    LobbyClassic* lobby = LobbyClassic::Instance(w);
+    if (!created_) {
+      lobby->MapName("Wiki");
+      lobby->GameMode("Massacre");
+      lobby->roomName->text = "Massacre";
+      lobby->CreateRoom();
+      created_ = true;
+    } else {
+      EXPECT_TRUE(net.FramesUntil([&] { return !lobby->rooms.empty(); }));
+      lobby->JoinRoom("Massacre");
+    }
+    EXPECT_TRUE(net.FramesUntil([&] { return w.scenes().ActiveSceneName() == "Wiki"; }));
+    net.Frames(2);
+    return w;
+  }
+  static RoomManager& Manager(World& w) { return *w.FindComponent<RoomManager>(); }
+  // The creature as this client has it: its own, or its copy of the master's.
+  static PlayerEnemy* Creature(World& w) {
+    auto all = w.FindComponents(PlayerEnemy::StaticType());
+    return all.size() == 1 ? static_cast<PlayerEnemy*>(all[0]) : nullptr;
+  }
+
+  OnlineWorlds net;
+  bool created_ = false;
+};
+
+TEST_F(Massacre, HoldingFireAttacksOnceACycleOnEveryClient) {
+  World& host = Enter("Bestia");
+  World& guest = Enter("Presa");
+  PlayerEnemy* mine = Creature(host);
+  PlayerEnemy* copy = Creature(guest);
+  ASSERT_TRUE(mine && copy);
+  ASSERT_EQ(Manager(host).playerAvatar.get(), &mine->object());
+  host.input().SetButton("Fire1", true);
+  std::vector<float> starts;  // when the guest's copy began each attack
+  bool was = false;
+  for (float t = 0.0f; t < 2.5f * mine->timeattack; t += OnlineWorlds::kFrame) {
+    net.Frames(1);
+    if (copy->onattack && !was) starts.push_back(t);
+    was = copy->onattack;
+  }
+  host.input().SetButton("Fire1", false);
+  ASSERT_EQ(starts.size(), 3u);
+  for (size_t i = 1; i < starts.size(); ++i)
+    EXPECT_NEAR(starts[i] - starts[i - 1], mine->timeattack, 2.5f * OnlineWorlds::kFrame);
+  net.Seconds(mine->timeattack + 0.2f);
+  EXPECT_FALSE(copy->onattack);
+  EXPECT_FALSE(mine->attacked);
+}
+
+TEST_F(Massacre, ItsOwnerSeesByItsLightWithoutBodyOrNameTagsTheOthersSeeItsScream) {
+  World& host = Enter("Bestia");
+  World& guest = Enter("Presa");
+  net.Frames(2);
+  PlayerEnemy* mine = Creature(host);
+  PlayerEnemy* copy = Creature(guest);
+  ASSERT_TRUE(mine && copy);
+  EXPECT_TRUE(mine->luz->IsEnabled());
+  EXPECT_FALSE(mine->scream->ActiveSelf());
+  EXPECT_FALSE(mine->allcustoms[0]->IsEnabled());
+  for (Component* tag : host.FindComponents(PlayerNameGUI::StaticType())) EXPECT_FALSE(tag->IsEnabled());
+  EXPECT_FALSE(copy->luz->IsEnabled());
+  EXPECT_TRUE(copy->scream->ActiveSelf());
+  EXPECT_TRUE(copy->allcustoms[0]->IsEnabled());
+}
+
+TEST_F(Massacre, RunningMultipliesItsSpeedsAndTurnsTheRunButtonRed) {
+  World& host = Enter("Bestia");
+  PlayerEnemy* mine = Creature(host);
+  ASSERT_TRUE(mine && mine->motor && mine->runB);
+  EXPECT_FLOAT_EQ(mine->motor->maxForwardSpeed, mine->walkspeed);
+  host.input().SetButton("Sprint", true);
+  net.Frames(1);
+  host.input().SetButton("Sprint", false);
+  net.Frames(1);
+  EXPECT_TRUE(mine->isRun);
+  EXPECT_FLOAT_EQ(mine->motor->maxForwardSpeed, mine->multiplier * mine->walkspeed);
+  EXPECT_FLOAT_EQ(mine->motor->maxSidewaysSpeed, mine->multiplier * mine->backwardsspeed);
+  EXPECT_EQ(mine->runB->color, Color(1, 0, 0, 1));
+}
+
+TEST_F(Massacre, WhilePausedItNeitherAttacksNorIsSteered) {
+  World& host = Enter("Bestia");
+  PlayerEnemy* mine = Creature(host);
+  Manager(host).isPause = true;
+  host.input().SetButton("Fire1", true);
+  net.Frames(5);
+  EXPECT_FALSE(mine->attacked);
+  EXPECT_FALSE(mine->IsActive());
+  EXPECT_FALSE(mine->motor->canControl);
+  Manager(host).isPause = false;
+  net.Frames(2);
+  EXPECT_TRUE(mine->attacked);
+}
+
+TEST_F(Massacre, OneStrikeKillsAPlayerAndNothingHurtsTheCreature) {
+  World& host = Enter("Bestia");
+  World& guest = Enter("Presa");
+  net.Frames(2);
+  PlayerEnemy* copy = Creature(guest);
+  SceneObject* prey = Manager(guest).playerAvatar.get();
+  ASSERT_TRUE(copy && prey);
+  EXPECT_EQ(copy->GetComponent<PlayerHealth>(), nullptr);
+  // The prey stands right in front of the creature, which strikes.
+  prey->SetPosition(copy->object().Position() + copy->object().Forward() * 1.2f);
+  host.input().SetButton("Fire1", true);
+  net.Frames(3);
+  host.input().SetButton("Fire1", false);
+  ASSERT_TRUE(net.FramesUntil([&] { return !Manager(guest).playerAvatar; }, 100)) << "the prey dies";
+  EXPECT_NE(guest.FindObject("Saw Pogrel"), nullptr) << "killed by the creature's strike";
+  EXPECT_NE(Creature(host), nullptr);
+}
+
+TEST_F(Massacre, WhenTheCreaturesPlayerLeavesTheNewMasterBecomesIt) {
+  World& host = Enter("Bestia");
+  World& second = Enter("Dos");
+  World& third = Enter("Tres");
+  const int32_t newMaster = second.net().LocalPlayer().actorNumber;
+  auto creatureOf = [&](World& w) {
+    PlayerEnemy* c = Creature(w);
+    return c && w.net().OwnerOf(c->object().viewId) == newMaster ? c : nullptr;
+  };
+  host.net().LeaveRoom();
+  // Within a physics step of the hand-over; the old creature has gone with its player.
+  ASSERT_TRUE(net.FramesUntil([&] { return creatureOf(second) && creatureOf(third); }, 5));
+  PlayerEnemy* creature = Creature(second);
+  EXPECT_EQ(Manager(second).playerAvatar.get(), &creature->object());
+  EXPECT_EQ(second.FindObjectsWithTag("Player").size(), 1u) << "his own Player is gone; the third's stays";
+  EXPECT_FALSE(third.netBridge().IsMine(Creature(third)->object()));
+  net.Frames(2);
+  EXPECT_EQ(Chat::m_chat(third)->messageslist.back().message,
+            "Dos (Host): There is a new master, his name is: Dos");
+  // A late joiner finds that one creature, the new master's, and the third's tag.
+  World& late = Enter("Cuatro");
+  net.Frames(2);
+  PlayerEnemy* seen = Creature(late);
+  ASSERT_NE(seen, nullptr);
+  EXPECT_EQ(late.net().OwnerOf(seen->object().viewId), newMaster);
+  std::vector<std::string> tags;
+  for (Component* c : late.FindComponents(PlayerNameGUI::StaticType()))
+    if (c->IsEnabled()) tags.push_back(static_cast<PlayerNameGUI*>(c)->pname);
+  EXPECT_EQ(tags, std::vector<std::string>{"Tres"});
+}
+
+}  // namespace
+}  // namespace dm

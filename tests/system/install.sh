@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# `cmake --install` into a temporary prefix places both programs, the assets, the desktop
+# entry, the icon, the server's unit and settings; the installed game runs from another
+# folder, also after the whole prefix has moved, finding its assets beside itself.
+set -u
+build=$1 probe=$2 work=$3
+rm -rf "$work" && mkdir -p "$work/elsewhere"
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install failed"; }
+for f in bin/dreadmoor bin/dreadmoor-server share/dreadmoor/assets/scenes.json share/applications/dreadmoor.desktop \
+         share/icons/hicolor/64x64/apps/dreadmoor.png lib/systemd/system/dreadmoor-server.service \
+         etc/dreadmoor/server.conf; do
+  [ -e "$work/prefix/$f" ] || fail "not installed: $f"
+done
+grep -q "^ExecStart=$work/prefix/bin/dreadmoor-server --config $work/prefix/etc/dreadmoor/server.conf$" \
+  "$work/prefix/lib/systemd/system/dreadmoor-server.service" || fail "the unit does not run the installed server"
+
+mv "$work/prefix" "$work/moved"
+cd "$work/elsewhere"
+env -u DREADMOOR_ASSETS "$work/moved/bin/dreadmoor" --headless --fresh-prefs --prefs prefs.json --log game.log \
+  --script "$probe" > run.log 2>&1; rc=$?
+cat run.log
+[ "$rc" -eq 0 ] || fail "the installed game failed ($rc)"
+grep -q "^dreadmoor: assets from $work/moved/share/dreadmoor/assets$" run.log || fail "the assets did not come from the prefix"
+
+# The sample settings are the server's own: it starts with them.
+"$work/moved/bin/dreadmoor-server" --config "$work/moved/etc/dreadmoor/server.conf" --port 0 --bind 127.0.0.1 \
+  > server.log 2>&1 & pid=$!
+for _ in $(seq 50); do grep -q "Listening on UDP port" server.log && break; sleep 0.1; done
+kill "$pid"; wait "$pid"; rc=$?
+cat server.log
+grep -q "Listening on UDP port" server.log || fail "the server did not start with the sample settings"
+[ "$rc" -eq 0 ] || fail "the server stopped with status $rc"
+echo "install: all good"

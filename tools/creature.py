@@ -1,0 +1,74 @@
+"""The regenerated player, "PlayerEnemy": the creature the master client of a Massacre room
+becomes. A tall body that its owner never sees, a spot light only its owner sees, a scream
+object only the others see, and an attack volume that the attack state sweeps forward: one
+strike kills (the lobby's tips promise it). No health and no hit colliders: nothing hurts it."""
+
+from levelkit import LAYER_ENEMY_ATTACK, component, obj, ref, write_animator
+
+ROOT = "PlayerEnemy"
+# Where the attack volume rests (inside the body) and how far a strike carries it.
+VOLUME_REST = [0, 1.2, 0.0]
+VOLUME_STRIKE = [0, 1.2, 1.6]
+ATTACK_SECONDS = 1.0
+# Walking, backward and sideways speeds, and what running multiplies them by: faster than any
+# player (7 forward, 3 back and sideways), and much faster when it runs.
+WALK_SPEED = 8.0
+BACKWARDS_SPEED = 5.0
+RUN_MULTIPLIER = 1.75
+
+ANIMATOR = {
+    "defaultState": "Idle",
+    "states": [
+        {"name": "Idle", "length": 1.0, "loop": True},
+        {"name": "Walk", "length": 1.0, "loop": True},
+        # One strike per attack: out, hold, back.
+        {"name": "Attack", "length": ATTACK_SECONDS, "loop": False, "tracks": [
+            {"path": "AttackVolume", "position": [
+                [0.0] + VOLUME_REST, [0.25] + VOLUME_STRIKE, [0.6] + VOLUME_STRIKE, [ATTACK_SECONDS] + VOLUME_REST]}]},
+    ],
+    "transitions": [
+        {"from": "any", "to": "Attack", "when": {"Attack": True}},
+        {"from": "any", "to": "Walk", "when": {"Walk": True}},
+        {"from": "any", "to": "Idle", "when": {"Idle": True}},
+    ],
+}
+
+
+def creature(footsteps):
+    """The template's root; `footsteps` pairs ground tags with footstep clips."""
+    return obj(ROOT,
+               component("PlayerEnemy", npc=ref(ROOT + "/Body"), timeattack=ATTACK_SECONDS,
+                         allcustoms=[ref(ROOT + "/Body")], luz=ref(ROOT + "/Camera/Light"),
+                         scream=ref(ROOT + "/Scream"), motor=ref(ROOT), walkspeed=WALK_SPEED,
+                         backwardsspeed=BACKWARDS_SPEED, multiplier=RUN_MULTIPLIER,
+                         footsteps=ref(ROOT + "/FootSteps"), Sounds=[c for _, c in footsteps],
+                         tags=[t for t, _ in footsteps]),
+               component("CharacterController", height=2.2, radius=0.45),
+               component("CharacterMotor", enabled=False, maxForwardSpeed=WALK_SPEED,
+                         maxSidewaysSpeed=BACKWARDS_SPEED, maxBackwardsSpeed=BACKWARDS_SPEED),
+               component("FPSInputController", enabled=False),
+               component("TouchPadTest"),
+               component("MouseLookRecoil", enabled=False, character=ref(ROOT), cam=ref(ROOT + "/Camera"),
+                         touchpad=ref(ROOT)),
+               component("CharacterMotorHeadBob", enabled=False, type2=0, player=0, frequency=1.2,
+                         proportion=0.03, multiplier=1.5, main=ref(ROOT + "/Camera")),
+               tag="NPC", children=[
+                   obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.9, 0), children=[
+                       obj("Light", component("Light", kind=2, intensity=1.4, range=30.0, spotAngle=70.0,
+                                              color=[1.0, 0.55, 0.55, 1.0])),
+                   ]),
+                   obj("Body", component("Animator", runtimeAnimatorController=ROOT),
+                       component("MeshRenderer", mesh="capsule", size=[0.9, 2.2, 0.9], center=[0, 1.1, 0]),
+                       children=[
+                           obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.7),
+                               component("AttackObj", allDamages=[100.0, 100.0, 100.0], deadtypes=1),
+                               position=VOLUME_REST, layer=LAYER_ENEMY_ATTACK),
+                       ]),
+                   obj("FootSteps", component("AudioSource", playOnAwake=False, loop=True, spatialBlend=1.0),
+                       position=(0, 0.1, 0)),
+                   obj("Scream", active=False, position=(0, 2.0, 0)),
+               ])
+
+
+def write_creature_animator():
+    write_animator(ROOT, ANIMATOR)

@@ -1,0 +1,394 @@
+#!/usr/bin/env python3
+"""Writes the campaign scene "Campaña": a road north from the default start, walled on both
+sides, with the trigger volumes of the story along it in the order the player walks into them,
+the campaign player with his HUD, the campaign manager, the companion Zizedor and the escorted
+pogrel Duzed, zombie spawn points, two crawlers, a camp fire, a door and the keys of the gate.
+Also the templates and animators only the campaign uses."""
+
+import json
+import os
+
+from levelkit import ASSETS, component, label, obj, ref, write_animator, write_scene, write_template
+from make_weapons import campaign_equipment
+from pogrels import regenerated_pogrel
+
+# The road runs north (+z) from the player's default start, which is the centre of his body:
+# the ground's top is a metre below it.
+X = 436.38
+START = (X, 3.17, 57.93)
+ZIZEDOR_START = (443.6963, 4.06, 68.5717)
+GROUND_TOP = 2.17
+ROAD_HALF_WIDTH = 12
+ROAD_FROM, ROAD_TO = 40, 320
+
+
+def at(z, dx=0.0, dy=0.0):
+    return (round(X + dx, 4), round(GROUND_TOP + dy, 4), z)
+
+
+def text_pair(spanish, english):
+    return [spanish, english]
+
+
+def dialogue(lines):
+    return {"sentences": lines}
+
+
+# ----- Animators and templates ------------------------------------------------------------------
+
+write_animator("Fade", {
+    "defaultState": "Clear",
+    "states": [{"name": "Clear", "length": 1.0, "loop": True}, {"name": "FadeIn", "length": 1.5, "loop": False}],
+    "transitions": [],
+})
+
+# The door's panel rises out of the way while the door is open and drops back when it closes.
+PANEL_DOWN, PANEL_UP = [0, 2, 0], [0, 6, 0]
+write_animator("Door", {
+    "defaultState": "Closed",
+    "states": [
+        {"name": "Closed", "length": 0.3},
+        {"name": "Open", "length": 0.3, "loop": False, "tracks": [{"path": "Panel", "position": [
+            [0.0] + PANEL_DOWN, [0.3] + PANEL_UP]}]},
+    ],
+    "transitions": [
+        {"from": "any", "to": "Open", "when": {"open": True}},
+        {"from": "any", "to": "Closed", "when": {"close": True}},
+    ],
+})
+
+write_animator("Zizedor", {
+    "defaultState": "Idle",
+    "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Walk", "length": 1.0, "loop": True},
+               {"name": "Run", "length": 0.6, "loop": True}, {"name": "Attack", "length": 1.2, "loop": True}],
+    "transitions": [
+        {"from": "any", "to": "Attack", "when": {"Attack": True}},
+        {"from": "any", "to": "Run", "when": {"Run": True}},
+        {"from": "any", "to": "Walk", "when": {"Walk": True}},
+        {"from": "any", "to": "Idle", "when": {"Idle": True}},
+    ],
+})
+
+
+def zombie2_template():
+    """The campaign zombie under the tag "Zombie2", for the companion's second fight."""
+    with open(os.path.join(ASSETS, "templates", "PogrelZombieOffline.json"), encoding="utf-8") as f:
+        body = json.load(f)
+    body["id"] = body["name"]  # the body's own references name it by its first name
+    body["name"] = "PogrelZombie2"
+    body["tag"] = "Zombie2"
+    return body
+
+
+write_template("PogrelZombieOffline2", zombie2_template())
+
+# ----- The player and his HUD -------------------------------------------------------------------
+
+HURT_SOUNDS = ["hurt1", "hurt2", "hurt3"]
+FOOTSTEPS = [("Terrain", "footstep_dirt"), ("Untagged", "footstep_concrete")]
+
+
+def quiet_source(**fields):
+    return component("AudioSource", playOnAwake=False, **fields)
+
+
+def player():
+    rig, flashlight = campaign_equipment("Player", "Camera")
+    # The footsteps stay at child index 2, where the control set looks for them.
+    return obj("Player", flashlight,
+               component("PlayerHealthOffline", blur=ref("Player/Camera"), main=ref("Player/Camera"),
+                         deathCamera="Dead", posSpawncameradeath=ref("Player/DeathCameraPoint"),
+                         damage=HURT_SOUNDS, damagesound=ref("Player"), retrybutton=ref("HUD/Retry"),
+                         losertext=ref("HUD/LoserText")),
+               quiet_source(),
+               component("CharacterController", height=2.0, radius=0.4),
+               component("CharacterMotor", maxForwardSpeed=6.0, maxSidewaysSpeed=3.0, maxBackwardsSpeed=3.0),
+               component("FPSOffline", motor=ref("Player"), jumpsound=["jump1", "jump2"],
+                         jumpsource=ref("Player/Jump")),
+               component("PlayerSprintOffline", motor=ref("Player"), agitationplayer=ref("Player/Breath"),
+                         agitation="breath", gapsplayer=ref("Player/Gasp"), gaps="gasp",
+                         allStaminas=[20.0, 15.0, 10.0]),
+               component("TouchPadTest"),
+               component("MouseLookRecoil", character=ref("Player"), cam=ref("Player/Camera"),
+                         touchpad=ref("Player")),
+               component("CharacterMotorHeadBob", type2=1, player=0, frequency=1.6, proportion=0.02,
+                         multiplier=1.5, main=ref("Player/Camera")),
+               tag="Player", position=START, children=[
+                   obj("Camera", component("Camera", nearClipPlane=0.05), component("ScreenBlur", enabled=False),
+                       component("PostProcessing", profile="pp_full_night"),
+                       component("LegacyAnimation", clips=["blurattackanim", "defaultattack"],
+                                 playAutomatically=False),
+                       tag="MainCamera", position=(0, 1.6, 0), children=rig),
+                   obj("DeathCameraPoint", position=(0, 2.5, -3)),
+                   obj("FootSteps", quiet_source(loop=True),
+                       component("FootStepSoundManager", type=1, motor=ref("Player"), playerStatsOffline=ref("Player"),
+                                 tags=[t for t, _ in FOOTSTEPS], Sounds=[c for _, c in FOOTSTEPS])),
+                   obj("Breath", quiet_source(loop=True)),
+                   obj("Gasp", quiet_source(loop=True)),
+                   obj("Jump", quiet_source()),
+               ])
+
+
+GET_BUTTON = "HUD/Press E To Get/GetButton"
+
+# One marker per stage of the road; the triggers switch them as the story moves on.
+MARKERS = [("MarkerRoad", "GoalRoad", True), ("MarkerKey1", "Key1", False), ("MarkerKey2", "Key2", False),
+           ("MarkerVillage", "GoalVillage", False)]
+
+
+def hud():
+    return obj("HUD", children=[
+        label("Health", "Vida: 100"),
+        obj("Stats", component("LegacyAnimation", clips=["Open", "close"], playAutomatically=False),
+            children=[label("StatsText", "")]),
+        obj("BT_Slider", component("Slider", value=1.0)),
+        label("Batteries", "0"),
+        obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
+        obj("Press E To Get", component("PressEtoGet", getButton=ref(GET_BUTTON)), children=[
+            label("GetButton", "Presiona E / Press E", active=False)]),
+        label("Ammo", "0"),
+        label("9mm", "9mm"),
+        label("ObjetiveText", ""),
+        label("DialogueText", ""),
+        label("SaveText", ""),
+        obj("DistanceSlider", component("Slider", value=0.0, maxValue=60.0), active=False),
+        label("DistanceText", "", active=False),
+        obj("DuzedSlider", component("Slider", value=0.0, maxValue=60.0), active=False),
+        label("DuzedText", "", active=False),
+        label("LoserText", ""),
+        obj("Retry", component("Button"), active=False),
+        obj("Fade", component("Image", sprite="fade", color=[0, 0, 0, 0]),
+            component("Animator", runtimeAnimatorController="Fade")),
+        *[obj(name, component("Image", sprite="marker"), component("Localization", target=ref(goal),
+                                                                   clampBorderSize=[50, 50]),
+              active=shown) for name, goal, shown in MARKERS],
+    ])
+
+
+# ----- The companion, the escorted pogrel and the crawlers --------------------------------------
+
+def zizedor():
+    return obj("Zizedor",
+               component("NavAgent", speed=5.5, angularSpeed=360.0, acceleration=12.0),
+               component("ZizedorIA", anim=ref("Zizedor"), isActive=False, zombietag="Zombie",
+                         positionsName="ZizedorPosition", blood="Blood", range=2, damage=50, attacktime=0.5,
+                         attackendtime=0.7, direction=ref("Zizedor/Hand"), allSpeed=[5.5, 6.0, 6.5]),
+               component("Animator", runtimeAnimatorController="Zizedor"),
+               component("DistanceManager", type=0, MaxDistance=60.0, sliderdistance=ref("HUD/DistanceSlider"),
+                         text=ref("HUD/DistanceText"), loser=ref("HUD/LoserText"), target=ref("Player")),
+               tag="NPC", position=ZIZEDOR_START, children=[obj("Hand", position=(0, 1.1, 0.3))])
+
+
+def duzed():
+    body = regenerated_pogrel("Duzed", "PogrelRegenerateIAOffline", True, isActive=False, playertag="Zombie2")
+    body["components"][1]["fields"]["allSpeed"] = [4.0, 4.5, 5.0]
+    body["components"].append(component("DistanceManager", type=1, MaxDistance=60.0, MinDistance=3.0,
+                                         sliderdistance=ref("HUD/DuzedSlider"), text=ref("HUD/DuzedText"),
+                                         loser=ref("HUD/LoserText"), target=ref("Player")))
+    body["active"] = False
+    body["position"] = list(at(230, dx=-4))
+    return body
+
+
+def crawler(name, position, chasedistance):
+    return obj(name,
+               component("NavAgent", speed=2.0, angularSpeed=180.0, acceleration=8.0),
+               component("LegacyAnimation", clips=["zurk_rest", "zurk_crawl", "zurk_death"],
+                         playAutomatically=False),
+               component("ZurkCrawler", nav=ref(name), model=ref(name), speed=2.0, player=ref("Player"),
+                         chasedistance=chasedistance, health=6.0, maxHealth=6.0, craw="zurk_crawl", death="zurk_death", attack1=ref(name + "/Claw1"), attack2=ref(name + "/Claw2"), **{"def": "zurk_rest"}),
+               position=position, children=[
+                   obj("Claw1", component("SphereCollider", isTrigger=True, radius=0.5),
+                       component("AttackObj", allDamages=[5.0, 8.0, 12.0], deadtypes=2, Offline=True),
+                       position=(-0.3, 0.3, 0.8)),
+                   obj("Claw2", component("SphereCollider", isTrigger=True, radius=0.5),
+                       component("AttackObj", allDamages=[5.0, 8.0, 12.0], deadtypes=2, Offline=True),
+                       position=(0.3, 0.3, 0.8)),
+               ])
+
+
+# ----- The triggers, in the order the player meets them ----------------------------------------
+
+TRIGGER_SIZE = [2 * ROAD_HALF_WIDTH, 6, 2]
+MANAGER = "CampaignManager"
+
+
+def volume(name, z, *components, active=True, size=TRIGGER_SIZE):
+    return obj(name, component("BoxCollider", isTrigger=True, size=size), *components,
+               position=at(z, dy=2), active=active)
+
+
+def act(kind, **fields):
+    return component("TriggerAct", actions=kind, colTag="Player", **fields)
+
+
+SAVE, FADE, DIALOGUE, OBJETIVE, SPAWN, ACTIVE, DEACTIVE, CUSTSCENE, USENPC, USEZIZEDOR, END, MUSIC, \
+    ZURKCHASE, COLLECT, ACTIVE_V2, DEACTIVE_V2 = range(16)
+
+triggers = [
+    # The manager switches the first one on for a new campaign; a resumed one starts past it.
+    volume("T_FirstObjetive", 62, act(OBJETIVE, objetive={
+        "label": ref("HUD/ObjetiveText"), "deactiveTime": 6.0,
+        "objetivetext": text_pair("Sigue el camino y encuentra a Zizedor", "Follow the road and find Zizedor")}),
+        active=False),
+    volume("T_Save", 70, act(SAVE, curTrigger=1, manager=ref(MANAGER), saveText=ref("HUD/SaveText"))),
+    volume("T_Greeting", 78, act(DIALOGUE, dialogueAction={
+        "smooth": 1.0,
+        "spanish": dialogue(["Zizedor: ¡Por fin llegas!", "Zizedor: Los pogrels han tomado el pueblo. Sígueme."]),
+        "english": dialogue(["Zizedor: There you are at last!", "Zizedor: The pogrels have taken the village. Follow me."])})),
+    volume("T_ZizedorWakes", 86, act(USEZIZEDOR, useZizedor={
+        "Zizedor": ref("Zizedor"), "isActive": True, "useIA": True, "useTime": True, "time": 3.0,
+        "resetpos": True, "useDistance": True, "distance": ref("Zizedor")})),
+    volume("T_TenseMusic", 94, act(MUSIC, useMusic={"source": ref("Music"), "newClip": "ambience_bloody"})),
+    volume("T_Fade", 102, act(FADE, activeFade={"fade": ref("HUD/Fade"), "fadein": True})),
+    volume("T_ZombiesWarning", 110, component("TriggerAct_Objetive", colTag="Player", label=ref("HUD/ObjetiveText"),
+                                                useTime=True, time=1.0, deactiveTime=6.0,
+                                                objetivetext=text_pair("Cuidado: se acercan zombis",
+                                                                       "Careful: zombies are coming"))),
+    volume("T_FirstZombies", 118, act(SPAWN, spawnZombie=True, zombieSpawn={
+        "zombie": "PogrelZombieOffline", "npcMax": 2})),
+    volume("T_Lamps", 126, act(ACTIVE, activeAction={"target": [ref("Lamp1"), ref("Lamp2")]})),
+    volume("T_OpenBarrier", 134, act(DEACTIVE, deactiveAction={"target": [ref("Barrier")]})),
+    volume("T_Campfire", 142, act(ACTIVE_V2, activeActionV2={"target": [ref("Campfire")], "time": 2.0})),
+    volume("T_LampOut", 150, act(DEACTIVE_V2, deactiveActionV2={"target": [ref("Lamp1"), ref("HUD/MarkerRoad")],
+                                                                   "time": 1.0})),
+    volume("T_KeySign", 158, component("TriggerAct_ActiveObj", activeObjs=[ref("KeySign"), ref("HUD/MarkerKey1")])),
+    volume("T_Key1", 166, act(COLLECT, collectObjetive={"obj": ref("Key1")})),
+    volume("T_Key2", 178, component("TriggerAct_CollectObjetive", colTag="Player", useTime=True, time=1.0,
+                                    obj=ref("Key2"))),
+    volume("T_SignDown", 200, component("TriggerAct_DeactiveObj", deactiveObjs=[ref("KeySign")])),
+    volume("T_ZizedorSecondFight", 216, component(
+        "TriggerAct_UseZizedor", Zizedor=ref("Zizedor"), isObjActive=True, useIA=True, useDistance=False,
+        distance=ref("Zizedor"), updatedistancemin=True, updatezombietag=True)),
+    volume("T_DuzedJoins", 224, act(USENPC, useNPC={
+        "npc": ref("Duzed"), "ActiveObj": True, "teleport": True, "position": ref("DuzedStart"),
+        "isActive": True, "useDistance": True, "resetpos": True})),
+    volume("T_DuzedHunts", 232, component(
+        "TriggerAct_UseNPC", npc=ref("Duzed"), isObjActive=True, UseIA=True, useTime=True, time=2.0,
+        useDistance=True, updateplayertag=True, playertag="Zombie2")),
+    volume("T_SecondZombies", 240, component("TriggerAct_ZombieSpawn", zombie="PogrelZombieOffline2", npcMax=2)),
+    volume("T_Zurk1", 248, act(ZURKCHASE, useZurk={"zurk": ref("Zurk1")})),
+    volume("T_Zurk2", 256, component("TriggerAct_UseZurk", colTag="Player", zurk=ref("Zurk2"))),
+    volume("T_CalmMusic", 264, component("TriggerAct_UseMusic", source=ref("Music"), newClip="ambience_night")),
+    volume("T_DuzedTalks", 272, component("TriggerAct_Dialogue", colTag="Player", smooth=1.0,
+                                          spanish=dialogue(["Duzed: Grrr... el pueblo está cerca."]),
+                                          english=dialogue(["Duzed: Grrr... the village is near."]))),
+    volume("T_Cutscene", 280, act(CUSTSCENE, manager=ref(MANAGER), custScene={
+        "isCustScene": True, "disablePlayer": True, "useCamAnim": True, "camAnim": ref("CutsceneCamera"),
+        "secondsWaitAnim": 3.0})),
+    volume("T_LastObjetive", 288, act(OBJETIVE, objetive={
+        "label": ref("HUD/ObjetiveText"), "useTime": True, "time": 0.5, "deactiveTime": 8.0,
+        "objetivetext": text_pair("Sigue a Duzed hasta el pueblo", "Follow Duzed to the village")})),
+    volume("T_End", 296, act(END)),
+]
+
+# ----- The road and what stands on it ----------------------------------------------------------
+
+
+def road():
+    length = ROAD_TO - ROAD_FROM
+    middle = (ROAD_FROM + ROAD_TO) / 2
+    walls = [obj("WallWest", component("BoxCollider", size=[1, 4, length]), tag="Terrain",
+                 position=at(middle, dx=-ROAD_HALF_WIDTH - 0.5, dy=2)),
+             obj("WallEast", component("BoxCollider", size=[1, 4, length]), tag="Terrain",
+                 position=at(middle, dx=ROAD_HALF_WIDTH + 0.5, dy=2)),
+             obj("WallSouth", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), tag="Terrain",
+                 position=at(ROAD_FROM - 0.5, dy=2)),
+             obj("WallNorth", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), tag="Terrain",
+                 position=at(ROAD_TO + 0.5, dy=2))]
+    return [
+        obj("Ground", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH + 2, 1, length]), component("NavStatic"),
+            tag="Terrain", position=at(middle, dy=-0.5)),
+        obj("Walls", component("NavStatic", walkable=False), children=walls),
+    ]
+
+
+def key(name, z, prompt_awake):
+    """A key of the gate, dormant until its trigger wakes it. A trigger that wakes it at once
+    also wakes its prompt; one that wakes it later leaves the prompt as the level has it."""
+    return obj(name, component("SphereCollider", enabled=False, isTrigger=True, radius=1.5),
+               component("PressEtoGet", enabled=prompt_awake, getButton=ref(GET_BUTTON)),
+               component("CollectObject", enabled=False, press=ref(name), objs=True,
+                         activeObjs=[ref("HUD/MarkerKey2" if name == "Key1" else "HUD/MarkerVillage")],
+                         deactiveObjs=[ref("HUD/Marker" + name)], useObjetiveManager=True, man=ref("KeyCounter")),
+               position=at(z, dy=0.5))
+
+
+def gate():
+    # Solid until both keys are in; the counter then takes it away and shows the open gate.
+    return [
+        obj("Gate", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), position=at(194, dy=2)),
+        obj("GateOpen", active=False, position=at(194, dx=-ROAD_HALF_WIDTH + 1)),
+        obj("KeyCounter", component("ObjetiveManagerOffline", maxObjetives=2, Objs=True,
+                                    activeObjs=[ref("GateOpen")], deactiveObjs=[ref("Gate")])),
+    ]
+
+
+def door():
+    # The sensor reaches well before the panel, so the panel is up before the player gets there.
+    return obj("Door", component("Animator", runtimeAnimatorController="Door"), position=at(208), children=[
+        obj("Panel", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 0.5]), position=PANEL_DOWN),
+        obj("Sensor", component("BoxCollider", isTrigger=True, size=[2 * ROAD_HALF_WIDTH, 6, 12]),
+            component("DoorTrigger", anim=ref("Door")), position=(0, 3, 0)),
+    ])
+
+
+def lamp(name, z, dx):
+    return obj(name, component("Light", kind=1, intensity=1.2, range=12.0), active=False, position=at(z, dx=dx, dy=3))
+
+
+# The companion's route and the escorted pogrel's, each walked in this order.
+ZIZEDOR_ROUTE = [100, 160, 220, 290]
+DUZED_ROUTE = [250, 310]
+# The zombies' wander points along the road, and their spawn points: the first two for the first
+# spawn trigger, the last two (found after them) for the second.
+WANDER = [130, 170, 250, 280]
+ZSPAWNS = [(-9, 150), (9, 150), (-9, 265), (9, 265)]
+
+objects = [
+    obj("Moon", component("Light", kind=0, intensity=0.25, color=[0.6, 0.7, 1.0, 1.0]), rotation=(50, -30, 0)),
+    obj(MANAGER, component("CustSceneManager", player=ref("Player"), zizedor=ref("Zizedor"),
+                           hands=ref("Player/Camera/Hands"), mouse1=ref("Player"), flashlight=ref("Player"),
+                           colt45=ref("Player/Camera/Hands/Police9mm"),
+                           allTriggers=[ref("T_FirstObjetive"), ref("T_Save")])),
+    obj("DialogueManager", component("DialogueManager", dialogueText=ref("HUD/DialogueText"))),
+    obj("Music", component("AudioSource", clip="ambience_night", loop=True, volume=0.6)),
+    obj("CutsceneCamera", component("Camera", depth=2), component("PostProcessing", profile="pp_full_night"),
+        active=False, position=at(284, dx=-8, dy=4), rotation=(20, 60, 0)),
+    # The stored post-processing quality and maximum optimisation reach both cameras as the level starts.
+    obj("GraphicsSettings",
+        component("ProfilePPS", main=ref("Player/Camera"), second=ref("CutsceneCamera"),
+                  campaign="pp_full_night", campaignlite="pp_lite_night"),
+        component("OptimizacionMaximaOffline", cams=[ref("Player/Camera"), ref("CutsceneCamera")])),
+    *road(),
+    player(),
+    hud(),
+    zizedor(),
+    duzed(),
+    obj("DuzedStart", position=at(232, dx=-3)),
+    *[obj("ZizedorPosition%d" % (i + 1), tag="ZizedorPosition", position=at(z, dx=4)) for i, z in enumerate(ZIZEDOR_ROUTE)],
+    *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=at(z, dx=-3)) for i, z in enumerate(DUZED_ROUTE)],
+    *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=at(z, dx=6 if i % 2 else -6)) for i, z in enumerate(WANDER)],
+    *[obj("ZSpawn%d" % (i + 1), tag="ZSpawn1", position=at(z, dx=dx)) for i, (dx, z) in enumerate(ZSPAWNS)],
+    obj("Barrier", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), position=at(140, dy=2)),
+    lamp("Lamp1", 128, -8),
+    lamp("Lamp2", 128, 8),
+    obj("Campfire", active=False, position=at(146, dx=-8), children=[
+        obj("Flame", component("Light", kind=1, intensity=1.5, range=8.0), component("Fire", NewColorFire=[1.0, 0.6, 0.2, 1.0],
+                                                                                     ismove=True),
+            position=(0, 1, 0)),
+    ]),
+    obj("KeySign", active=False, position=at(162, dx=-10)),
+    key("Key1", 172, False),
+    key("Key2", 186, True),
+    *gate(),
+    door(),
+    crawler("Zurk1", at(258, dx=-8), 10.0),
+    crawler("Zurk2", at(268, dx=8), 10.0),
+    obj("GoalRoad", position=at(160)),
+    obj("GoalVillage", position=at(310)),
+    *triggers,
+]
+
+write_scene("Campaña", "Campana.json", objects, {"fog": True, "fogColor": "#0b1020", "fogDensity": 0.04,
+                                                 "skybox": "sky_night"})
