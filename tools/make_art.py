@@ -201,7 +201,7 @@ MATERIALS = [
     {"name": "battery", "color": "#2a6a3a", "emissive": "#06140a"},
     {"name": "ammo_box", "color": "#6a5a2a"},
     {"name": "lamp_glass", "color": "#fff4d0", "emissive": "#fff0c0", "unlit": True},
-    {"name": "moon", "color": "#dfe6ff", "unlit": True},
+    {"name": "moon", "color": "#dfe6ff", "emissive": "#202430", "unlit": True},
     {"name": "fire", "color": "#ff8a20", "emissive": "#ff6010", "unlit": True},
 ]
 

@@ -115,6 +115,7 @@ def player():
                          multiplier=1.5, main=ref("Player/Camera")),
                tag="Player", position=START, children=[
                    obj("Camera", component("Camera", nearClipPlane=0.05), component("ScreenBlur", enabled=False),
+                       component("PostProcessing", profile="pp_full_night"),
                        component("LegacyAnimation", clips=["blurattackanim", "defaultattack"],
                                  playAutomatically=False),
                        tag="MainCamera", position=(0, 1.6, 0), children=rig),
@@ -256,6 +257,8 @@ triggers = [
     volume("T_Key2", 178, component("TriggerAct_CollectObjetive", colTag="Player", useTime=True, time=1.0,
                                     obj=ref("Key2"))),
     volume("T_SignDown", 200, component("TriggerAct_DeactiveObj", deactiveObjs=[ref("KeySign")])),
+    volume("T_Checkpoint", 212, component("TriggerAct_Save", manager=ref(MANAGER), saveText=ref("HUD/SaveText"),
+                                          curTrigger=2)),
     volume("T_ZizedorSecondFight", 216, component(
         "TriggerAct_UseZizedor", Zizedor=ref("Zizedor"), isObjActive=True, useIA=True, useDistance=False,
         distance=ref("Zizedor"), updatedistancemin=True, updatezombietag=True)),
@@ -343,17 +346,26 @@ DUZED_ROUTE = [250, 310]
 # spawn trigger, the last two (found after them) for the second.
 WANDER = [130, 170, 250, 280]
 ZSPAWNS = [(-9, 150), (9, 150), (-9, 265), (9, 265)]
+MAGAZINES = [90, 130, 175, 230, 270]
+BATTERIES = [(9, 120), (-9, 250)]
 
 objects = [
     obj("Moon", component("Light", kind=0, intensity=0.25, color=[0.6, 0.7, 1.0, 1.0]), rotation=(50, -30, 0)),
     obj(MANAGER, component("CustSceneManager", player=ref("Player"), zizedor=ref("Zizedor"),
                            hands=ref("Player/Camera/Hands"), mouse1=ref("Player"), flashlight=ref("Player"),
                            colt45=ref("Player/Camera/Hands/Police9mm"),
-                           allTriggers=[ref("T_FirstObjetive"), ref("T_Save")])),
+                           allTriggers=[ref("T_FirstObjetive"), ref("T_Save"), ref("T_Checkpoint")])),
+    # Magazines come to the "Mag" points 5 seconds in, fewer on harder difficulties.
+    obj("Magazines", component("PickUpSpawnOffline", mag="MagazineOffline", tagSpawn="Mag")),
     obj("DialogueManager", component("DialogueManager", dialogueText=ref("HUD/DialogueText"))),
     obj("Music", component("AudioSource", clip="ambience_night", loop=True, volume=0.6)),
-    obj("CutsceneCamera", component("Camera", depth=2), active=False, position=at(284, dx=-8, dy=4),
-        rotation=(20, 60, 0)),
+    obj("CutsceneCamera", component("Camera", depth=2), component("PostProcessing", profile="pp_full_night"),
+        active=False, position=at(284, dx=-8, dy=4), rotation=(20, 60, 0)),
+    # The stored post-processing quality and maximum optimisation reach both cameras as the level starts.
+    obj("GraphicsSettings",
+        component("ProfilePPS", main=ref("Player/Camera"), second=ref("CutsceneCamera"),
+                  campaign="pp_full_night", campaignlite="pp_lite_night"),
+        component("OptimizacionMaximaOffline", cams=[ref("Player/Camera"), ref("CutsceneCamera")])),
     *road(),
     player(),
     hud(),
@@ -364,6 +376,9 @@ objects = [
     *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=at(z, dx=-3)) for i, z in enumerate(DUZED_ROUTE)],
     *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=at(z, dx=6 if i % 2 else -6)) for i, z in enumerate(WANDER)],
     *[obj("ZSpawn%d" % (i + 1), tag="ZSpawn1", position=at(z, dx=dx)) for i, (dx, z) in enumerate(ZSPAWNS)],
+    *[obj("Mag%d" % (i + 1), tag="Mag", position=at(z, dx=-10, dy=0.5)) for i, z in enumerate(MAGAZINES)],
+    *[{"template": "BatteryOffline", "name": "Battery%d" % (i + 1), "position": list(at(z, dx=dx, dy=0.5))}
+      for i, (dx, z) in enumerate(BATTERIES)],
     obj("Barrier", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), position=at(140, dy=2)),
     lamp("Lamp1", 128, -8),
     lamp("Lamp2", 128, 8),

@@ -3,7 +3,8 @@
 campaign zombie on the same body with its corpse, and the zombie's animator (its attack state
 sweeps the attack volume forward into the target and back)."""
 
-from levelkit import LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, obj, ref, write_animator, write_template
+from levelkit import (LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, humanoid, obj, ref, with_components, write_animator,
+                      write_template)
 
 SCREAMS = ["scream%d" % (i + 1) for i in range(9)]
 
@@ -37,6 +38,16 @@ def body_part(root, name, relay, collider, position):
                layer=LAYER_ENEMY)
 
 
+# A pogrel: grey-green skin, rags, arms reaching out and yellow eyes that glow in the dark.
+ZOMBIE_LOOK = humanoid("zombie_skin", "zombie_cloth", reaching=True, eyes="zombie_eyes")
+
+
+def corpse_body():
+    """A fallen pogrel, on its back."""
+    return with_components(obj("Body", rotation=(-90, 0, 0), position=(0, 0.2, 0)),
+                           *humanoid("zombie_skin", "zombie_cloth", eyes=None))
+
+
 def zombie(root, brain, relay, dead, offline):
     """One zombie body: hit colliders with relays, the attack volume, the scream and the screamer."""
     parts = [
@@ -50,7 +61,7 @@ def zombie(root, brain, relay, dead, offline):
                          screamers=SCREAMS, secondssound=9.0, dead=dead, allSpeed=[3.5, 4.5, 5.5]),
                component("Animator", runtimeAnimatorController="PogrelZombie"),
                tag="Zombie", children=[
-                   obj("Body", children=parts),
+                   with_components(obj("Body", children=parts), *ZOMBIE_LOOK),
                    obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.6),
                        component("AttackObj", allDamages=[10.0, 15.0, 20.0], deadtypes=2, Offline=offline),
                        position=VOLUME_REST, layer=LAYER_ENEMY_ATTACK),
@@ -65,7 +76,7 @@ write_animator("PogrelZombie", ANIMATOR)
 write_template("PogrelZombie", zombie("PogrelZombie", "PogrelZombieIA", "PogrelZombieDamage", "deadzombie", False))
 # Corpses carry a tag of their own so that they can be counted.
 write_template("deadzombie", obj("deadzombie", component("DestroyPogrelZombie", seconds=8.0), tag="Corpse",
-                                 children=[obj("Body")]))
+                                 children=[corpse_body()]))
 
 write_template("PogrelZombieOffline", zombie("PogrelZombieOffline", "PogrelZombieIAOffline",
                                              "PogrelZombieDamageOffline", "deadzombieOffline", True))
@@ -73,4 +84,4 @@ write_template("deadzombieOffline", obj("deadzombieOffline",
                                         component("DestroyPogrelZombieOffline", seconds=8.0, enter="killenter",
                                                   exit="killexit"),
                                         component("AudioSource", playOnAwake=False, spatialBlend=1.0, minDistance=3.0, maxDistance=40.0),
-                                        tag="Corpse", children=[obj("Body")]))
+                                        tag="Corpse", children=[corpse_body()]))

@@ -6,7 +6,8 @@ corpses come from make_enemies.py."""
 
 from chatwords import ENTRIES as CHAT_WORDS
 from creature import creature, write_creature_animator
-from levelkit import action, button, component, label, obj, ref, write_scene, write_template
+from levelkit import (action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
+                      write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
 
@@ -81,7 +82,7 @@ lobby_objects = [
                          createroommenu=ref("CreateRoomMenu"), LoadingObj=ref("Loading"), tipslabel=ref("Tips"),
                          ambientlabelselect=ref("AmbientSelect"), Loadingbar=ref("LoadingBar"),
                          Loadingpreview=ref("LoadingPreview"), allpreviewsloading=PREVIEWS)),
-    obj("Canvas", children=[
+    obj("Canvas", canvas(), children=[
         label("ConnectedLabel", "Conectando... / Connecting...", active=False),
         obj("MainLobby", children=[
             label("Title", "En línea / Online", 30),
@@ -126,8 +127,28 @@ def quiet_source(**fields):
     return component("AudioSource", playOnAwake=False, **fields)
 
 
-# The control components start switched off: the avatar's set-up switches them on for the
-# owner's copy only. The footsteps stay at child index 2, where the control set looks for them.
+# The control components start switched off: PlayerControllerManager switches them on for
+# the owner's copy only. The footsteps stay at child index 2, where the control set looks for
+# them. The body is what the other players see; the hands under the camera are what the owner
+# sees (the weapons' hands come from make_weapons.py), with the bending pose swapped in while
+# he picks something up.
+CONTROLS = ["CharacterMotor", "FPSInputController", "PlayerSprint", "MouseLookRecoil", "CharacterMotorHeadBob"]
+
+
+def typed_ref(object_id, type_name):
+    return {"ref": object_id, "component": type_name}
+
+
+# The body's poses, one bool parameter each (the run pose is never asked for).
+BODY_POSES = ["Idle", "Walk", "Run", "Attack", "Bend", "Jump"]
+write_animator("PlayerBody", {
+    "defaultState": "Idle",
+    "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Walk", "length": 1.0, "loop": True},
+               {"name": "Run", "length": 0.6, "loop": True}, {"name": "Attack", "length": 1.5, "loop": False},
+               {"name": "Bend", "length": 4.0, "loop": False}, {"name": "Jump", "length": 2.0, "loop": False}],
+    "transitions": [{"from": "any", "to": pose, "when": {pose: True}} for pose in BODY_POSES],
+})
+
 write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                                  blur=ref("Player/Camera"), main=ref("Player/Camera"),
                                                  deathCamera="Dead",
@@ -149,12 +170,30 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                       proportion=0.02, multiplier=1.5, main=ref("Player/Camera")),
                             # The stored maximum optimisation reaches the player's view as the map starts.
                             component("OptimizacionMaxima", applyOneCamera=True, cam=ref("Player/Camera")),
+                            component("PlayerControllerManager",
+                                      allscripts=[typed_ref("Player", c) for c in CONTROLS],
+                                      allmeshes=[ref("Player/Body")], vca=ref("Player/Camera/WeaponCamera"),
+                                      blur=typed_ref("Player/Camera/WeaponCamera", "ScreenBlur"),
+                                      view=ref("Player/Camera"), weaponwiew=ref("Player/Camera/WeaponCamera"),
+                                      listener=ref("Player/Camera"), hands=ref("Player/Camera/Hands"),
+                                      footsteps=ref("Player/FootSteps"), snow=ref("Player/Snow"), lerp=12.0),
+                            component("PlayerAnimatorController", model=ref("Player/Body"),
+                                      main=ref("Player/Camera/Arms"), second=ref("Player/Camera/Bending"),
+                                      weaponhand=ref("Player/Camera/Hands")),
                             component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
                                 obj("Camera", component("Camera", nearClipPlane=0.05),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
-                                    position=(0, 0.6, 0)),  # eyes 1.6 above the capsule's foot
+                                    component("AudioListener"),
+                                    position=(0, 0.6, 0), children=[  # eyes 1.6 above the capsule's foot
+                                        obj("WeaponCamera", component("Camera", nearClipPlane=0.01, depth=1,
+                                                                      clearFlags=2),
+                                            component("ScreenBlur", enabled=False),
+                                            component("Vignette", enabled=False)),
+                                        obj("Arms", position=(0, -0.3, 0.4)),
+                                        obj("Bending", active=False, position=(0, -0.6, 0.4)),
+                                    ]),
                                 obj("DeathCameraPoint", position=(0, 2.5, -3)),
                                 obj("FootSteps", quiet_source(loop=True),
                                     component("FootStepSoundManager", type=0, motor=ref("Player"),
@@ -163,7 +202,11 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
+                                obj("Snow", active=False, position=(0, 6, 0)),
                                 obj("NameTag", position=(0, 2.3, 0)),
+                                # The body the other players see; hidden on the owner's own copy.
+                                obj("Body", *humanoid("player_skin", "player_cloth"),
+                                    component("Animator", runtimeAnimatorController="PlayerBody"), position=(0, -1, 0)),
                             ])))
 
 write_creature_animator()
@@ -174,7 +217,8 @@ for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
     write_template(npc, regenerated_pogrel(npc, "PogrelRegenerateIA", False, distancemin=6.0))
 
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
-    write_template(pogrel, obj(pogrel, children=[obj("Body")]))
+    write_template(pogrel, obj(pogrel, children=[obj("Body", *humanoid("zombie_skin", "blood", reaching=True,
+                                                                      eyes="zombie_eyes"))]))
 
 write_template("Dead", obj("Dead", component("Camera", depth=1)))
 
@@ -185,22 +229,28 @@ QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 
 
 def hud():
-    return obj("HUD", children=[
-        label("Health", "Vida: 100"),
-        obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
-        obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
-            obj("Fill", component("Image", color="#00ff00"))]),
-        label("Batteries", "0"),
-        obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
-        obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
-            label("GetButton", "Presiona E / Press E", active=False)]),
-        label("Ammo", "0"),
-        label("9mm", "9mm"),
-        obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")),
-        obj("progresstext", component("Text", enabled=False, text="")),
-        label("objetivetext", ""),
-        obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
-        obj("bloodhud", component("Image", sprite="bloodhud"), active=False),
+    # Bottom left: health, the flashlight's battery bar and spare batteries, the stamina bar.
+    # Bottom right: the ammunition. Top: objectives and messages. The crosshair in the middle.
+    return obj("HUD", canvas(), children=[
+        placed(label("Health", "Vida: 100", 22), (0, 1), (30, -84), (240, 30)),
+        placed(obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
+               (0.5, 0.5), (0, 0), (520, 320)),
+        placed(obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
+            obj("Fill", component("Image", color="#00ff00"))]), (0, 1), (30, -60), (240, 14)),
+        placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
+        placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
+        placed(obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
+            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+        placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
+        placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
+        placed(obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")), (1, 0), (-10, 10),
+               (120, 16)),
+        placed(obj("progresstext", component("Text", enabled=False, text="", fontSize=24)), (0.5, 0), (0, 60),
+               (900, 40)),
+        placed(label("objetivetext", "", 20), (0.5, 0), (0, 20), (900, 30)),
+        placed(obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
+               (0.5, 0.5), (0, 0), (32, 32)),
+        stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
         obj("pause", active=False, children=[
             obj("main", children=[
                 button("BT_Continue", "Continuar / Continue", action(ROOM, "RoomManager", "Continue")),
@@ -252,34 +302,146 @@ def touchpad():
     return obj("TouchCanvas", component("Canvas", sortingOrder=1), children=[pad])
 
 
-ENEMY_SPAWNS = [(10, 0, 10), (-10, 0, 10), (10, 0, -10), (-10, 0, -10), (0, 0, 20)]
-BANANAS = [(5, 0.5, 15), (-15, 0.5, 5), (12, 0.5, -18)]
+# ----- The four maps --------------------------------------------------------------------------
+#
+# Each map is a walled square of ground (the navigation mesh covers all of it but the blocks
+# standing on it), with buildings, rocks or tombs to hide behind. The player starts at one
+# end; the zombies rise at the far end and wander between the "RandomPos" points; bananas lie
+# all over, so that gathering them takes a few minutes of walking past the zombies. Batteries
+# and magazines are dropped by the local spawners at their own points. The NPCs walk a ring
+# ("DuzedPosition", first point north) that keeps clear of the player's spawn: they hunt
+# whoever comes within 6 of them.
 
-# The ground the navigation mesh is built on, a wall around it and a few blocks to walk round.
-GROUND_SIZE = 120
 WALL_HEIGHT = 4
-OBSTACLES = [("Crate1", (20, 1, 0), (3, 2, 3)), ("Crate2", (-20, 1, -5), (4, 2, 2)),
-             ("Crate3", (0, 1, -25), (6, 2, 2))]
-# The zombies' ground: a far corner, more than the zombies' sight of 30 from the player's
-# spawn, so that a player who stays there is left alone. Wander points in visiting order.
-WANDER_POINTS = [(40, 0, 40), (52, 0, 40), (52, 0, 52), (40, 0, 52)]
-# The NPCs' route: a ring near the walls, first point north, so that on the way to it from their
-# spawn points they pass the player's spawn more than 6 units away; they hunt who comes within 6.
-NPC_ROUTE = [(0, 0, 45), (45, 0, 0), (0, 0, -45), (-45, 0, 0)]
-ZOMBIE_SPAWNS = [(44, 0, 44), (48, 0, 48), (44, 0, 50), (50, 0, 44)]
 
 
-def terrain():
-    half = GROUND_SIZE / 2
-    walls = [("WallNorth", (0, WALL_HEIGHT / 2, half), (GROUND_SIZE, WALL_HEIGHT, 1)),
-             ("WallSouth", (0, WALL_HEIGHT / 2, -half), (GROUND_SIZE, WALL_HEIGHT, 1)),
-             ("WallEast", (half, WALL_HEIGHT / 2, 0), (1, WALL_HEIGHT, GROUND_SIZE)),
-             ("WallWest", (-half, WALL_HEIGHT / 2, 0), (1, WALL_HEIGHT, GROUND_SIZE))]
-    blocks = [obj(name, component("BoxCollider", size=list(size)), tag="Terrain", position=p)
-              for name, p, size in walls + OBSTACLES]
+def block(name, x, z, w, d, h=3.0, material="wall_stone", tag="Terrain"):
+    return {"name": name, "center": (x, h / 2, z), "size": (w, h, d), "material": material, "tag": tag}
+
+
+def houses(prefix, spots, w=8, d=7, h=4, material="wall_wood"):
+    return [block("%s%d" % (prefix, i + 1), x, z, w, d, h, material) for i, (x, z) in enumerate(spots)]
+
+
+def rocks(prefix, spots, material="rock"):
+    return [block("%s%d" % (prefix, i + 1), x, z, size, size * 0.8, size * 0.7, material)
+            for i, (x, z, size) in enumerate(spots)]
+
+
+def tomb_rows(prefix, x0, z0, rows, cols, gap_x=4.0, gap_z=5.0):
+    return [block("%s%d_%d" % (prefix, r + 1, c + 1), x0 + c * gap_x, z0 + r * gap_z, 1.2, 0.5, 1.3, "tombstone")
+            for r in range(rows) for c in range(cols)]
+
+
+# Colours per ambience 0..3 (Dawn, Night, Blizzard, Bloody): ambient light, fog and sun.
+AMBIENT_COLORS = ["#6a5a50", "#1a1e2a", "#5a6470", "#3a1010"]
+FOG_COLORS = ["#c98d5e", "#101420", "#d0d8e0", "#400808"]
+SUN_COLORS = ["#ffd2a0", "#8090c0", "#e0e8ff", "#ff6040"]
+SKIES = ["sky_dusk", "sky_night", "sky_blizzard", "sky_bloody"]
+
+LAYOUTS = {
+    # A village street at dusk: two rows of houses, crates and a well in the square.
+    "Wiki": {
+        "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
+                                                          "skybox": "sky_dusk"},
+        "blocks": houses("House", [(-30, -40), (-30, -20), (-30, 0), (-30, 20), (30, -40), (30, -20), (30, 0),
+                                   (30, 20), (-10, 45), (12, 45)])
+        + [block("Well", 0, 0, 4, 4, 1.5), block("Crate1", -12, -25, 2, 2, 2, "crate_wood"),
+           block("Crate2", 14, -8, 3, 2, 2, "crate_wood"), block("Crate3", 8, 22, 2, 3, 2, "crate_wood"),
+           block("Cart", -14, 12, 5, 2, 1.8, "crate_wood")],
+        "player": (0, -58), "enemies": [(-18, -45), (18, -45), (-18, 35), (18, 35), (0, 30)],
+        "zombies": [(-50, 55), (50, 55), (0, 60), (-55, 40)],
+        "npc_route": [(0, 50), (50, 0), (0, -40), (-50, 0)],
+        "wander": [(-45, 50), (45, 50), (45, 10), (0, 15), (-45, 10)],
+        "bananas": [(-20, -48), (20, -30), (-42, -30), (44, -10), (-18, -5), (12, 8), (-44, 30), (44, 36),
+                    (-2, 36), (24, 56), (-26, 56), (0, -20)],
+        "batteries": [(-8, -50), (8, -10), (-40, 45), (40, -50)],
+        "magazines": [(6, -50), (-8, 10), (40, 45), (-40, -50)],
+    },
+    # A graveyard behind a chapel, rows of tombs and a broken fence.
+    "Halloween": {
+        "size": 120, "ground": "ground_dirt", "render": {"fogColor": "#201018", "fogDensity": 0.08,
+                                                         "skybox": "sky_night"},
+        "blocks": [block("Chapel", 0, 38, 14, 10, 6)]
+        + tomb_rows("TombWest", -40, -30, 5, 5) + tomb_rows("TombEast", 24, -30, 5, 5)
+        + [block("Fence%d" % (i + 1), -35 + i * 14, 8, 9, 0.4, 1.4, "wall_wood") for i in range(6)]
+        + [block("Crypt", -38, 36, 6, 6, 3), block("Mausoleum", 38, 36, 6, 6, 3)],
+        "player": (0, -50), "enemies": [(-10, -44), (12, -44), (-10, 20), (10, 20), (0, 28)],
+        "zombies": [(-48, 50), (48, 50), (-20, 52), (20, 52)],
+        "npc_route": [(0, 50), (45, 0), (0, -25), (-45, 0)],
+        "wander": [(-45, 45), (45, 45), (45, 20), (0, 24), (-45, 20)],
+        "bananas": [(-34, -33), (30, -22), (-14, -12), (14, 0), (-46, 0), (48, -2), (-24, 24), (26, 26),
+                    (0, 52), (-48, 50), (46, 52), (-2, -30)],
+        "batteries": [(-6, -48), (44, -40), (-44, 24), (20, 14)],
+        "magazines": [(6, -48), (-44, -44), (44, 24), (-20, 14)],
+    },
+    # A snowfield among boulders, with a cabin and a frozen pond's rocky rim.
+    "SnowMap": {
+        "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
+                                                                               "fogDensity": 0.1,
+                                                                               "skybox": "sky_blizzard"},
+        "blocks": [block("Cabin", 30, -30, 10, 8, 4, "wall_wood")]
+        + rocks("Rock", [(-40, -40, 5), (-20, -30, 3), (-50, -5, 6), (-25, 5, 4), (10, 10, 5), (40, 10, 3),
+                         (55, 35, 6), (-40, 40, 5), (0, 45, 4), (25, 55, 3), (-10, -55, 3), (50, -55, 4)])
+        + [block("PondRim%d" % (i + 1), x, z, w, d, 0.8, "rock") for i, (x, z, w, d) in
+           enumerate([(-5, -12, 16, 1), (-5, 2, 16, 1), (-13, -5, 1, 12)])],
+        "player": (0, -65), "enemies": [(-14, -60), (14, -60), (-30, 25), (30, 25), (0, 30)],
+        "zombies": [(-60, 62), (60, 62), (0, 66), (-62, 30)],
+        "npc_route": [(0, 55), (55, 0), (0, -45), (-55, 0)],
+        "wander": [(-55, 55), (55, 55), (55, 15), (0, 20), (-55, 15)],
+        "bananas": [(-30, -52), (30, -50), (-58, -30), (50, -20), (-2, -5), (22, 0), (-58, 20), (60, 20),
+                    (-22, 40), (16, 40), (-40, 62), (40, 64)],
+        "batteries": [(-8, -62), (20, -20), (-50, 50), (50, 50)],
+        "magazines": [(8, -62), (-20, -20), (-10, 60), (60, -40)],
+    },
+    # Ruins over a lake of fire: broken pillars and walls on scorched ground.
+    "Underworld": {
+        "size": 130, "ground": "ground_ash", "render": {"fogColor": "#400808", "fogDensity": 0.08,
+                                                        "skybox": "sky_bloody"},
+        "blocks": [block("Pillar%d" % (i + 1), x, z, 2.5, 2.5, 6, "obsidian") for i, (x, z) in
+                   enumerate([(-20, -20), (20, -20), (-20, 20), (20, 20), (0, -35), (0, 35), (-40, 0), (40, 0)])]
+        + [block("Ruin%d" % (i + 1), x, z, w, d, 3, "obsidian") for i, (x, z, w, d) in
+           enumerate([(-35, -40, 14, 1.5), (35, -40, 14, 1.5), (-35, 40, 1.5, 14), (35, 40, 1.5, 14),
+                      (0, 0, 8, 8)])],
+        "player": (0, -58), "enemies": [(-12, -50), (12, -50), (-28, 28), (28, 28), (0, 46)],
+        "zombies": [(-55, 55), (55, 55), (0, 58), (55, 20)],
+        "npc_route": [(0, 48), (48, 0), (0, -40), (-48, 0)],
+        "wander": [(-50, 50), (50, 50), (50, 10), (0, 20), (-50, 10)],
+        "bananas": [(-30, -50), (28, -30), (-50, -20), (50, -20), (-10, -10), (12, 12), (-50, 22), (48, 30),
+                    (-20, 46), (22, 50), (0, 58), (-2, -28)],
+        "batteries": [(-8, -55), (30, 0), (-40, 55), (45, -52)],
+        "magazines": [(8, -55), (-30, 0), (40, 56), (-45, -52)],
+    },
+}
+
+
+def check_layout(name, layout):
+    """Every point of interest lies on open ground inside the walls, clear of every block."""
+    half = layout["size"] / 2 - 2
+    points = [layout["player"]] + [p for key in ("enemies", "zombies", "wander", "npc_route", "bananas", "batteries",
+                                                 "magazines") for p in layout[key]]
+    for x, z in points:
+        assert -half < x < half and -half < z < half, "%s: point %s outside the walls" % (name, (x, z))
+        for b in layout["blocks"]:
+            (bx, _, bz), (w, _, d) = b["center"], b["size"]
+            assert abs(x - bx) > w / 2 + 1.2 or abs(z - bz) > d / 2 + 1.2, \
+                "%s: point %s inside or against %s" % (name, (x, z), b["name"])
+    px, pz = layout["player"]
+    for x, z in layout["npc_route"]:
+        assert (x - px) ** 2 + (z - pz) ** 2 > 15 ** 2, "%s: the NPC route passes the player's spawn" % name
+
+
+def terrain(layout):
+    size = layout["size"]
+    half = size / 2
+    walls = [block("WallNorth", 0, half, size, 1, WALL_HEIGHT), block("WallSouth", 0, -half, size, 1, WALL_HEIGHT),
+             block("WallEast", half, 0, 1, size, WALL_HEIGHT), block("WallWest", -half, 0, 1, size, WALL_HEIGHT)]
+    blocks = [obj(b["name"], component("BoxCollider", size=list(b["size"])), shape("box", b["material"], size=b["size"]),
+                  tag=b["tag"], position=b["center"]) for b in walls + layout["blocks"]]
     return [
-        obj("Ground", component("BoxCollider", size=[GROUND_SIZE, 1, GROUND_SIZE]), component("NavStatic"),
-            tag="Terrain", position=(0, -0.5, 0)),
+        obj("Ground", component("BoxCollider", size=[size, 1, size]), component("NavStatic"),
+            shape("box", layout["ground"], size=(size, 1, size), shadows=False),
+            tag=layout.get("ground_tag", "Terrain"), position=(0, -0.5, 0)),
         obj("Walls", component("NavStatic", walkable=False), children=blocks),
     ]
 
@@ -289,48 +451,82 @@ def room_chat():
                                  remplaceText=[r for _, r in CHAT_WORDS]), networked=True)
 
 
-def zombie_spawner():
-    points = [obj("ZombieSpawn%d" % (i + 1), position=p) for i, p in enumerate(ZOMBIE_SPAWNS)]
+def at_ground(point, y=0.0):
+    return (point[0], y, point[1])
+
+
+def zombie_spawner(layout):
+    points = [obj("ZombieSpawn%d" % (i + 1), position=at_ground(p)) for i, p in enumerate(layout["zombies"])]
     return obj("ZombiesSpawn", component("ZombiesSpawn", zombies=["PogrelZombie"],
                                          positions=[ref("ZombiesSpawn/" + p["name"]) for p in points]),
                networked=True, children=points)
 
-MAPS = [
-    ("Wiki", "Wiki.json", {"fog": True, "fogColor": "#c98d5e", "fogDensity": 0.05, "skybox": "sky_dusk"}),
-    ("Halloween", "Halloween.json", {"fog": True, "fogColor": "#201018", "fogDensity": 0.08, "skybox": "sky_night"}),
-    ("SnowMap", "SnowMap.json", {"fog": True, "fogColor": "#d0d8e0", "fogDensity": 0.1, "skybox": "sky_blizzard"}),
-    ("Underworld", "Underworld.json", {"fog": True, "fogColor": "#400808", "fogDensity": 0.08,
-                                       "skybox": "sky_bloody"}),
-]
 
-# Each map's background loop, heard the same everywhere.
-AMBIENCE = {"Wiki": "ambience_wind", "Halloween": "ambience_night", "SnowMap": "ambience_blizzard",
-            "Underworld": "ambience_bloody"}
+def banana(index, point):
+    return obj("Banana%d" % (index + 1), component("SphereCollider", isTrigger=True, radius=1.5),
+               component("GatherBanana"), shape("model", "banana_peel", model="banana", rotation=(0, 30, 20)),
+               tag="banana", position=at_ground(point, 0.5), networked=True)
 
-for scene_name, file_name, render_settings in MAPS:
+
+def pickup_spawner(name, template, tag, points, every, is_weapon=False):
+    """Drops `template` on this client only at one of the points every `every` seconds."""
+    places = [obj("%sPoint%d" % (name, i + 1), position=at_ground(p, 0.5)) for i, p in enumerate(points)]
+    return obj(name, component("PickUpSpawn", totseconds=every, pickup=template, Objtag=tag, isWeapon=is_weapon,
+                               positions=[ref(name + "/" + p["name"]) for p in places]), children=places)
+
+
+# Each map's background loops: the wind at dawn, the map's own in the dark ambiences.
+DARK_LOOPS = {"Wiki": "ambience_wind", "Halloween": "ambience_night", "SnowMap": "ambience_blizzard",
+              "Underworld": "ambience_bloody"}
+
+
+def ambience(scene_name):
+    """The map's ambience preset tables and its two ambience sounds; the preset turns one on."""
+    return [
+        obj("Main Camera", component("Camera", depth=-1), component("PostProcessing"), position=(0, 30, -60),
+            rotation=(30, 0, 0)),
+        obj("Overlay Camera", component("Camera", depth=2, clearFlags=2), component("PostProcessing")),
+        obj("AmbienceDawn", component("AudioSource", clip="ambience_wind", loop=True, volume=0.5), active=False),
+        obj("AmbienceNight", component("AudioSource", clip=DARK_LOOPS[scene_name], loop=True, volume=0.5),
+            active=False),
+        obj("MapManager", component("MapManager", ambientcolor=AMBIENT_COLORS, fogcolor=FOG_COLORS,
+                                    suncolor=SUN_COLORS, skyboxmat=SKIES, main=ref("Main Camera"),
+                                    second=ref("Overlay Camera"), dawn="pp_full_dawn", night="pp_full_night",
+                                    bloody="pp_full_bloody", dawnlite="pp_lite_dawn", nightlite="pp_lite_night",
+                                    bloodylite="pp_lite_bloody")),
+    ]
+
+
+for scene_name, layout in LAYOUTS.items():
+    check_layout(scene_name, layout)
     spawns = {"enemyspawn%d" % (i + 1): ref("enemyspawn%d" % (i + 1)) for i in range(5)}
-    write_scene(scene_name, file_name, [
+    write_scene(scene_name, scene_name + ".json", [
         obj("Sun", component("Light", kind=0, intensity=0.6), rotation=(35, -30, 0)),
-        obj("Ambience", component("AudioSource", clip=AMBIENCE[scene_name], loop=True, volume=0.5)),
         obj(ROOM, component("RoomManager",
                             progresstext=ref("HUD/progresstext"), objetivetext=ref("HUD/objetivetext"),
                             touchpad=ref("TouchPad"), ChnsawIcon="icon_chainsaw", playerspawn=ref("playerspawn"),
                             bloodhud=ref("HUD/bloodhud"), Stats=ref("HUD/Stats"), sun=ref("Sun"),
+                            ambientsound=[ref("AmbienceDawn"), ref("AmbienceNight")],
                             pause=ref("HUD/pause"), main=ref("HUD/pause/main"),
                             graphics=ref("HUD/pause/graphics"),
                             screenresolutions=ref("HUD/pause/graphics/screenresolutions"),
                             quality=ref("HUD/pause/graphics/quality"),
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
-                            m_chat=ref("Chat"), **spawns),
+                            weapon=ref("WeaponSpawn"), battery=ref("BatterySpawn"), m_chat=ref("Chat"), **spawns),
             networked=True),
+        *ambience(scene_name),
         room_chat(),
-        zombie_spawner(),
-        *terrain(),
-        *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=p) for i, p in enumerate(WANDER_POINTS)],
-        *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=p) for i, p in enumerate(NPC_ROUTE)],
-        obj("playerspawn", position=(0, 1, 0)),
-        *[obj("enemyspawn%d" % (i + 1), position=p) for i, p in enumerate(ENEMY_SPAWNS)],
-        *[obj("Banana%d" % (i + 1), tag="banana", position=p) for i, p in enumerate(BANANAS)],
+        zombie_spawner(layout),
+        *terrain(layout),
+        *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=at_ground(p)) for i, p in enumerate(layout["wander"])],
+        *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=at_ground(p))
+          for i, p in enumerate(layout["npc_route"])],
+        obj("playerspawn", position=at_ground(layout["player"], 1.0)),
+        *[obj("enemyspawn%d" % (i + 1), position=at_ground(p)) for i, p in enumerate(layout["enemies"])],
+        *[banana(i, p) for i, p in enumerate(layout["bananas"])],
+        pickup_spawner("BatterySpawn", "Battery", "Battery", layout["batteries"], 25.0),
+        pickup_spawner("WeaponSpawn", "Magazine", "WeaponCharger", layout["magazines"], 25.0, is_weapon=True),
         hud(),
+        obj("Objetive", component("ObjetiveManager", rm=ref(ROOM), ObjetiveText=ref("HUD/objetivetext"))),
         touchpad(),
-    ], render_settings)
+    ], dict(layout["render"], fog=True))

@@ -6,7 +6,7 @@ battery and magazine pickups, and the bullet hole and blood marks the weapons le
 make_online.py puts the online rig into the "Player" template with equip_player(); the
 templates of this file are written when it runs."""
 
-from levelkit import component, obj, ref, write_template
+from levelkit import component, obj, ref, shape, write_template
 
 SPOT = 2   # Light kinds: 0 directional, 1 point, 2 spot
 POINT = 1
@@ -42,10 +42,26 @@ def pistol_fields(root, pistol):
                 drawSound="pistol_draw", boltSound="pistol_bolt", spread=PISTOL_RANGE)
 
 
+# The weapons as the player holds them, in the hand's space (+z ahead): a dark pistol with
+# its grip and the hand round it; a knife with a wooden handle.
+HAND = shape("box", "player_skin", size=(0.06, 0.07, 0.12), center=(0, -0.05, -0.05), shadows=False)
+PISTOL_LOOK = [
+    shape("box", "metal_dark", size=(0.03, 0.04, 0.15), center=(0, 0.02, 0.06), shadows=False),
+    shape("box", "metal_dark", size=(0.028, 0.09, 0.04), center=(0, -0.035, 0.0), rotation=(-12, 0, 0),
+          shadows=False),
+    HAND,
+]
+KNIFE_LOOK = [
+    shape("box", "metal_light", size=(0.012, 0.035, 0.2), center=(0, 0.0, 0.12), shadows=False),
+    shape("box", "wood_handle", size=(0.03, 0.04, 0.11), center=(0, 0, -0.03), shadows=False),
+    HAND,
+]
+
+
 def pistol(name, kind, root, path, **fields):
     return obj(name, component(kind, **pistol_fields(root, path + "/" + name), **fields),
                component("LegacyAnimation", clips=["pistol_fire", "pistol_reload"], playAutomatically=False),
-               quiet_source(),
+               quiet_source(), *PISTOL_LOOK,
                active=False, position=(0.18, -0.16, 0.3), children=[
                    obj("MuzzleFlash", component("Light", kind=POINT, intensity=2.0, range=4.0, color="#ffc060"),
                        active=False, position=(0, 0.05, 0.25)),
@@ -58,7 +74,7 @@ def knife(path):
                                   source=ref(here), blood=BLOOD, fireSound="knife_swing", drawSound="knife_draw",
                                   spread=KNIFE_REACH),
                component("LegacyAnimation", clips=["knife_stab"], playAutomatically=False),
-               quiet_source(),
+               quiet_source(), *KNIFE_LOOK,
                active=False, position=(0.2, -0.2, 0.25))
 
 
@@ -103,8 +119,16 @@ def campaign_equipment(root, camera):
     return rig, light
 
 
+PICKUP_LOOKS = {
+    "battery": [shape("cylinder", "battery", size=(0.12, 0.12, 0.12), center=(0, 0.12, 0)),
+                shape("cylinder", "metal_light", size=(0.05, 0.02, 0.05), center=(0, 0.26, 0))],
+    "ammo": [shape("box", "ammo_box", size=(0.3, 0.18, 0.2), center=(0, 0.09, 0))],
+}
+
+
 def pickup(name, kind, **fields):
-    return obj(name, component(kind, **fields), component("SphereCollider", radius=1.0, isTrigger=True))
+    look = PICKUP_LOOKS["battery" if fields.get("isBattery") else "ammo"]
+    return obj(name, component(kind, **fields), component("SphereCollider", radius=1.0, isTrigger=True), *look)
 
 
 def write_templates():

@@ -190,8 +190,15 @@ std::string AssignComponentRef(Ref<Component>& out, const TypeInfo& type, const 
     out.reset();
     return {};
   }
-  Component* c = object->GetComponent(type);
-  if (!c) return "object '" + object->name + "' has no " + type.name + " component";
+  // A reference may name the component it means, for fields that hold components of any type.
+  const TypeInfo* wanted = &type;
+  if (v.IsRefPath() && !v.AsRefPath().component.empty()) {
+    wanted = TypeRegistry::Instance().Find(v.AsRefPath().component);
+    if (!wanted) return "no component type " + v.AsRefPath().component;
+    if (!wanted->IsA(type)) return "expected a " + type.name + ", got " + wanted->name;
+  }
+  Component* c = object->GetComponent(*wanted);
+  if (!c) return "object '" + object->name + "' has no " + wanted->name + " component";
   out = Ref<Component>(c);
   return {};
 }

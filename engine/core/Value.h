@@ -16,9 +16,11 @@ namespace dm {
 class SceneObject;
 class Component;
 
-// A reference not yet resolved: an object id or "id/child/grandchild" path from level data.
+// A reference not yet resolved: an object id or "id/child/grandchild" path from level data,
+// and optionally the component type meant on that object ({"ref": id, "component": Type}).
 struct RefPath {
   std::string path;
+  std::string component;
 };
 
 class Value {

@@ -62,6 +62,10 @@ int CharacterController::Move(const glm::vec3& motion) {
       bounds.max += glm::vec3(skinWidth);
       physics.ForEachSolid(bounds, [&](Collider& other, const WorldShape& shape) {
         if (&other == this || other.object().Root() == self.Root()) return;
+        // Characters pass through one another. Two avatars on one spot (both players appear
+        // at the map's spawn) would otherwise push each other, and each one's copy on the
+        // other's screen would follow and push again, without end.
+        if (&other.Type() == &CharacterController::StaticType()) return;
         auto pen = geom::Penetrate(Shifted(base, offset), shape);
         if (!pen || pen->depth <= 1e-5f) return;
         offset += pen->normal * pen->depth;
@@ -82,7 +86,12 @@ int CharacterController::Move(const glm::vec3& motion) {
   self.SetPosition(start + offset);
   const Time& t = world().time();
   const float dt = t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
-  velocity = dt > 0.0f ? offset / dt : glm::vec3(0.0f);
+  // Being pushed out of another body is not speed: the velocity is what was asked of the move at
+  // most, or two players who appear on one spot would fling each other across the map.
+  const float asked = glm::length(motion);
+  const float done = glm::length(offset);
+  const glm::vec3 travelled = done > asked && done > 0.0f ? offset * (asked / done) : offset;
+  velocity = dt > 0.0f ? travelled / dt : glm::vec3(0.0f);
   collisionFlags = flags;
   isGrounded = (flags & Below) != 0;
   return flags;

@@ -101,7 +101,14 @@ void CharacterMotor::Step(float dt) {
 
   const glm::vec3 wanted(horizontal.x, vertical, horizontal.z);
   CharacterController* controller = GetComponent<CharacterController>();
-  if (!controller || !controller->IsActiveAndEnabled()) {
+  if (controller && !controller->IsActiveAndEnabled()) {
+    // A body whose controller is switched off (the player bending to pick something up) stays
+    // where it is; moving it without its collisions would drop it through the ground.
+    velocity = glm::vec3(0.0f);
+    UpdateWalking();
+    return;
+  }
+  if (!controller) {
     object().SetPosition(object().Position() + wanted * dt);
     velocity = wanted;
     grounded = false;

@@ -47,9 +47,12 @@ std::string ToValue(const json& j, Value& out) {
       return {};
     }
     case json::value_t::object: {
-      if (j.size() == 1 && j.contains("ref")) {
+      const bool typed = j.size() == 2 && j.contains("component");
+      if (j.contains("ref") && (j.size() == 1 || typed)) {
         if (!j["ref"].is_string()) return "a reference {\"ref\": ...} names an object id as a string";
-        out = Value(RefPath{j["ref"].get<std::string>()});
+        if (typed && !j["component"].is_string())
+          return "a reference's \"component\" names a component type as a string";
+        out = Value(RefPath{j["ref"].get<std::string>(), typed ? j["component"].get<std::string>() : ""});
         return {};
       }
       Value::Map map;

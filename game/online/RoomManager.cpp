@@ -20,6 +20,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
 #include "game/online/Chat.h"
+#include "game/online/PickUpSpawn.h"
 #include "game/online/TouchPadManagerOnline.h"
 #include "game/online/WireContract.h"
 #include "game/player/PlayerHealth.h"
@@ -85,6 +86,8 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Field("ResX", &RoomManager::ResX)
       .Field("ResY", &RoomManager::ResY)
       .Field("crosshair", &RoomManager::crosshair)
+      .Field("weapon", &RoomManager::weapon)
+      .Field("battery", &RoomManager::battery)
       .Field("m_chat", &RoomManager::m_chat)
       .Method("Continue", &RoomManager::Continue)
       .Method("QualityMenu", &RoomManager::QualityMenu)
@@ -133,6 +136,7 @@ void RoomManager::OnCreate() {
           bridge.Instantiate(wire::kPlayerEnemy, PositionOf(enemyspawn1), RotationOf(enemyspawn1)));
       if (bloodhud) world().Destroy(bloodhud.get());
       StripHudForEnemy();
+      DestroyPickUpSpawners();
       return;
     }
     playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
@@ -208,6 +212,7 @@ void RoomManager::OnFrame() {
   if (!playerAvatar && !respawn && anyPlayer && !IsMassacreMaster()) {
     respawn = true;
     respawnRoutine_ = StartRoutine(RespawnPlayer());
+    ResetPickUps();
   }
   if (!playerAvatar && !respawn && !anyPlayer && gameMode != wire::kMassacre) {
     respawn = false;
@@ -243,6 +248,19 @@ void RoomManager::SpawnPlayerEnemy() {
   playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayerEnemy, PositionOf(enemyspawn1), RotationOf(enemyspawn1)));
   if (Stats) Stats->Play("close");
   StripHudForEnemy();
+  ResetPickUps();
+  DestroyPickUpSpawners();
+}
+
+// The regenerated enemy picks nothing up.
+void RoomManager::DestroyPickUpSpawners() {
+  for (PickUpSpawn* spawner : {battery.get(), weapon.get()})
+    if (spawner) world().Destroy(&spawner->object());
+}
+
+void RoomManager::ResetPickUps() {
+  for (PickUpSpawn* spawner : {weapon.get(), battery.get()})
+    if (spawner) spawner->Reset();
 }
 
 // ----- Respawn and the end of the match -------------------------------------------------------

@@ -24,6 +24,7 @@ class Dropdown;
 class Toggle;
 class LegacyAnimation;
 class TouchPadManagerOnline;
+class PickUpSpawn;
 class Chat;
 
 class RoomManager : public Component, public net::NetListener {
@@ -52,6 +53,7 @@ class RoomManager : public Component, public net::NetListener {
   std::vector<int> ResX{640, 854, 1280};
   std::vector<int> ResY{360, 480, 720};
   Ref<SceneObject> crosshair;
+  Ref<PickUpSpawn> weapon, battery;
   Ref<Chat> m_chat;
 
   RoomManager();
@@ -88,6 +90,8 @@ class RoomManager : public Component, public net::NetListener {
   void ReadRoomSettings();
   void CreateNpcs();
   void StripHudForEnemy();
+  void ResetPickUps();
+  void DestroyPickUpSpawners();
   void ApplyPause();
   void StopRespawn();
   void GoToMenu();

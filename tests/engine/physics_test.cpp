@@ -389,6 +389,34 @@ TEST_F(MotorTest, ControllerIsAddedWhenMissingAndIgnoresItsOwnParts) {
   EXPECT_GT(motor->object().Position().z, 3.0f);
 }
 
+TEST_F(MotorTest, BeingPushedOutOfABlockIsNoSpeed) {
+  // A block appears where the player stands: the push out of it must not fling him.
+  SceneObject& crate = world.CreateObject("crate");
+  crate.SetPosition({0, 1.0f, 0.5f});
+  crate.AddComponent<BoxCollider>().size = {1, 2, 1};
+  Run(1.0f);
+  EXPECT_LT(FlatSpeed(), 0.5f);
+  EXPECT_LT(glm::length(glm::vec2(motor->object().Position().x, motor->object().Position().z)), 1.5f);
+}
+
+TEST_F(MotorTest, CharactersPassThroughOneAnother) {
+  SceneObject& other = world.CreateObject("other player");
+  other.SetPosition({0, 1.0f, 0.1f});
+  other.AddComponent<CharacterController>();
+  Run(1.0f);
+  EXPECT_LT(glm::distance(motor->object().Position(), glm::vec3(0, 1, 0)), 0.02f);
+}
+
+TEST_F(MotorTest, ABodyWhoseControllerIsOffStaysWhereItIs) {
+  Run(0.5f);
+  const glm::vec3 at = motor->object().Position();
+  motor->inputMoveDirection = {0, 0, 1};
+  motor->GetComponent<CharacterController>()->SetEnabled(false);
+  Run(1.0f);
+  EXPECT_EQ(motor->object().Position(), at) << "neither walking on nor falling through the ground";
+  EXPECT_FALSE(motor->isWalking);
+}
+
 // The layer table is level data: a mistake in it names the file and what is wrong.
 TEST_F(PhysicsTest, LayerTableErrors) {
   struct Case {

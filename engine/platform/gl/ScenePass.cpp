@@ -95,6 +95,7 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 light = uAmbient;
+    vec3 beam = vec3(0.0);
     for (int i = 0; i < uDirectionalCount; ++i) {
       float d = max(dot(n, uDirectionalToward[i]), 0.0);
       light += uDirectionalColor[i] * d * (i == 0 ? Shadow() : 1.0);
@@ -109,16 +110,20 @@ void main() {
       if (spot.w > -1.5) falloff *= smoothstep(spot.w, mix(spot.w, 1.0, 0.35), dot(-l, spot.xyz));
       float diffuse = max(dot(n, l), 0.0);
       float highlight = pow(max(dot(n, normalize(l + toEye)), 0.0), 24.0) * 0.25;
-      light += uLocalColor[i] * (diffuse + highlight) * falloff;
+      beam += uLocalColor[i] * (diffuse + highlight) * falloff;
     }
-    color *= light;
-  }
-  color += uEmissive;
-  // Unlit things (the moon, glowing eyes, lamps) show through the fog: they are lights.
-  if (uFog != 0 && uUnlit == 0) {
+    // Lamps and the flashlight carry through the murk further than the sky's light: the fog
+    // that makes a night black would otherwise swallow the beam as well.
+    float f = uFogDensity * length(vWorld - uCameraPosition);
+    float clear = uFog != 0 ? clamp(exp(-f * f), 0.0, 1.0) : 1.0;
+    float beamClear = uFog != 0 ? clamp(exp(-0.25 * f * f), 0.0, 1.0) : 1.0;
+    color = mix(uFogColor, color * light, clear) + color * beam * beamClear;
+  } else if (uFog != 0 && uEmissive == vec3(0.0)) {
+    // Unlit things with their own glow (the moon, eyes, lamps) show through the fog.
     float f = uFogDensity * length(vWorld - uCameraPosition);
     color = mix(uFogColor, color, clamp(exp(-f * f), 0.0, 1.0));
   }
+  color += uEmissive;
   fragColor = vec4(color, albedo.a);
 }
 )";

@@ -138,7 +138,10 @@ void UiPass::Widget(World& world, Canvas& canvas, const UiNode& node, float scal
   const glm::vec4 panel = pressed ? kPanelPressed : hovered ? kPanelHover : kPanel;
   const float line = std::max(1.0f, 2.0f * scale);
 
-  if (const Image* image = o.GetComponent<Image>(); image && image->IsEnabled()) {
+  // A slider's "Fill" child is the colour of its bar, not a picture of its own.
+  const SceneObject* parent = o.Parent();
+  const bool sliderFill = parent && parent->GetComponent<Slider>() && o.name == "Fill";
+  if (const Image* image = o.GetComponent<Image>(); image && image->IsEnabled() && !sliderFill) {
     const Asset* picture = image->sprite.asset;
     const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
     const glm::vec2 end{a.x + (b.x - a.x) * fill, b.y};
@@ -154,7 +157,9 @@ void UiPass::Widget(World& world, Canvas& canvas, const UiNode& node, float scal
     const float t = span != 0.0f ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
     const float mid = (a.y + b.y) * 0.5f, half = std::max((b.y - a.y) * 0.22f, 2.0f);
     Rect({a.x, mid - half}, {b.x, mid + half}, kTrack);
-    Rect({a.x, mid - half}, {a.x + (b.x - a.x) * t, mid + half}, kFill);
+    const SceneObject* fill = o.FindChild("Fill");
+    const Image* tint = fill ? fill->GetComponent<Image>() : nullptr;
+    Rect({a.x, mid - half}, {a.x + (b.x - a.x) * t, mid + half}, tint ? tint->color : kFill);
     if (selected || hovered) Frame({a.x, mid - half}, {b.x, mid + half}, line, kSelectedBorder);
   }
   if (const Toggle* toggle = o.GetComponent<Toggle>(); toggle && toggle->IsEnabled()) {

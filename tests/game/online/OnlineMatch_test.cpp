@@ -122,7 +122,7 @@ TEST_F(OnlineMatch, ADeadPlayerBecomesHisPogrelEverywhereAndRespawns) {
   EXPECT_EQ(Count(host, "Player", false), 0u);
   SceneObject* pogrel = host.FindObject("Saw Pogrel");
   ASSERT_NE(pogrel, nullptr);
-  EXPECT_EQ(pogrel->Position(), glm::vec3(4, 1, 4));
+  EXPECT_LT(glm::distance(pogrel->Position(), glm::vec3(4, 1, 4)), 1e-3f) << "where the body came to rest";
   EXPECT_EQ(host.FindObject(PlayerHealth::kDeathCameraName), nullptr) << "the death camera is the dead player's own";
   EXPECT_NE(guest.FindObject(PlayerHealth::kDeathCameraName), nullptr);
   EXPECT_TRUE(guestManager->respawn);

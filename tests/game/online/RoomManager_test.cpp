@@ -62,7 +62,7 @@ TEST_P(NpcTable, TheHostPlacesItsAvatarAndTheMapsNpcs) {
   Start(GetParam().map);
   ASSERT_TRUE(manager->playerAvatar);
   EXPECT_EQ(manager->playerAvatar->name, "Player");
-  EXPECT_EQ(manager->playerAvatar->Position(), At("playerspawn"));
+  EXPECT_LT(glm::distance(manager->playerAvatar->Position(), At("playerspawn")), 1e-3f);
   const Ref<SceneObject>* npcs[] = {&manager->npc1, &manager->npc2, &manager->npc3, &manager->npc4, &manager->npc5};
   for (size_t i = 0; i < 5; ++i) {
     SCOPED_TRACE(i + 1);
@@ -131,7 +131,7 @@ TEST_F(OfflineMatch, ADeadPlayerWithATeammateCountsDownAndReappearsAtTheSpawn) {
     net.Seconds(1);
   }
   ASSERT_TRUE(net.FramesUntil([&] { return bool(manager->playerAvatar); }, 5));
-  EXPECT_EQ(manager->playerAvatar->Position(), At("playerspawn"));
+  EXPECT_LT(glm::distance(manager->playerAvatar->Position(), At("playerspawn")), 1e-3f);
   EXPECT_FALSE(manager->respawn);
   EXPECT_EQ(Progress(), "");
   EXPECT_FALSE(manager->progresstext->IsEnabled());

@@ -40,7 +40,7 @@ class TouchHud : public ::testing::Test {
   // The screen point (bottom-left origin) at the middle of a HUD object.
   glm::vec2 CentreOf(const char* name) {
     SceneObject* o = world().FindObjectIncludingInactive(name);
-    auto* canvas = world().FindComponent<Canvas>();
+    auto* canvas = o ? o->GetComponentInParent<Canvas>() : nullptr;  // the HUD has a canvas of its own
     const UiNode* node = canvas ? canvas->NodeOf(o) : nullptr;
     if (!node) return {-1, -1};
     const glm::vec2 c = node->rect.Center();

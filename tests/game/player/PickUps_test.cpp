@@ -15,6 +15,7 @@
 #include "game/player/GetPickUp.h"
 #include "game/player/GetPickUpOffline.h"
 #include "game/player/PickUpSpawnOffline.h"
+#include "game/player/PlayerAnimatorBase.h"
 #include "game/weapons/Colt45.h"
 #include "game/weapons/Police9mm.h"
 #include "tests/game/player/ArmsHud.h"
@@ -72,7 +73,9 @@ TEST_F(PickUpTest, ABatterySetsTheChargeToItsPowerAndIsUsedUpEvenOnAFullBattery)
     EXPECT_FLOAT_EQ(light->batteryLife, c.after) << c.charge;
     EXPECT_FALSE(battery) << c.charge;
     EXPECT_FALSE(hud.getButton->ActiveSelf());
-    Frames(PressEtoGet::kPromptSeconds / kFrame + 1);  // the prompt's cycle ends
+    // The prompt's cycle ends, and so does the bend that the press started (the body's collider
+    // is off while bending, so nothing is entered meanwhile).
+    Frames(PlayerAnimatorBase::kBendSeconds / kFrame + 1);
   }
 }
 
@@ -98,7 +101,7 @@ TEST_F(PickUpTest, APressCountsInAFrameWithoutAPhysicsStepAndTakesThePickupOnce)
   // A long frame runs several steps; the press still gives one magazine.
   world.input().SetButton("Get", false);
   world.time().fixedDeltaTime = kFrame;
-  Frames(1);
+  Frames(PlayerAnimatorBase::kBendSeconds / kFrame + 1);  // the bend of the first press ends
   Place("Magazine");
   world.input().SetButton("Get", true);
   world.Step(0.1f);

@@ -141,13 +141,13 @@ TEST_P(DeathByCause, TurnsThePlayerIntoThePogrelOfTheCause) {
     const bool expected = GetParam().pogrel && std::string(GetParam().pogrel) == name;
     ASSERT_EQ(p != nullptr, expected) << name;
     if (p) {
-      EXPECT_EQ(p->Position(), glm::vec3(3, 1, 4));
+      EXPECT_LT(glm::distance(p->Position(), glm::vec3(3, 1, 4)), 1e-3f) << "where the body came to rest";
     }
   }
   SceneObject* camera = world().FindObject(PlayerHealth::kDeathCameraName);
   ASSERT_EQ(camera != nullptr, GetParam().pogrel != nullptr);
   if (camera) {
-    EXPECT_EQ(camera->Position(), cameraAt);
+    EXPECT_LT(glm::distance(camera->Position(), cameraAt), 1e-3f);
   }
 }
 

@@ -176,7 +176,9 @@ TEST_F(WeaponSync, AShotFromAJoinerTakesTheZombiesHealthOnEveryScreen) {
   World& host = Enter("Host", WeaponsType::kPistol, true);
   World& guest = Enter("Guest", WeaponsType::kPistol, false);
   // A zombie of the room four units before the players' sights; it comes at them.
-  SceneObject* zombie = host.netBridge().InstantiateRoomObject("PogrelZombie", {0, 0, 4}, glm::quat(1, 0, 0, 0));
+  const glm::vec3 feet = Own(guest)->Position() - glm::vec3(0, 1, 0);
+  SceneObject* zombie = host.netBridge().InstantiateRoomObject("PogrelZombie", feet + glm::vec3(0, 0, 4),
+                                                               glm::quat(1, 0, 0, 0));
   ASSERT_NE(zombie, nullptr);
   const int32_t view = zombie->viewId;
   net.Seconds(1.0f);

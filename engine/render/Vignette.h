@@ -1,0 +1,13 @@
+#pragma once
+// A darkening of the screen's edges (with a touch of colour fringing): a switch the renderer
+// reads on a camera. Enabled means it shows.
+
+#include "engine/scene/Component.h"
+
+namespace dm {
+
+class Vignette : public Component {
+  DM_COMPONENT(Vignette)
+};
+
+}  // namespace dm

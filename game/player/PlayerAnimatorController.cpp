@@ -1,0 +1,53 @@
+#include "game/player/PlayerAnimatorController.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/scene/NetBridge.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeBuilder.h"
+#include "game/online/WireContract.h"
+
+namespace dm {
+
+void PlayerAnimatorController::Reflect(TypeBuilder<PlayerAnimatorController>& type) {
+  type.Base<PlayerAnimatorBase>()
+      .Method("Bend", &PlayerAnimatorController::Bend)
+      .Method("Jump", &PlayerAnimatorController::Jump)
+      .Method("Attack", &PlayerAnimatorController::Attack);
+}
+
+void PlayerAnimatorController::OnFrame() {
+  const bool mine = world().netBridge().IsMine(object());
+  ChoosePose();
+  if (isbend) {
+    if (mine) ShowBending(true);
+    StartRoutine(IsBendAnim());
+  } else {
+    ShowBending(false);
+  }
+  if (isjump) StartRoutine(IsJumpAnim());
+  if (mine) ReadInput();
+  if (attacked) StartRoutine(AttackNew());
+  pos = object().Position();
+}
+
+void PlayerAnimatorController::ReadInput() {
+  const Input& input = world().input();
+  NetBridge& bridge = world().netBridge();
+  if (input.GetButtonDown("Get") && !isbend && isobjetive) {
+    isbend = true;
+    wire::Send(bridge, object(), "Bend");
+  }
+  if (input.GetButtonDown("Jump") && !isjump) {
+    isjump = true;
+    wire::Send(bridge, object(), "Jump");
+  }
+  if (input.GetButtonDown("Fire1") && !attacked) {
+    attacked = true;
+    wire::Send(bridge, object(), "Attack");
+  }
+}
+
+DM_REGISTER_COMPONENT(PlayerAnimatorController)
+
+}  // namespace dm

@@ -1,0 +1,64 @@
+// A name tag is drawn over the head of the avatar it sits on, as the screen shows it: centred
+// above the anchor's projection, in bold green, and not at all when the head is behind the view.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/GuiCanvas.h"
+#include "game/online/PlayerNameGUI.h"
+
+namespace dm {
+namespace {
+
+class NameTag : public ::testing::Test {
+ protected:
+  NameTag() {
+    world.CreateObject("Main Camera").AddComponent<Camera>();
+    SceneObject& avatar = world.CreateObject("Other Player");
+    head = &world.CreateObject("NameTag", &avatar);
+    tag = &avatar.AddComponent<PlayerNameGUI>();
+    tag->pos = Ref<SceneObject>(head);
+    world.Step(1.0f / 60.0f);
+    // Outside a room this world owns the avatar, so the tag hid itself; show it as another
+    // player's would be.
+    tag->SetEnabled(true);
+    tag->pname = "Dos";
+  }
+  std::vector<GuiItem> Labels() {
+    world.Step(1.0f / 60.0f);
+    std::vector<GuiItem> out;
+    for (const GuiItem& item : world.canvas().Items())
+      if (item.kind == GuiItem::Kind::Label) out.push_back(item);
+    return out;
+  }
+
+  World world;
+  SceneObject* head = nullptr;
+  PlayerNameGUI* tag = nullptr;
+};
+
+TEST_F(NameTag, SitsCentredAboveTheHeadInBoldGreen) {
+  head->SetPosition({0.0f, 0.0f, 10.0f});  // straight ahead: the middle of the screen
+  const auto labels = Labels();
+  ASSERT_EQ(labels.size(), 1u);
+  const GuiItem& label = labels[0];
+  const Display& display = world.display();
+  EXPECT_EQ(label.text, "Dos");
+  EXPECT_TRUE(label.style.bold);
+  EXPECT_EQ(label.style.color, Color(0, 1, 0, 1));
+  EXPECT_EQ(label.style.align, GuiAlign::LowerCenter);
+  EXPECT_NEAR(label.rect.x + label.rect.width / 2, display.width / 2.0f, 0.5f);
+  // Its lower edge, where the text sits, is 60 pixels above the head.
+  EXPECT_NEAR(label.rect.y + label.rect.height, display.height / 2.0f - 60.0f, 0.5f);
+}
+
+TEST_F(NameTag, IsNotDrawnForAHeadBehindTheView) {
+  head->SetPosition({0.0f, 0.0f, -10.0f});
+  EXPECT_TRUE(Labels().empty());
+}
+
+}  // namespace
+}  // namespace dm
