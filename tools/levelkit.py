@@ -60,7 +60,7 @@ def action(target, component_type, method, argument=None):
     return a
 
 
-def label(name, text, font_size=14, active=True, id=None):
+def label(name, text, font_size=18, active=True, id=None):
     return obj(name, component("Text", text=text, fontSize=font_size), active=active, id=id)
 
 

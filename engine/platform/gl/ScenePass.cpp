@@ -229,10 +229,22 @@ void ScenePass::Prepare(World& world, Camera& camera, float aspect) {
   cameraPosition_ = camera.object().Position();
   for (auto& [key, batch] : batches_) batch.instances.clear();
   const float farClip = camera.farClipPlane;
+  // A camera does not see the body that carries it (the avatar's own figure would fill the
+  // view from inside); what hangs under the camera itself, the hands and weapons, it does see.
+  const SceneObject* carrier = camera.object().Root();
+  auto ownBody = [&](const SceneObject& o) {
+    if (carrier == &camera.object()) return false;
+    for (const SceneObject* p = &o; p; p = p->Parent()) {
+      if (p == &camera.object()) return false;
+      if (p == carrier) return true;
+    }
+    return false;
+  };
   for (Component* c : world.FindComponents(MeshRenderer::StaticType())) {
     auto* renderer = static_cast<MeshRenderer*>(c);
     if (!renderer->IsActiveAndEnabled() || renderer->object().IsStaged()) continue;
     const SceneObject& o = renderer->object();
+    if (ownBody(o)) continue;
     const glm::mat4 model = o.LocalToWorld() * glm::translate(glm::mat4(1.0f), renderer->center) *
                             glm::mat4_cast(EulerToQuat(renderer->rotation)) * glm::scale(glm::mat4(1.0f), renderer->size);
     const glm::vec3 at(model[3]);
