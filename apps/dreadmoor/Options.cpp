@@ -44,6 +44,7 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--script", o.script, "Run a probe script, then stop (exit status 1 when an expectation fails)")->type_name("FILE");
   app.add_option("--clients", o.clients, "Run N copies of the game (1 to 16) in this process over one room service")->type_name("N")->capture_default_str()->check(Quiet(CLI::Range(1, 16)));
   app.add_flag("--realtime", o.realtime, "Keep a headless run to the wall clock");
+  app.add_flag("--autoplay", o.autoplay, "A player made of code plays every client's matches through its input");
   app.add_option("--server", o.server, "Room server to play on (default: " + kDefaultServer + "; a headless or scripted run without it uses an in-process service)")->type_name("HOST:PORT")->envname("DREADMOOR_SERVER")->check(CLI::Validator(CheckServerAddress, ""));
   app.add_option("--host", o.hostPort, "Also run the room service in this process, on PORT (default: the --server port)")->type_name("[PORT]")->expected(0, 1)->check(Quiet(CLI::Range(1, 65535)));
   auto* headless = app.get_option("--headless");
