@@ -131,9 +131,9 @@ def player():
 
 GET_BUTTON = "HUD/Press E To Get/GetButton"
 
-# One marker per stage of the road; the triggers switch them as the story moves on.
-MARKERS = [("MarkerRoad", "GoalRoad", True), ("MarkerKey1", "Key1", False), ("MarkerKey2", "Key2", False),
-           ("MarkerVillage", "GoalVillage", False)]
+# One marker per stage of the road, one shown at a time: up the road to the first key, to the
+# second, then on to the village. Each key hands the marker on as it is taken.
+MARKERS = [("MarkerKey1", "Key1", True), ("MarkerKey2", "Key2", False), ("MarkerVillage", "GoalVillage", False)]
 
 
 def hud():
@@ -250,9 +250,8 @@ triggers = [
     volume("T_Lamps", 126, act(ACTIVE, activeAction={"target": [ref("Lamp1"), ref("Lamp2")]})),
     volume("T_OpenBarrier", 134, act(DEACTIVE, deactiveAction={"target": [ref("Barrier")]})),
     volume("T_Campfire", 142, act(ACTIVE_V2, activeActionV2={"target": [ref("Campfire")], "time": 2.0})),
-    volume("T_LampOut", 150, act(DEACTIVE_V2, deactiveActionV2={"target": [ref("Lamp1"), ref("HUD/MarkerRoad")],
-                                                                   "time": 1.0})),
-    volume("T_KeySign", 158, component("TriggerAct_ActiveObj", activeObjs=[ref("KeySign"), ref("HUD/MarkerKey1")])),
+    volume("T_LampOut", 150, act(DEACTIVE_V2, deactiveActionV2={"target": [ref("Lamp1")], "time": 1.0})),
+    volume("T_KeySign", 158, component("TriggerAct_ActiveObj", activeObjs=[ref("KeySign")])),
     volume("T_Key1", 166, act(COLLECT, collectObjetive={"obj": ref("Key1")})),
     volume("T_Key2", 178, component("TriggerAct_CollectObjetive", colTag="Player", useTime=True, time=1.0,
                                     obj=ref("Key2"))),
@@ -394,7 +393,6 @@ objects = [
     door(),
     crawler("Zurk1", at(258, dx=-8), 10.0),
     crawler("Zurk2", at(268, dx=8), 10.0),
-    obj("GoalRoad", position=at(160)),
     obj("GoalVillage", position=at(310)),
     *triggers,
 ]
