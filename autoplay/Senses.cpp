@@ -5,7 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -45,6 +49,24 @@ std::vector<Sighting> Others(World& world, const char* tag, const SceneObject* s
 
 float Degrees(float radians) { return radians * 57.2957795f; }
 
+// The campaign's HUD: the objective marker in view (an image the marker component places) and
+// the "get" button. Found by the marker's type name: the autoplay reads the screen, not the game.
+void ReadCampaignHud(World& world, Senses& s) {
+  s.campaign = world.scenes().ActiveSceneName() == "Campaña";
+  if (!s.campaign) return;
+  s.screenWidth = static_cast<float>(world.display().width);
+  s.screenHeight = static_cast<float>(world.display().height);
+  if (const TypeInfo* markerType = TypeRegistry::Instance().Find("Localization"))
+    for (const Component* marker : world.FindComponents(*markerType)) {
+      const auto* image = marker->object().GetComponent<Image>();
+      if (!marker->IsActiveAndEnabled() || (image && image->color.a == 0.0f)) continue;
+      s.marker = true;
+      s.markerScreen = marker->object().localPosition;
+      break;
+    }
+  if (const SceneObject* button = world.FindObject("GetButton")) s.getPrompt = button->ActiveInHierarchy();
+}
+
 }  // namespace
 
 bool ReadAmmoLabel(const std::string& text, int& clip, int& reserve) {
@@ -53,12 +75,12 @@ bool ReadAmmoLabel(const std::string& text, int& clip, int& reserve) {
   return std::sscanf(text.c_str() + colon + 1, " %d / %d", &clip, &reserve) == 2;
 }
 
-Senses Senses::Read(World& world) {
+Senses Senses::Read(World& world, const SceneObject* avatar) {
   Senses s;
   s.time = world.time().time;
-  SceneObject* self = Own(world, "Player");
+  const SceneObject* self = avatar ? avatar : Own(world, "Player");
   // The creature of a Massacre room is the one "NPC" its player owns (the map's pogrels are
-  // the room's, and so the master's: they stand on a navigation agent, the creature does not).
+  // the room's, and so the master's, too).
   if (!self)
     for (SceneObject* o : world.FindObjectsWithTag("NPC"))
       if (world.netBridge().IsMine(*o) && o->name == "PlayerEnemy") self = o;
@@ -73,10 +95,17 @@ Senses Senses::Read(World& world) {
   const glm::vec3 body = self->Forward();
   s.yaw = Degrees(std::atan2(body.x, body.z));
   const glm::vec3 view = camera ? camera->Forward() : body;
+  if (const Camera* lens = camera ? camera->GetComponent<Camera>() : nullptr) s.fieldOfView = lens->fieldOfView;
   s.pitch = Degrees(std::asin(std::clamp(view.y, -1.0f, 1.0f)));
 
   s.zombies = Tagged(world, "Zombie");
-  s.hunters = Others(world, "NPC", self);
+  ReadCampaignHud(world, s);
+  if (s.campaign) {
+    const std::vector<Sighting> more = Tagged(world, "Zombie2");  // the companion's second kind of foe
+    s.zombies.insert(s.zombies.end(), more.begin(), more.end());
+  } else {
+    s.hunters = Others(world, "NPC", self);
+  }
   if (s.creature) s.prey = Others(world, "Player", self);
   if (const SceneObject* run = world.FindObject("run"))
     if (const auto* icon = run->GetComponent<Image>()) s.running = icon->color.r > 0.5f && icon->color.g < 0.5f;

@@ -30,6 +30,7 @@ struct Senses {
 
   std::vector<Sighting> zombies, bananas, batteries, magazines;
   std::vector<Sighting> hunters;  // the regenerated pogrels of the map ("NPC"): not to be fought
+                                  // (in the campaign the "NPC"s are the player's companions)
 
   // In a Massacre room, this player may be the creature: his avatar is the "NPC" he steers.
   // Then the other players are his prey, and the run button shows red while he runs.
@@ -44,10 +45,20 @@ struct Senses {
   bool lightOn = true;     // the flashlight button is lit (yellow)
   bool won = false;        // the victory text is up
 
+  // The campaign's objective marker as drawn: x and y in pixels, z its distance in front of the
+  // view (negative behind it, when it sits on the screen edge toward which to turn).
+  bool campaign = false;
+  bool marker = false;
+  glm::vec3 markerScreen{0.0f};
+  float screenWidth = 1280.0f, screenHeight = 720.0f;
+  float fieldOfView = 60.0f;  // the view's vertical angle, degrees
+  bool getPrompt = false;     // the on-screen "get" button is up
+
   bool HasFirearm() const { return clip >= 0; }
 
-  // Reads the world as this client's player sees it.
-  static Senses Read(World& world);
+  // Reads the world as this client's player sees it (through `avatar`, when given, instead of
+  // this client's first own avatar).
+  static Senses Read(World& world, const SceneObject* avatar = nullptr);
 };
 
 // The two numbers of an ammunition label ("Ammo: 12 / 120"); false when it has none.

@@ -130,6 +130,7 @@ std::string GameSession::Start() {
     if (!net::EnetTransport::ParseAddress(options_.server, host, port)) return "bad server address \"" + options_.server + "\"";
     net::EnetServerOptions so;
     so.port = options_.hostPort.value_or(port);
+    so.tickMs = 0;  // serviced once a frame: what arrived goes out with this frame, no waiting
     hostedServer_ = std::make_unique<net::EnetServer>(so, [this](const std::string& line) { Print("[server] " + line); });
     std::string error;
     if (!hostedServer_->Start(&error)) return "cannot host the room service: " + error;
