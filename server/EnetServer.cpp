@@ -99,6 +99,11 @@ bool EnetServer::Start(std::string* error) {
   // A sender that announces a packet past the protocol's limit is caught by Intercept and
   // dropped; ENet itself would only discard the packet, silently, and keep the sender.
   host_->maximumPacketSize = kMaxClientPacketBytes;
+  // A busy shard reads and writes tens of thousands of datagrams a second: ENet's 256 KiB
+  // socket buffers overflow whenever the thread is not scheduled for a few milliseconds. The
+  // kernel caps this at net.core.rmem_max / wmem_max.
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, options_.socketBufferBytes);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, options_.socketBufferBytes);
   host_->intercept = &EnetServer::Intercept;
   lastLobbyUpdate_ = enet_time_get();
   return true;
@@ -160,7 +165,12 @@ void EnetServer::Service(uint32_t timeoutMs) {
     service_->FlushLobbyUpdates();
   }
   FlushOutbox();
-  CapRetransmission(host_, options_.link);
+  // Walking every peer each tick would cost more than it saves; the cap needs no finer grain
+  // than a few ticks.
+  if (static_cast<uint32_t>(now - lastRetransmissionCap_) >= 10) {
+    lastRetransmissionCap_ = now;
+    CapRetransmission(host_, options_.link);
+  }
   tlServing = nullptr;
 }
 

@@ -32,8 +32,10 @@ struct EnetServerOptions {
   // How often lobby members get room-list and statistics updates.
   double lobbyUpdateSeconds = 0.25;
   // How long one tick gathers packets before its sends go out. The relay latency it adds is
-  // at most this.
-  uint32_t tickMs = 2;
+  // at most this. 0: a tick is what has arrived by the call (a game that hosts the service
+  // and calls Service once a frame).
+  uint32_t tickMs = 1;
+  int socketBufferBytes = 4 * 1024 * 1024;
   LinkTimeouts link;
   RoomServiceOptions service;
 };
@@ -82,6 +84,7 @@ class EnetServer : private ServiceOutput {
   std::unordered_map<PeerId, ENetPeer*> peers_;
   PeerId nextPeer_ = 1;
   uint32_t lastLobbyUpdate_ = 0;
+  uint32_t lastRetransmissionCap_ = 0;
   std::vector<Outgoing> outbox_;
   std::vector<ENetPacket*> outboxPackets_;
   std::vector<std::pair<PeerId, size_t>> oversize_;  // senders of packets past the limit

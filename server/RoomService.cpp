@@ -250,8 +250,10 @@ bool RoomService::RedirectIfElsewhere(Peer& peer, const std::string& name, bool 
   std::string address;
   if (create) {
     address = directory_->PlaceNewRoom();
-  } else if (const ListedRoom* listed = view_ ? view_->Find(peer.gameVersion, name) : nullptr) {
-    address = listed->address;
+  } else {
+    // The freshest view, not the lobby's: a room made a moment ago on another shard is found.
+    std::shared_ptr<const DirectoryView> view = directory_->View();
+    if (const ListedRoom* listed = view ? view->Find(peer.gameVersion, name) : nullptr) address = listed->address;
   }
   if (address.empty() || address == address_) return false;
   Log(Describe(peer) + " sent to " + address + " for room '" + name + "'");
@@ -281,6 +283,10 @@ ErrorCode RoomService::CheckCreate(const Peer& peer, const msg::CreateRoom& m,
     why = "A room with this name already exists";
     return ErrorCode::RoomNameTaken;
   }
+  if (draining_ && !directory_) {
+    why = "The server is closing for an update";
+    return ErrorCode::ServiceFull;
+  }
   if (roomCount_ >= options_.maxRooms) {
     why = "The service holds as many rooms as it allows";
     return ErrorCode::ServiceFull;
@@ -297,6 +303,11 @@ void RoomService::On(Peer& peer, msg::CreateRoom& m) {
     return;
   }
   if (RedirectIfElsewhere(peer, m.name, true)) return;
+  if (draining_) {
+    // The directory had nowhere else to put it.
+    SendTo(peer.id, msg::CreateRoomFailed{ErrorCode::ServiceFull, "The server is closing for an update"});
+    return;
+  }
   VersionSpace& space = versions_[peer.gameVersion];
   uint64_t seq = nextRoomSequence_++;
   auto room = std::make_unique<Room>(peer.gameVersion, seq, m);

@@ -11,6 +11,7 @@
 // second hello, anything before the hello, a server message) drops that peer with a log line;
 // other rooms never notice.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -87,6 +88,9 @@ class RoomService {
   // redirects to theirs. `address` is how clients reach this service. The directory must
   // outlive the service.
   void UseDirectory(Directory* directory, std::string address);
+  // A draining service makes no new rooms (creates are refused, or sent to another service
+  // of the directory); its rooms play on until their players leave. Safe from any thread.
+  void SetDraining(bool draining) { draining_ = draining; }
 
   size_t PeerCount() const { return peers_.size(); }
   size_t RoomCount() const { return roomCount_; }
@@ -176,6 +180,7 @@ class RoomService {
   std::string address_;
   std::shared_ptr<const DirectoryView> view_;
   bool roomsChanged_ = false;
+  std::atomic<bool> draining_{false};
   uint64_t lastPublishMs_ = 0;
 };
 

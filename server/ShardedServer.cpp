@@ -67,6 +67,10 @@ void ShardedServer::Stop() {
   directory_.reset();
 }
 
+void ShardedServer::Drain() {
+  for (auto& shard : shards_) shard->server->Rooms().SetDraining(true);
+}
+
 std::string ShardedServer::Address() const {
   return ports_.empty() ? std::string() : options_.advertiseHost + ":" + std::to_string(ports_.front());
 }

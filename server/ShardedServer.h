@@ -48,6 +48,8 @@ class ShardedServer {
   bool Start(std::string* error = nullptr);
   // Stops the workers; every peer is told the server is going away.
   void Stop();
+  // No new rooms from now on; the rooms that exist play on until their players leave.
+  void Drain();
 
   const std::vector<uint16_t>& Ports() const { return ports_; }
   // "host:port" of the first shard: this process's name in the fleet.

@@ -34,8 +34,13 @@ ANIMATOR = {
 }
 
 
+# Switched on for the owner's copy only, by the avatar set-up.
+CONTROLS = ["CharacterMotor", "FPSInputController", "MouseLookRecoil", "CharacterMotorHeadBob"]
+
+
 def creature(footsteps):
-    """The template's root; `footsteps` pairs ground tags with footstep clips."""
+    """The template's root, at the creature's feet; `footsteps` pairs ground tags with clips.
+    Its steps sound on every copy: the prey hears it coming."""
     return obj(ROOT,
                component("PlayerEnemy", npc=ref(ROOT + "/Body"), timeattack=ATTACK_SECONDS,
                          allcustoms=[ref(ROOT + "/Body")], luz=ref(ROOT + "/Camera/Light"),
@@ -43,7 +48,7 @@ def creature(footsteps):
                          backwardsspeed=BACKWARDS_SPEED, multiplier=RUN_MULTIPLIER,
                          footsteps=ref(ROOT + "/FootSteps"), Sounds=[c for _, c in footsteps],
                          tags=[t for t, _ in footsteps]),
-               component("CharacterController", height=2.2, radius=0.45),
+               component("CharacterController", height=2.2, radius=0.45, center=[0, 1.1, 0]),
                component("CharacterMotor", enabled=False, maxForwardSpeed=WALK_SPEED,
                          maxSidewaysSpeed=BACKWARDS_SPEED, maxBackwardsSpeed=BACKWARDS_SPEED),
                component("FPSInputController", enabled=False),
@@ -52,8 +57,11 @@ def creature(footsteps):
                          touchpad=ref(ROOT)),
                component("CharacterMotorHeadBob", enabled=False, type2=0, player=0, frequency=1.2,
                          proportion=0.03, multiplier=1.5, main=ref(ROOT + "/Camera")),
+               component("PlayerControllerManager", allscripts=[{"ref": ROOT, "component": c} for c in CONTROLS],
+                         view=ref(ROOT + "/Camera"), listener=ref(ROOT + "/Camera"), lerp=12.0),
                tag="NPC", children=[
-                   obj("Camera", component("Camera", nearClipPlane=0.05), position=(0, 1.9, 0), children=[
+                   obj("Camera", component("Camera", nearClipPlane=0.05), component("AudioListener"),
+                       position=(0, 1.9, 0), children=[
                        obj("Light", component("Light", kind=2, intensity=1.4, range=30.0, spotAngle=70.0,
                                               color=[1.0, 0.55, 0.55, 1.0])),
                    ]),

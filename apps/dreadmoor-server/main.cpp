@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGUSR1);  // drain: see below
   sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
 
   auto info = [&log](const std::string& line) { log.Line(Level::Info, line); };
@@ -128,11 +129,26 @@ int main(int argc, char** argv) {
   log.Line(Level::Notice, "Listening on UDP port " + ports +
                               (fleet ? " in the fleet of directory " + args.directory + " as " + server.Address() : ""));
 
+  bool draining = false;
   auto nextSummary = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (true) {
     const timespec tick{0, 100'000'000};
     siginfo_t signal;
-    if (sigtimedwait(&stopSignals, &signal, &tick) > 0) {
+    int received = sigtimedwait(&stopSignals, &signal, &tick);
+    if (received == SIGUSR1 && !draining) {
+      // Draining before an update: leave the fleet's lobby, make no new rooms, and stop once
+      // the players of the rooms still running have left.
+      draining = true;
+      if (fleet) fleet->Stop();
+      server.Drain();
+      log.Line(Level::Notice, "Draining: no new rooms; " + std::to_string(server.Stats().playersInRooms) + " players still in rooms");
+    }
+    // Players still in the lobby are no reason to wait: they can make no room here.
+    if (draining && server.Stats().playersInRooms == 0) {
+      log.Line(Level::Notice, "Drained: no players left");
+      break;
+    }
+    if (received == SIGINT || received == SIGTERM) {
       log.Line(Level::Notice, std::string("Stopping on ") + (signal.si_signo == SIGINT ? "SIGINT" : "SIGTERM"));
       break;
     }

@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include "autoplay/Autoplay.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +32,7 @@ namespace dm {
 GameSession::GameSession(const Options& options) : options_(options) {}
 
 GameSession::~GameSession() {
+  autoplay_.clear();  // they play in the worlds
   worlds_.clear();
   if (hostedServer_) hostedServer_->Stop();
 }
@@ -127,6 +130,7 @@ std::string GameSession::Start() {
     if (!net::EnetTransport::ParseAddress(options_.server, host, port)) return "bad server address \"" + options_.server + "\"";
     net::EnetServerOptions so;
     so.port = options_.hostPort.value_or(port);
+    so.tickMs = 0;  // serviced once a frame: what arrived goes out with this frame, no waiting
     hostedServer_ = std::make_unique<net::EnetServer>(so, [this](const std::string& line) { Print("[server] " + line); });
     std::string error;
     if (!hostedServer_->Start(&error)) return "cannot host the room service: " + error;
@@ -188,11 +192,24 @@ float GameSession::NextFrameTime() {
 void GameSession::Step() {
   const float dt = NextFrameTime();
   if (host_) host_->BeginFrame(*worlds_.front());
-  for (auto& world : worlds_) {
-    world->Step(dt);
+  for (size_t i = 0; i < worlds_.size(); ++i) {
+    if (AutoplayOn(i)) autoplay_[i]->Update();
+    worlds_[i]->Step(dt);
     PumpServices();
   }
   if (host_) host_->EndFrame(*worlds_.front());
+}
+
+void GameSession::SetAutoplay(size_t client, bool on) {
+  if (client >= worlds_.size()) return;
+  autoplay_.resize(worlds_.size());
+  if (on == AutoplayOn(client)) return;
+  if (on) {
+    autoplay_[client] = std::make_unique<autoplay::Autoplay>(*worlds_[client]);
+  } else {
+    autoplay_[client]->Release();
+    autoplay_[client].reset();
+  }
 }
 
 std::string GameSession::Screenshot(const std::string& path) {

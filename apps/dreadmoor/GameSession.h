@@ -19,6 +19,10 @@ class InProcessHub;
 class EnetServer;
 }  // namespace net
 
+namespace autoplay {
+class Autoplay;
+}
+
 class GameSession {
  public:
   explicit GameSession(const Options& options);
@@ -42,6 +46,10 @@ class GameSession {
   // run, where nobody is there to go on playing) a scene that failed to load.
   std::string FailureReason() const;
 
+  // The autoplay player on a client: it plays through that client's virtual input.
+  void SetAutoplay(size_t client, bool on);
+  bool AutoplayOn(size_t client) const { return client < autoplay_.size() && autoplay_[client]; }
+
   size_t ClientCount() const { return worlds_.size(); }
   World& Client(size_t index) { return *worlds_[index]; }
   float FrameTime() const { return options_.dt; }
@@ -64,6 +72,7 @@ class GameSession {
   std::unique_ptr<net::InProcessHub> hub_;
   std::unique_ptr<net::EnetServer> hostedServer_;
   std::vector<std::unique_ptr<World>> worlds_;
+  std::vector<std::unique_ptr<autoplay::Autoplay>> autoplay_;  // per client; none while off
   std::string networkDescription_;
   bool realtime_ = false;
   bool clockPaced_ = false;

@@ -24,7 +24,9 @@ std::string CheckServerAddress(const std::string& text) {
     return std::isalnum(c) || c == '.' || c == '-';
   });
   if (text.find(':') != std::string::npos && hostChars && net::EnetTransport::ParseAddress(text, host, port)) return "";
-  return "\"" + text + "\" is not a server address; expected HOST:PORT, for example " + kDefaultServer;
+  // The value may come from DREADMOOR_SERVER, which the message names for whoever set it long ago.
+  return "\"" + text + "\" (from --server or DREADMOOR_SERVER) is not a server address; expected HOST:PORT, for example " +
+         kDefaultServer;
 }
 
 // A check whose limits the option's own description already gives.
@@ -42,7 +44,8 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--script", o.script, "Run a probe script, then stop (exit status 1 when an expectation fails)")->type_name("FILE");
   app.add_option("--clients", o.clients, "Run N copies of the game (1 to 16) in this process over one room service")->type_name("N")->capture_default_str()->check(Quiet(CLI::Range(1, 16)));
   app.add_flag("--realtime", o.realtime, "Keep a headless run to the wall clock");
-  app.add_option("--server", o.server, "Room server to play on (default: " + kDefaultServer + "; a headless run without it uses an in-process service)")->type_name("HOST:PORT")->envname("DREADMOOR_SERVER")->check(CLI::Validator(CheckServerAddress, ""));
+  app.add_flag("--autoplay", o.autoplay, "A player made of code plays every client's matches through its input");
+  app.add_option("--server", o.server, "Room server to play on (default: " + kDefaultServer + "; a headless or scripted run without it uses an in-process service)")->type_name("HOST:PORT")->envname("DREADMOOR_SERVER")->check(CLI::Validator(CheckServerAddress, ""));
   app.add_option("--host", o.hostPort, "Also run the room service in this process, on PORT (default: the --server port)")->type_name("[PORT]")->expected(0, 1)->check(Quiet(CLI::Range(1, 65535)));
   auto* headless = app.get_option("--headless");
   app.add_option("--screenshot", o.screenshot, "Write a PNG of the window's last frame when the run ends")->type_name("FILE")->excludes(headless);

@@ -19,6 +19,7 @@ struct Options {
   std::string script;
   int clients = 1;
   bool realtime = false;
+  bool autoplay = false;     // the autoplay plays for every client
   std::string server;        // HOST:PORT; empty: the default
   bool host = false;         // also run the room service inside this process
   std::optional<uint16_t> hostPort;  // the port of --host PORT

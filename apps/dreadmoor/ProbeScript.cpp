@@ -166,6 +166,11 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     Advance(session, frames);
     return {};
   }
+  if (command == "autoplay") {
+    if (argc != 2 || (arg(1) != "on" && arg(1) != "off")) return "usage: autoplay on|off";
+    session.SetAutoplay(client, arg(1) == "on");
+    return {};
+  }
   if (command == "screenshot") {
     if (auto e = need(1, "screenshot FILE"); !e.empty()) return e;
     return session.Screenshot(arg(1));

@@ -55,6 +55,7 @@ int main(int argc, char** argv) {
     session.PrintError("dreadmoor: " + e);
     return 1;
   }
+  for (size_t i = 0; options.autoplay && i < session.ClientCount(); ++i) session.SetAutoplay(i, true);
 
   // The window shows the first client; it opens once the first scene has set the display up.
   std::unique_ptr<dm::PlatformHost> host;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 
 #include "protocol/WireCodec.h"
@@ -19,17 +20,66 @@ int64_t SteadyNanos() {
 
 std::string RoomName(int room) { return "load-" + std::to_string(room); }
 
+// Clients per ENet host: a host holds at most 4095 peers.
+constexpr size_t kClientsPerHost = 4000;
+
 }  // namespace
+
+void LatencyHistogram::Add(double ms) {
+  size_t bucket = ms <= 0 ? 0 : static_cast<size_t>(ms / kStepMs);
+  ++counts[std::min(bucket, kBuckets - 1)];
+}
+
+void LatencyHistogram::Merge(const LatencyHistogram& other) {
+  for (size_t i = 0; i < kBuckets; ++i) counts[i] += other.counts[i];
+}
+
+uint64_t LatencyHistogram::Total() const {
+  uint64_t total = 0;
+  for (uint64_t c : counts) total += c;
+  return total;
+}
+
+double LatencyHistogram::Percentile(double fraction) const {
+  uint64_t total = Total();
+  if (total == 0) return 0.0;
+  uint64_t wanted = static_cast<uint64_t>(fraction * static_cast<double>(total - 1)), seen = 0;
+  for (size_t i = 0; i < kBuckets; ++i) {
+    seen += counts[i];
+    if (seen > wanted) return (i + 1) * kStepMs;
+  }
+  return kBuckets * kStepMs;
+}
+
+double LatencyHistogram::MaxMs() const {
+  for (size_t i = kBuckets; i-- > 0;) {
+    if (counts[i]) return (i + 1) * kStepMs;
+  }
+  return 0.0;
+}
 
 LoadGenerator::LoadGenerator(LoadOptions options) : options_(options), startNanos_(SteadyNanos()) {}
 
 LoadGenerator::~LoadGenerator() {
-  if (!host_) return;
   for (auto& c : clients_) {
     if (c.peer) enet_peer_disconnect_now(c.peer, 0);
   }
-  enet_host_flush(host_);
-  enet_host_destroy(host_);
+  for (ENetHost* host : hosts_) {
+    enet_host_flush(host);
+    enet_host_destroy(host);
+  }
+}
+
+bool LoadGenerator::ConnectTo(Client& c, uint16_t port) {
+  ENetAddress address;
+  enet_address_set_host(&address, "127.0.0.1");
+  address.port = port;
+  c.peer = enet_host_connect(c.host, &address, net::kChannelCount, 0);
+  if (!c.peer) return false;
+  c.peer->data = &c;
+  c.phase = Phase::Connecting;
+  enet_peer_timeout(c.peer, 0, 10000, 20000);
+  return true;
 }
 
 double LoadGenerator::Now() const { return (SteadyNanos() - startNanos_) * 1e-9; }
@@ -40,24 +90,27 @@ int32_t LoadGenerator::NowMicros() const {
 
 bool LoadGenerator::Setup(LoadResult& result) {
   size_t total = static_cast<size_t>(options_.rooms) * options_.playersPerRoom;
-  if (total == 0 || total > ENET_PROTOCOL_MAXIMUM_PEER_ID) {
-    result.error = "rooms x players must be between 1 and " + std::to_string(ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  if (total == 0) {
+    result.error = "no clients to run";
     return false;
   }
   if (enet_initialize() != 0) {
     result.error = "ENet could not be initialised";
     return false;
   }
-  host_ = enet_host_create(nullptr, total, net::kChannelCount, 0, 0);
-  if (!host_) {
-    result.error = "cannot create the client host";
-    return false;
+  for (size_t first = 0; first < total; first += kClientsPerHost) {
+    // A host per few thousand clients; each client keeps its host when it moves.
+    ENetHost* host = enet_host_create(nullptr, std::min(kClientsPerHost, total - first), net::kChannelCount, 0, 0);
+    if (!host) {
+      result.error = "cannot create a client host";
+      return false;
+    }
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
+    hosts_.push_back(host);
   }
   clients_.resize(total);
   roomReady_.assign(options_.rooms, false);
-  ENetAddress address;
-  enet_address_set_host(&address, "127.0.0.1");
-  address.port = options_.port;
 
   double deadline = Now() + options_.setupTimeout;
   size_t started = 0;
@@ -72,19 +125,18 @@ bool LoadGenerator::Setup(LoadResult& result) {
       Client& c = clients_[started];
       c.room = static_cast<int>(started) / options_.playersPerRoom;
       c.creator = started % options_.playersPerRoom == 0;
-      c.peer = enet_host_connect(host_, &address, net::kChannelCount, 0);
-      if (!c.peer) {
+      c.host = hosts_[started / kClientsPerHost];
+      if (!ConnectTo(c, options_.port)) {
         result.error = "cannot start connection " + std::to_string(started);
         return false;
       }
-      c.peer->data = &c;
-      enet_peer_timeout(c.peer, 0, 10000, 20000);
     }
     Pump(1);
-    // Joiners go once their room exists.
+    // Joiners go once their room exists (and again a moment after a refusal).
+    double now = Now();
     for (auto& c : clients_) {
-      if (c.phase == Phase::Greeted && !c.creator && roomReady_[c.room]) {
-        Send(c, msg::JoinRoom{RoomName(c.room)}, true);
+      if (c.phase == Phase::Greeted && !c.creator && roomReady_[c.room] && now >= c.retryAt) {
+        Send(c, msg::JoinRoom{RoomName(options_.firstRoom + c.room)}, true);
         c.phase = Phase::Joining;
       }
     }
@@ -100,25 +152,32 @@ void LoadGenerator::Send(Client& client, const msg::ClientMessage& message, bool
 }
 
 void LoadGenerator::Pump(uint32_t timeoutMs) {
+  for (size_t h = 0; h < hosts_.size(); ++h) PumpHost(hosts_[h], h == 0 ? timeoutMs : 0);
+}
+
+void LoadGenerator::PumpHost(ENetHost* host, uint32_t timeoutMs) {
   ENetEvent event;
-  int result = enet_host_service(host_, &event, timeoutMs);
+  int result = enet_host_service(host, &event, timeoutMs);
   while (result > 0) {
     Client* c = static_cast<Client*>(event.peer->data);
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT:
-        Send(*c, msg::Hello{"load", "Load " + std::to_string(c - clients_.data())}, true);
+        if (c) Send(*c, msg::Hello{"load", "Load " + std::to_string(c - clients_.data())}, true);
         break;
       case ENET_EVENT_TYPE_RECEIVE:
         if (c) Handle(*c, event.packet->data, event.packet->dataLength);
         enet_packet_destroy(event.packet);
         break;
       case ENET_EVENT_TYPE_DISCONNECT:
-        if (c) c->peer = nullptr;
         event.peer->data = nullptr;
+        if (!c) break;
+        c->peer = nullptr;
+        // A connection the server had no room for yet (a burst at its first shard): again.
+        if (c->phase != Phase::InRoom) ConnectTo(*c, options_.port);
         break;
       case ENET_EVENT_TYPE_NONE: break;
     }
-    result = enet_host_check_events(host_, &event);
+    result = enet_host_check_events(host, &event);
   }
 }
 
@@ -128,19 +187,26 @@ void LoadGenerator::Handle(Client& client, const uint8_t* data, size_t size) {
   if (auto* state = std::get_if<msg::StateUpdate>(&*message)) {
     if (!measuring_ || state->values.empty()) return;
     ++delivered_;
-    if (const auto* sentAt = std::get_if<int32_t>(&state->values[0])) {
-      latenciesMs_.push_back((NowMicros() - *sentAt) / 1000.0f);
-    }
+    if (const auto* sentAt = std::get_if<int32_t>(&state->values[0])) latency_.Add((NowMicros() - *sentAt) / 1000.0);
   } else if (auto* call = std::get_if<msg::RpcCall>(&*message)) {
     if (!measuring_ || call->args.empty()) return;
     ++delivered_;
-    if (const auto* sentAt = std::get_if<int32_t>(&call->args[0])) {
-      latenciesMs_.push_back((NowMicros() - *sentAt) / 1000.0f);
-    }
+    if (const auto* sentAt = std::get_if<int32_t>(&call->args[0])) latency_.Add((NowMicros() - *sentAt) / 1000.0);
+  } else if (auto* elsewhere = std::get_if<msg::RoomElsewhere>(&*message)) {
+    // Another shard holds the room (or will make it): connect there and ask again.
+    size_t colon = elsewhere->address.rfind(':');
+    uint16_t port = static_cast<uint16_t>(std::atoi(elsewhere->address.c_str() + colon + 1));
+    enet_peer_disconnect_now(client.peer, 0);
+    client.peer->data = nullptr;
+    ++client.hops;
+    ConnectTo(client, port);
+  } else if (std::holds_alternative<msg::JoinRoomFailed>(*message)) {
+    client.phase = Phase::Greeted;  // the room's shard has not published it yet
+    client.retryAt = Now() + 0.2;
   } else if (std::holds_alternative<msg::Welcome>(*message)) {
     client.phase = Phase::Greeted;
     if (client.creator) {
-      Send(client, msg::CreateRoom{RoomName(client.room), options_.playersPerRoom, true, true,
+      Send(client, msg::CreateRoom{RoomName(options_.firstRoom + client.room), options_.playersPerRoom, true, true,
                                    {{"GameMode", std::string("Classic")}}, {"GameMode"}},
            true);
       client.phase = Phase::Joining;
@@ -174,7 +240,7 @@ void LoadGenerator::Traffic(double now, bool measuring) {
   }
 }
 
-void LoadGenerator::Measure(LoadResult& result, void (*edge)(void*, bool), void* context) {
+void LoadGenerator::Measure(LoadResult& result) {
   // Spread the clients' send moments over one interval, as real players are.
   std::mt19937 random(7);
   std::uniform_real_distribution<double> phase(0.0, 1.0);
@@ -188,7 +254,6 @@ void LoadGenerator::Measure(LoadResult& result, void (*edge)(void*, bool), void*
     Traffic(now, false);
     Pump(1);
   }
-  edge(context, true);
   measuring_ = true;
   double start = Now();
   double end = start + options_.seconds;
@@ -197,16 +262,10 @@ void LoadGenerator::Measure(LoadResult& result, void (*edge)(void*, bool), void*
     Pump(1);
   }
   measuring_ = false;
-  edge(context, false);
   result.measuredSeconds = Now() - start;
   result.sent = sent_;
   result.delivered = delivered_;
-  if (!latenciesMs_.empty()) {
-    std::sort(latenciesMs_.begin(), latenciesMs_.end());
-    result.medianMs = latenciesMs_[latenciesMs_.size() / 2];
-    result.p99Ms = latenciesMs_[std::min(latenciesMs_.size() - 1, latenciesMs_.size() * 99 / 100)];
-    result.maxMs = latenciesMs_.back();
-  }
+  result.latency = latency_;
   result.ok = true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Many ENet client connections on one local host, speaking the wire format directly so the
+// Many ENet client connections in one process, speaking the wire format directly so the
 // generator stays light next to the server it measures. Each room has one creator and
-// players-1 joiners; once every client is in its room, each streams its avatar's state at
-// the stream rate and sends calls to all, both stamped with their send time, and every
-// delivery's relay latency is measured on the same clock.
+// players-1 joiners; a client sent to another shard or server (RoomElsewhere) moves there.
+// Once every client is in its room, each streams its avatar's state at the stream rate and
+// sends calls to all, both stamped with their send time, and every delivery's relay latency
+// goes into a histogram on the same clock (a room's clients all live in one process).
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,14 +21,27 @@ namespace dm::load {
 namespace msg = dm::net::msg;
 
 struct LoadOptions {
+  int firstRoom = 0;  // this process's rooms: firstRoom .. firstRoom + rooms - 1
   int rooms = 300;
   int playersPerRoom = 6;
   double seconds = 10.0;
   double warmupSeconds = 2.0;
-  double streamRate = 20.0;   // state packets per player per second
-  double callRate = 2.0;      // calls to all per player per second
-  double setupTimeout = 60.0; // connecting and filling the rooms
+  double streamRate = 20.0;    // state packets per player per second
+  double callRate = 2.0;       // calls to all per player per second
+  double setupTimeout = 120.0; // connecting and filling the rooms
   uint16_t port = 0;
+};
+
+// Relay latencies in 10 µs steps up to 200 ms; the last bucket holds everything slower.
+struct LatencyHistogram {
+  static constexpr size_t kBuckets = 20001;
+  static constexpr double kStepMs = 0.01;
+  std::array<uint64_t, kBuckets> counts{};
+  void Add(double ms);
+  void Merge(const LatencyHistogram& other);
+  uint64_t Total() const;
+  double Percentile(double fraction) const;  // in ms; 0 when empty
+  double MaxMs() const;
 };
 
 struct LoadResult {
@@ -35,7 +50,7 @@ struct LoadResult {
   double measuredSeconds = 0.0;
   uint64_t sent = 0;       // streams and calls sent by the clients
   uint64_t delivered = 0;  // relayed copies received by the clients
-  double medianMs = 0.0, p99Ms = 0.0, maxMs = 0.0;
+  LatencyHistogram latency;
 };
 
 class LoadGenerator {
@@ -45,38 +60,42 @@ class LoadGenerator {
 
   // Connects and fills the rooms. False (with result.error) on a timeout.
   bool Setup(LoadResult& result);
-  // Warm-up, then the measured window. The callbacks mark the window's edges (for the
-  // server's CPU time).
-  void Measure(LoadResult& result, void (*edge)(void*, bool start), void* context);
+  // Warm-up, then the measured window.
+  void Measure(LoadResult& result);
 
  private:
   enum class Phase { Connecting, Greeted, Joining, InRoom };
   struct Client {
     ENetPeer* peer = nullptr;
+    ENetHost* host = nullptr;
     int room = 0;
     bool creator = false;
     Phase phase = Phase::Connecting;
     int32_t actor = 0;
+    int hops = 0;
+    double retryAt = 0.0;
     double nextState = 0.0;
     double nextCall = 0.0;
   };
 
   double Now() const;
   int32_t NowMicros() const;
+  bool ConnectTo(Client& client, uint16_t port);
   void Pump(uint32_t timeoutMs);
+  void PumpHost(ENetHost* host, uint32_t timeoutMs);
   void Handle(Client& client, const uint8_t* data, size_t size);
   void Send(Client& client, const msg::ClientMessage& message, bool reliable);
   void Traffic(double now, bool measuring);
 
   LoadOptions options_;
-  ENetHost* host_ = nullptr;
+  std::vector<ENetHost*> hosts_;
   std::vector<Client> clients_;
   std::vector<bool> roomReady_;
   int inRoom_ = 0;
   bool measuring_ = false;
   uint64_t sent_ = 0;
   uint64_t delivered_ = 0;
-  std::vector<float> latenciesMs_;
+  LatencyHistogram latency_;
   int64_t startNanos_ = 0;
 };
 

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -84,8 +86,11 @@ void ServerLauncher::Stop() {
   pid_ = -1;
 }
 
-double ServerLauncher::CpuSeconds() const {
-  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+namespace {
+
+// User plus system seconds from a /proc/.../stat file; negative when unreadable.
+double StatCpuSeconds(const std::string& path) {
+  std::ifstream in(path);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   // Fields after the command name (which may hold spaces) start behind the last ')'.
   size_t close = text.rfind(')');
@@ -99,6 +104,22 @@ double ServerLauncher::CpuSeconds() const {
     if (index == 15) stime = std::stoull(field);
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+}  // namespace
+
+double ServerLauncher::CpuSeconds() const { return StatCpuSeconds("/proc/" + std::to_string(pid_) + "/stat"); }
+
+std::vector<double> ServerLauncher::ThreadCpuSeconds() const {
+  std::vector<std::pair<long, double>> threads;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+    threads.emplace_back(std::stol(entry.path().filename().string()), StatCpuSeconds(entry.path().string() + "/stat"));
+  }
+  std::sort(threads.begin(), threads.end());  // thread ids rise in start order: main first
+  std::vector<double> seconds;
+  for (const auto& [id, cpu] : threads) seconds.push_back(cpu);
+  return seconds;
 }
 
 std::string ServerLauncher::ReadLog() const {

@@ -20,6 +20,8 @@ class ServerLauncher {
   pid_t Pid() const { return pid_; }
   // User plus system CPU seconds the server has used so far; negative when unreadable.
   double CpuSeconds() const;
+  // The same for each of its threads (a sharded server has one per shard, plus its main one).
+  std::vector<double> ThreadCpuSeconds() const;
 
  private:
   std::string ReadLog() const;

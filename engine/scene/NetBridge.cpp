@@ -170,10 +170,24 @@ void NetBridge::OnNetDestroy(int32_t viewId) {
   views_.erase(viewId);
 }
 
+namespace {
+NetBridge::RemoteCallCheck& InstalledCheck() {
+  static NetBridge::RemoteCallCheck check = nullptr;
+  return check;
+}
+}  // namespace
+
+void NetBridge::SetRemoteCallCheck(RemoteCallCheck check) { InstalledCheck() = check; }
+
 void NetBridge::OnRemoteCall(int32_t viewId, const std::string& method, const std::vector<net::NetArg>& args,
                              const net::PlayerInfo& sender) {
   SceneObject* object = FindView(viewId);
   if (!object) return;  // its object is gone here; the call has nothing to act on
+  if (RemoteCallCheck check = InstalledCheck(); check && !check(method, args)) {
+    world_.log().Line("Remote call " + method + " from player " + std::to_string(sender.actorNumber) +
+                      " is not one the game makes; ignored");
+    return;
+  }
   Component* handler = nullptr;
   for (const auto& c : object->Components())
     if (!c->IsDestroyed() && c->Type().FindMethod(method)) {

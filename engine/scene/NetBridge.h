@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -55,6 +56,13 @@ class NetBridge : public net::NetListener {
   SceneObject* FindView(int32_t viewId) const;
   // The sender of the remote call being handled (the local player outside a call).
   const net::PlayerInfo& CallSender() const { return sender_; }
+
+  // Which incoming remote calls may run at all. A peer names the method, so without a check
+  // any declared method of the object's components (a scene switch, a field setter) would be
+  // a remote call. The game installs its wire contract here at start-up, before any world
+  // exists, and it is read-only afterwards; programs without one accept every declared method.
+  using RemoteCallCheck = bool (*)(std::string_view method, const std::vector<net::NetArg>& args);
+  static void SetRemoteCallCheck(RemoteCallCheck check);
 
   // ----- For the world -----
   void Dispatch();

@@ -2,8 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CharacterMotor.h"
-#include "engine/core/Reflection.h"
 #include "engine/scene/SceneObject.h"
+#include "game/online/PlayerControllerManager.h"
 #include "game/online/PlayerEnemy.h"
 #include "game/player/CharacterMotorHeadBob.h"
 #include "game/player/FPSInputController.h"
@@ -70,9 +70,7 @@ void StopFootstepSound(SceneObject& player) {
 // is switched on and off whole.
 void SetCreature(SceneObject& avatar, PlayerEnemy& creature, bool active) {
   creature.SetIsActive(active);
-  if (const TypeInfo* setUp = TypeRegistry::Instance().Find("PlayerControllerManager"))
-    for (const auto& c : avatar.Components())
-      if (c->Type().IsA(*setUp)) c->SetEnabled(active);
+  if (auto* setUp = avatar.GetComponent<PlayerControllerManager>()) setUp->SetEnabled(active);
 }
 
 }  // namespace

@@ -24,6 +24,15 @@ bool ArgumentsMatch(const RemoteCall& call, const std::vector<net::NetArg>& args
   return true;
 }
 
+namespace {
+// Only the calls of the contract, with their arguments, run when they arrive from the room.
+bool InContract(std::string_view method, const std::vector<net::NetArg>& args) {
+  const RemoteCall* call = FindRemoteCall(method);
+  return call && ArgumentsMatch(*call, args);
+}
+[[maybe_unused]] const bool kContractInstalled = (NetBridge::SetRemoteCallCheck(&InContract), true);
+}  // namespace
+
 bool Send(NetBridge& bridge, SceneObject& object, std::string_view method, const std::vector<net::NetArg>& args) {
   const RemoteCall* call = FindRemoteCall(method);
   if (!call || !ArgumentsMatch(*call, args)) {

@@ -98,6 +98,21 @@ TEST_F(CanvasTest, AClickIsAPressAndAReleaseOverTheSameButton) {
   EXPECT_EQ(canvas->hovered.get(), nullptr);
 }
 
+TEST_F(CanvasTest, AButtonHearsThePointerArriveAndLeaveOnce) {
+  Button& language = Widget<Button>("Language", {300, 200});
+  language.onPointerEnter.push_back(Ping());
+  language.onPointerExit.push_back(Ping());
+  PointAt({600, 600});
+  Frame();
+  PointAt({300, 200});
+  Frame();
+  Frame();  // staying over it is no second arrival
+  EXPECT_EQ(recorder->pings, 1);
+  PointAt({600, 600});
+  Frame();
+  EXPECT_EQ(recorder->pings, 2);
+}
+
 TEST_F(CanvasTest, PlacesScaleWithTheWindow) {
   Button& corner = Widget<Button>("Corner", {0, 0});
   corner.object().GetComponent<WidgetRect>()->anchor = {1, 1};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "FuzzSeeds.h"
 #include "protocol/WireCodec.h"
 #include "server/RoomService.h"
 
@@ -52,3 +53,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   service.FlushLobbyUpdates();
   return 0;
 }
+
+namespace dm::fuzz {
+
+// One packet of each client message, and one just past the size the server accepts.
+std::vector<std::vector<uint8_t>> Seeds() {
+  using namespace dm::net;
+  std::vector<msg::ClientMessage> samples = {
+      msg::Hello{"v1.5", "Pogrel"}, msg::JoinLobby{},
+      msg::CreateRoom{"Room", 6, true, true, {{"MapName", std::string("Wiki")}, {"Difficulty", 1}}, {"MapName"}},
+      msg::JoinRoom{"Room"}, msg::LeaveRoom{}, msg::SetNickName{"Z"}, msg::SetRoomFlags{false, true},
+      msg::Instantiate{200001, "Player", {1, 2, 3}, {0, 0, 0, 1}, true}, msg::Destroy{100001},
+      msg::Rpc{100001, "AddDamage", RpcTarget::AllBuffered, {34, std::string("knife")}},
+      msg::State{100001, {1.0f, 2, 3.5f}},
+  };
+  std::vector<std::vector<uint8_t>> seeds;
+  for (const auto& message : samples) seeds.push_back(Encode(message));
+  std::vector<uint8_t> oversize = seeds.back();
+  oversize.resize(kMaxClientPacketBytes + 1, 0);
+  seeds.push_back(std::move(oversize));
+  return seeds;
+}
+
+}  // namespace dm::fuzz

@@ -1,5 +1,6 @@
-// What one room may hold: objects per room and per player, refused with a clear reason that
-// the refused client hears (its local copy goes), while everyone else never sees the object.
+// What a room may hold: objects per room and per player, refused with a clear reason that
+// the refused client hears (its local copy goes), while everyone else never sees the object;
+// and a draining service, which makes no new rooms.
 
 #include <gmock/gmock.h>
 
@@ -73,6 +74,20 @@ TEST_F(LimitsTest, LeavingAndRejoiningCannotGrowTheRoomPastItsLimit) {
   ASSERT_NE(room, nullptr);
   EXPECT_EQ(room->ObjectCount(), 5u);
   EXPECT_TRUE(LogHas("refused: The room holds as many objects as it allows (5)"));
+}
+
+TEST_F(LimitsTest, ADrainingServiceMakesNoNewRoomsButLetsItsRoomsPlayOn) {
+  HubClient& host = Creator("Host");
+  hub.Service().SetDraining(true);
+  HubClient& late = Joiner("Late");
+  EXPECT_TRUE(late.net.InRoom());
+  HubClient& other = Connect("Other");
+  other.net.CreateRoom("New", GameRoomOptions());
+  Settle();
+  EXPECT_THAT(other.rec.Only("CreateRoomFailed"),
+              ::testing::ElementsAre("CreateRoomFailed " + std::to_string(static_cast<int>(ErrorCode::ServiceFull)) +
+                                     " The server is closing for an update"));
+  EXPECT_TRUE(host.net.InRoom());
 }
 
 }  // namespace

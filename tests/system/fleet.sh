@@ -51,10 +51,18 @@ for who in creator joiner server1 server2; do echo "--- $who ---"; cat "$work/$w
 grep -q "sent to 127.0.0.1:$port2 for room 'Far Room'" "$work/server1.log" || { echo "no redirect logged"; exit 1; }
 grep -q "joined room 'Far Room' as actor 2" "$work/server2.log" || { echo "no join on the second server"; exit 1; }
 
+listed() { [ -n "$(redis-cli -p "$redis_port" --scan --pattern "dreadmoor:server:127.0.0.1:$1")" ]; }
+
 # A server that dies drops out of the fleet's lobby within seconds.
 kill -9 "$started_pid"
-for _ in $(seq 60); do
-  [ -z "$(redis-cli -p "$redis_port" --scan --pattern "dreadmoor:server:127.0.0.1:$port2")" ] && exit 0
-  sleep 0.1
-done
-echo "the dead server is still listed"; exit 1
+for _ in $(seq 60); do listed "$port2" || break; sleep 0.1; done
+listed "$port2" && { echo "the dead server is still listed"; exit 1; }
+
+# A drained one leaves the lobby at once and stops by itself, its rooms being empty.
+server1_pid=${pids[1]}
+kill -USR1 "$server1_pid"
+for _ in $(seq 50); do kill -0 "$server1_pid" 2>/dev/null || break; sleep 0.1; done
+wait "$server1_pid"; drained_rc=$?
+grep -q "Drained: no players left" "$work/server1.log" || { echo "the first server did not drain"; exit 1; }
+listed "$port1" && { echo "the drained server is still listed"; exit 1; }
+[ "$drained_rc" -eq 0 ]

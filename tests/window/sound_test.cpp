@@ -1,6 +1,7 @@
 // The sound device: the mixer's voices (rate, loops, gains), where a source is heard from, the
 // World's sources played through SDL's audio, and the generated clips the assets name.
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -150,45 +151,90 @@ TEST(SoundClipsTest, EveryListedClipLoadsAtItsListedLength) {
   }
 }
 
-// SDL's disk driver writes what the device plays to a file: silence while the only source is
-// muted, then the clip.
+// SDL's disk driver writes what the device plays to a file: interleaved stereo floats.
+class DiskOutput {
+ public:
+  DiskOutput() {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+  }
+  ~DiskOutput() {
+    unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove(file_);
+  }
+  // Steps the world and the device for about `milliseconds` of wall-clock time.
+  static void Run(World& world, SoundDevice& device, int milliseconds) {
+    for (int t = 0; t < milliseconds; t += 10) {
+      world.Step(0.01f);
+      device.Sync(world);
+      SDL_Delay(10);
+    }
+  }
+  std::vector<float> Samples() const {
+    std::ifstream in(file_, std::ios::binary);
+    std::vector<float> samples;
+    float sample = 0.0f;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
+    return samples;
+  }
+
+ private:
+  std::string file_ = (std::filesystem::temp_directory_path() / ("dreadmoor-sound-" + std::to_string(getpid()) + ".raw")).string();
+};
+
+AudioSource& LoopingSource(World& world, const char* clip, glm::vec3 position = {0, 0, 0}) {
+  SceneObject& o = world.CreateObject("Source");
+  o.SetPosition(position);
+  auto& source = o.AddComponent<AudioSource>();
+  source.clip = AudioClip{world.assets().Find("clip", clip)};
+  source.loop = true;
+  return source;
+}
+
 TEST(SoundOutputTest, TheMixReachesTheDevice) {
-  const std::string file = (std::filesystem::temp_directory_path() / ("dreadmoor-sound-" + std::to_string(getpid()) + ".raw")).string();
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  DiskOutput output;
   {
     World world;
     SoundDevice device;
     ASSERT_EQ(device.Open(), "");
     ASSERT_EQ(device.DriverName(), "disk");
-    SceneObject& o = world.CreateObject("Gun");
-    auto& source = o.AddComponent<AudioSource>();
-    source.clip = AudioClip{world.assets().Find("clip", "menu_music")};
-    source.loop = true;
+    AudioSource& source = LoopingSource(world, "menu_music");
     source.mute = true;
     source.Play();
-    auto run = [&](int milliseconds) {
-      for (int t = 0; t < milliseconds; t += 10) {
-        world.Step(0.01f);
-        device.Sync(world);
-        SDL_Delay(10);
-      }
-    };
-    run(300);
+    DiskOutput::Run(world, device, 300);
     source.mute = false;
-    run(400);
+    DiskOutput::Run(world, device, 400);
   }
-  unsetenv("SDL_AUDIODRIVER");
-  std::ifstream in(file, std::ios::binary);
-  std::vector<float> samples;
-  float sample = 0.0f;
-  while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
-  std::filesystem::remove(file);
+  const std::vector<float> samples = output.Samples();
   const size_t tenthOfASecond = 48000 / 10 * 2;
   ASSERT_GT(samples.size(), 3 * tenthOfASecond);
   EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + tenthOfASecond, [](float s) { return s == 0.0f; }))
       << "a muted source is silent";
   EXPECT_GT(*std::max_element(samples.begin() + tenthOfASecond, samples.end()), 0.05f) << "the unmuted clip is heard";
+}
+
+TEST(SoundOutputTest, ASourceOnTheCamerasRightIsHeardOnTheRight) {
+  DiskOutput output;
+  {
+    World world;
+    SoundDevice device;
+    ASSERT_EQ(device.Open(), "");
+    SceneObject& ear = world.CreateObject("Camera");
+    ear.AddComponent<Camera>();
+    ear.SetEulerAngles({0, 90, 0});  // facing +x: its right is -z
+    AudioSource& source = LoopingSource(world, "ambience_wind", {0, 0, -5});
+    source.spatialBlend = 1.0f;
+    source.Play();
+    DiskOutput::Run(world, device, 400);
+  }
+  const std::vector<float> samples = output.Samples();
+  double left = 0, right = 0;
+  for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+    left += std::abs(samples[i]);
+    right += std::abs(samples[i + 1]);
+  }
+  ASSERT_GT(right, 0.0);
+  EXPECT_GT(right, 2 * left);
 }
 
 }  // namespace

@@ -118,6 +118,26 @@ TEST_F(Massacre, RunningMultipliesItsSpeedsAndTurnsTheRunButtonRed) {
   EXPECT_EQ(mine->runB->color, Color(1, 0, 0, 1));
 }
 
+TEST_F(Massacre, ItRunsFasterThanAnyPlayerAndTheOthersSeeItCome) {
+  World& host = Enter("Bestia");
+  World& guest = Enter("Presa");
+  PlayerEnemy* mine = Creature(host);
+  PlayerEnemy* copy = Creature(guest);
+  ASSERT_TRUE(mine && copy);
+  const glm::vec3 start = mine->object().Position();
+  host.input().SetButton("Sprint", true);
+  net.Frames(1);
+  host.input().SetButton("Sprint", false);
+  host.input().SetAxis("Vertical", 1.0f);
+  net.Seconds(2.0f);
+  host.input().ClearAxis("Vertical");
+  const float run = glm::distance(mine->object().Position(), start) / 2.0f;
+  const float playerTop = Manager(guest).playerAvatar->GetComponent<CharacterMotor>()->maxForwardSpeed;
+  EXPECT_GT(run, 1.5f * playerTop);
+  net.Seconds(1.0f);
+  EXPECT_LT(glm::distance(copy->object().Position(), mine->object().Position()), 0.5f);
+}
+
 TEST_F(Massacre, WhilePausedItNeitherAttacksNorIsSteered) {
   World& host = Enter("Bestia");
   PlayerEnemy* mine = Creature(host);

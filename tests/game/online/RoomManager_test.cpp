@@ -96,7 +96,8 @@ TEST_F(OfflineMatch, AMassacreHostBecomesTheEnemyWithAStrippedHud) {
   Start("Wiki", "Massacre");
   ASSERT_TRUE(manager->playerAvatar);
   EXPECT_EQ(manager->playerAvatar->name, "PlayerEnemy");
-  EXPECT_EQ(manager->playerAvatar->Position(), At("enemyspawn1"));
+  // Where it was made; it has settled on the ground since, by a hair.
+  EXPECT_LT(glm::distance(manager->playerAvatar->Position(), At("enemyspawn1")), 1e-3f);
   EXPECT_TRUE(world().FindObjectsWithTag("Player").empty());
   EXPECT_FALSE(manager->npc1);
   EXPECT_EQ(world().FindObjectsWithTag("NPC").size(), 1u);

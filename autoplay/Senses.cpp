@@ -1,0 +1,110 @@
+#include "autoplay/Senses.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Reflection.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/NetBridge.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace dm::autoplay {
+
+namespace {
+
+const char* const kWinTexts[] = {"¡Objetivo Completo, Felicitaciones...!", "Objetive Complete, Congratulations...!"};
+
+std::vector<Sighting> Tagged(World& world, const char* tag) {
+  std::vector<Sighting> seen;
+  for (const SceneObject* o : world.FindObjectsWithTag(tag)) seen.push_back({o->Position(), o});
+  return seen;
+}
+
+const Text* Label(World& world, const char* name) {
+  const SceneObject* o = world.FindObject(name);
+  return o ? o->GetComponent<Text>() : nullptr;
+}
+
+SceneObject* OwnAvatar(World& world) {
+  for (SceneObject* o : world.FindObjectsWithTag("Player"))
+    if (world.netBridge().IsMine(*o)) return o;
+  return nullptr;
+}
+
+float Degrees(float radians) { return radians * 57.2957795f; }
+
+// The campaign's HUD: the objective marker in view (an image the marker component places) and
+// the "get" button. Found by the marker's type name: the autoplay reads the screen, not the game.
+void ReadCampaignHud(World& world, Senses& s) {
+  s.campaign = world.scenes().ActiveSceneName() == "Campaña";
+  if (!s.campaign) return;
+  s.screenWidth = static_cast<float>(world.display().width);
+  s.screenHeight = static_cast<float>(world.display().height);
+  if (const TypeInfo* markerType = TypeRegistry::Instance().Find("Localization"))
+    for (const Component* marker : world.FindComponents(*markerType)) {
+      const auto* image = marker->object().GetComponent<Image>();
+      if (!marker->IsActiveAndEnabled() || (image && image->color.a == 0.0f)) continue;
+      s.marker = true;
+      s.markerScreen = marker->object().localPosition;
+      break;
+    }
+  if (const SceneObject* button = world.FindObject("GetButton")) s.getPrompt = button->ActiveInHierarchy();
+}
+
+}  // namespace
+
+bool ReadAmmoLabel(const std::string& text, int& clip, int& reserve) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  return std::sscanf(text.c_str() + colon + 1, " %d / %d", &clip, &reserve) == 2;
+}
+
+Senses Senses::Read(World& world) {
+  Senses s;
+  s.time = world.time().time;
+  SceneObject* self = OwnAvatar(world);
+  if (!self) return s;
+  s.inMatch = true;
+  const float halfHeight = 1.0f;  // the avatar stands on the centre of a 2-unit capsule
+  s.position = self->Position() - glm::vec3(0.0f, halfHeight, 0.0f);
+  const SceneObject* camera = self->FindChild("Camera");
+  s.eye = camera ? camera->Position() : self->Position();
+  const glm::vec3 body = self->Forward();
+  s.yaw = Degrees(std::atan2(body.x, body.z));
+  const glm::vec3 view = camera ? camera->Forward() : body;
+  if (const Camera* lens = camera ? camera->GetComponent<Camera>() : nullptr) s.fieldOfView = lens->fieldOfView;
+  s.pitch = Degrees(std::asin(std::clamp(view.y, -1.0f, 1.0f)));
+
+  s.zombies = Tagged(world, "Zombie");
+  ReadCampaignHud(world, s);
+  if (s.campaign) {
+    const std::vector<Sighting> more = Tagged(world, "Zombie2");  // the companion's second kind of foe
+    s.zombies.insert(s.zombies.end(), more.begin(), more.end());
+  } else {
+    s.hunters = Tagged(world, "NPC");
+  }
+  s.bananas = Tagged(world, "banana");
+  s.batteries = Tagged(world, "Battery");
+  s.magazines = Tagged(world, "WeaponCharger");
+
+  if (const Text* ammo = Label(world, "Ammo"); !ammo || !ReadAmmoLabel(ammo->text, s.clip, s.reserve))
+    s.clip = s.reserve = -1;
+  if (const SceneObject* bar = world.FindObject("BT_Slider"))
+    if (const auto* slider = bar->GetComponent<Slider>()) s.battery = slider->value;
+  if (const Text* spares = Label(world, "Batteries")) s.spareBatteries = std::atoi(spares->text.c_str());
+  if (const SceneObject* button = world.FindObject("flashlight"))
+    if (const auto* icon = button->GetComponent<Image>()) s.lightOn = icon->color.b < 0.5f;  // yellow while lit
+  if (const Text* progress = Label(world, "progresstext"))
+    for (const char* win : kWinTexts) s.won = s.won || progress->text == win;
+  return s;
+}
+
+}  // namespace dm::autoplay
