@@ -5,7 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Reflection.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Display.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -37,6 +41,24 @@ SceneObject* OwnAvatar(World& world) {
 
 float Degrees(float radians) { return radians * 57.2957795f; }
 
+// The campaign's HUD: the objective marker in view (an image the marker component places) and
+// the "get" button. Found by the marker's type name: the autoplay reads the screen, not the game.
+void ReadCampaignHud(World& world, Senses& s) {
+  s.campaign = world.scenes().ActiveSceneName() == "Campaña";
+  if (!s.campaign) return;
+  s.screenWidth = static_cast<float>(world.display().width);
+  s.screenHeight = static_cast<float>(world.display().height);
+  if (const TypeInfo* markerType = TypeRegistry::Instance().Find("Localization"))
+    for (const Component* marker : world.FindComponents(*markerType)) {
+      const auto* image = marker->object().GetComponent<Image>();
+      if (!marker->IsActiveAndEnabled() || (image && image->color.a == 0.0f)) continue;
+      s.marker = true;
+      s.markerScreen = marker->object().localPosition;
+      break;
+    }
+  if (const SceneObject* button = world.FindObject("GetButton")) s.getPrompt = button->ActiveInHierarchy();
+}
+
 }  // namespace
 
 bool ReadAmmoLabel(const std::string& text, int& clip, int& reserve) {
@@ -58,10 +80,17 @@ Senses Senses::Read(World& world) {
   const glm::vec3 body = self->Forward();
   s.yaw = Degrees(std::atan2(body.x, body.z));
   const glm::vec3 view = camera ? camera->Forward() : body;
+  if (const Camera* lens = camera ? camera->GetComponent<Camera>() : nullptr) s.fieldOfView = lens->fieldOfView;
   s.pitch = Degrees(std::asin(std::clamp(view.y, -1.0f, 1.0f)));
 
   s.zombies = Tagged(world, "Zombie");
-  s.hunters = Tagged(world, "NPC");
+  ReadCampaignHud(world, s);
+  if (s.campaign) {
+    const std::vector<Sighting> more = Tagged(world, "Zombie2");  // the companion's second kind of foe
+    s.zombies.insert(s.zombies.end(), more.begin(), more.end());
+  } else {
+    s.hunters = Tagged(world, "NPC");
+  }
   s.bananas = Tagged(world, "banana");
   s.batteries = Tagged(world, "Battery");
   s.magazines = Tagged(world, "WeaponCharger");

@@ -30,6 +30,7 @@ struct Senses {
 
   std::vector<Sighting> zombies, bananas, batteries, magazines;
   std::vector<Sighting> hunters;  // the regenerated pogrels of the map ("NPC"): not to be fought
+                                  // (in the campaign the "NPC"s are the player's companions)
 
   // The HUD. Rounds in the clip and left over; both -1 when the label shows no firearm.
   int clip = -1, reserve = -1;
@@ -37,6 +38,15 @@ struct Senses {
   int spareBatteries = 0;
   bool lightOn = true;     // the flashlight button is lit (yellow)
   bool won = false;        // the victory text is up
+
+  // The campaign's objective marker as drawn: x and y in pixels, z its distance in front of the
+  // view (negative behind it, when it sits on the screen edge toward which to turn).
+  bool campaign = false;
+  bool marker = false;
+  glm::vec3 markerScreen{0.0f};
+  float screenWidth = 1280.0f, screenHeight = 720.0f;
+  float fieldOfView = 60.0f;  // the view's vertical angle, degrees
+  bool getPrompt = false;     // the on-screen "get" button is up
 
   bool HasFirearm() const { return clip >= 0; }
 

@@ -8,7 +8,7 @@ Also the templates and animators only the campaign uses."""
 import json
 import os
 
-from levelkit import ASSETS, component, label, obj, ref, write_animator, write_scene, write_template
+from levelkit import ASSETS, action, button, component, label, obj, ref, write_animator, write_scene, write_template
 from make_weapons import campaign_equipment
 from pogrels import regenerated_pogrel
 
@@ -131,9 +131,9 @@ def player():
 
 GET_BUTTON = "HUD/Press E To Get/GetButton"
 
-# One marker per stage of the road; the triggers switch them as the story moves on.
-MARKERS = [("MarkerRoad", "GoalRoad", True), ("MarkerKey1", "Key1", False), ("MarkerKey2", "Key2", False),
-           ("MarkerVillage", "GoalVillage", False)]
+# One marker per stage of the road, one shown at a time: up the road to the first key, to the
+# second, then on to the village. Each key hands the marker on as it is taken.
+MARKERS = [("MarkerKey1", "Key1", True), ("MarkerKey2", "Key2", False), ("MarkerVillage", "GoalVillage", False)]
 
 
 def hud():
@@ -162,6 +162,7 @@ def hud():
         *[obj(name, component("Image", sprite="marker"), component("Localization", target=ref(goal),
                                                                    clampBorderSize=[50, 50]),
               active=shown) for name, goal, shown in MARKERS],
+        *story_hud(),
     ])
 
 
@@ -207,6 +208,103 @@ def crawler(name, position, chasedistance):
                ])
 
 
+# ----- The story's frame: the sun going down, the pause menu, the wall switch, the cutscenes ----
+
+SUN = "Sun"
+PAUSE = "PauseMenu"
+FOG = [0.043, 0.063, 0.125, 1.0]  # the scene's fog, #0b1020
+RESOLUTIONS = ["426x240", "640x360", "854x480", "1280x720"]
+QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
+
+
+def pause_action(method, argument=None):
+    return action(PAUSE, "RoomPauseMenu", method, argument)
+
+
+def story_hud():
+    """The crosshair, the wall switch's prompt and the pause menu with its two pages."""
+    return [
+        obj("Crosshair", component("Image", sprite="crosshair")),
+        label("SwitchButton", "Presiona E / Press E", active=False),
+        obj("Pause", active=False, children=[
+            obj("Main", children=[
+                button("BT_Continue", "Continuar / Continue", pause_action("Continue")),
+                button("BT_Graphics", "Gráficos / Graphics", pause_action("QualityMenu")),
+                button("BT_Retry", "Reintentar / Retry", pause_action("RetryLevel")),
+                button("BT_Restart", "Reiniciar / Restart", pause_action("ResetLevel")),
+                button("BT_Exit", "Salir / Exit", pause_action("ExitLevel")),
+            ]),
+            obj("Graphics", active=False, children=[
+                obj("Resolution", component("Dropdown", value=1, options=RESOLUTIONS,
+                                            onValueChanged=[pause_action("ChangedResolution")])),
+                obj("Quality", component("Dropdown", value=4, options=QUALITY,
+                                         onValueChanged=[pause_action("Quality")])),
+                obj("PPSSettings", component("Toggle", isOn=True)),
+                button("BT_Save", "Guardar / Save", pause_action("SaveOptions")),
+                button("BT_Back", "Atrás / Back", pause_action("Back")),
+            ]),
+        ]),
+    ]
+
+
+def story_frame():
+    """The sun that sets over the story (from late afternoon, three minutes of the day a second,
+    one a second from nightfall), the pause menu, the gate's wall switch and the cutscene cameras."""
+    return [
+        obj(SUN, component("Light", kind=0, intensity=1.0, color=[1.0, 0.85, 0.7, 1.0]),
+            component("DayNightCycle", min=670.0, degrees=167.5, timeSpeedDay=3.0, timeSpeedNight=1.0,
+                      moonLight=ref("Moon"), fogColor=FOG, ambientIntensity=0.6,
+                      cams=[ref("Player/Camera"), ref("CutsceneCamera"), ref("DuzedCamera"), ref("EndCamera"),
+                            ref("ClosingCamera")]),
+            rotation=(167.5, 180, 0)),
+        obj(PAUSE, component("RoomPauseMenu", pause=ref("HUD/Pause"), main=ref("HUD/Pause/Main"),
+                             graphics=ref("HUD/Pause/Graphics"), screenresolutions=ref("HUD/Pause/Graphics/Resolution"),
+                             quality=ref("HUD/Pause/Graphics/Quality"),
+                             PPSSettings=ref("HUD/Pause/Graphics/PPSSettings"), crosshair=ref("HUD/Crosshair"),
+                             csm=ref(MANAGER))),
+        # By the gate: the switch lights the lamps over it and keeps the door beyond working.
+        obj("GateSwitch", component("BoxCollider", isTrigger=True, size=[4, 6, 4]),
+            component("AudioSource", playOnAwake=False),
+            component("ActiveLights", buttonGet=ref("HUD/SwitchButton"), isOn=True,
+                      allLights=[ref("GateLamp1"), ref("GateLamp2")], doors=[ref("Door/Sensor")],
+                      panelLight=ref("GateSwitch/Indicator"), clip="flashlight_click"),
+            position=at(184, dx=ROAD_HALF_WIDTH - 2, dy=2), children=[
+                obj("Indicator", component("Light", kind=1, intensity=0.5, range=2.0, color=[1, 0, 0, 1]),
+                    position=(0, 0.5, 0))]),
+        *[obj(name, component("Light", kind=1, enabled=False, intensity=1.5, range=14.0),
+              position=at(192, dx=dx, dy=4)) for name, dx in (("GateLamp1", -6), ("GateLamp2", 6))],
+        obj("DuzedCamera", component("Camera", depth=2), active=False, position=at(228, dx=6, dy=3),
+            rotation=(15, -120, 0)),
+        obj("EndCamera", component("Camera", depth=2), active=False, position=at(306, dx=-6, dy=5),
+            rotation=(25, 150, 0)),
+        obj("ClosingCamera", component("Camera", depth=3), active=False, position=at(316, dy=12),
+            rotation=(60, 180, 0)),
+    ]
+
+
+def duzed_released(z):
+    """The second cutscene: the camera finds Duzed, freed two seconds in at his start, hunting the
+    second wave; Zizedor keeps his tag."""
+    return volume("T_DuzedJoins", z, component(
+        "TriggerAct_Custscene", colTag="Player", manager=ref(MANAGER), isCustScene=True, disablePlayer=True,
+        useCamAnim=True, camAnim=ref("DuzedCamera"), secondsWaitAnim=4.0, specialObjects=True, specialTime=2.0,
+        Zizedor=ref("Zizedor"), jtag="NPC", npc=ref("Duzed"), position=ref("DuzedStart"), updateplayertag=True,
+        playertag="Zombie2"))
+
+
+def village_checkpoint(z):
+    return volume("T_SaveVillage", z, act(SAVE, curTrigger=3, manager=ref(MANAGER), cycle=ref(SUN),
+                                          saveText=ref("HUD/SaveText")))
+
+
+def the_end(z):
+    """The last cutscene: the village at night, the closing camera at 6 seconds, the menu at 9."""
+    return volume("T_End", z, act(CUSTSCENE, manager=ref(MANAGER), custScene={
+        "isCustScene": True, "disablePlayer": True, "useCamAnim": True, "camAnim": ref("EndCamera"),
+        "secondsWaitAnim": 4.0, "isEnd": True, "intermediumanim": 6.0, "endTime": 9.0,
+        "cam2": ref("ClosingCamera")}))
+
+
 # ----- The triggers, in the order the player meets them ----------------------------------------
 
 TRIGGER_SIZE = [2 * ROAD_HALF_WIDTH, 6, 2]
@@ -231,7 +329,7 @@ triggers = [
         "label": ref("HUD/ObjetiveText"), "deactiveTime": 6.0,
         "objetivetext": text_pair("Sigue el camino y encuentra a Zizedor", "Follow the road and find Zizedor")}),
         active=False),
-    volume("T_Save", 70, act(SAVE, curTrigger=1, manager=ref(MANAGER), saveText=ref("HUD/SaveText"))),
+    volume("T_Save", 70, act(SAVE, curTrigger=1, manager=ref(MANAGER), cycle=ref(SUN), saveText=ref("HUD/SaveText"))),
     volume("T_Greeting", 78, act(DIALOGUE, dialogueAction={
         "smooth": 1.0,
         "spanish": dialogue(["Zizedor: ¡Por fin llegas!", "Zizedor: Los pogrels han tomado el pueblo. Sígueme."]),
@@ -250,21 +348,18 @@ triggers = [
     volume("T_Lamps", 126, act(ACTIVE, activeAction={"target": [ref("Lamp1"), ref("Lamp2")]})),
     volume("T_OpenBarrier", 134, act(DEACTIVE, deactiveAction={"target": [ref("Barrier")]})),
     volume("T_Campfire", 142, act(ACTIVE_V2, activeActionV2={"target": [ref("Campfire")], "time": 2.0})),
-    volume("T_LampOut", 150, act(DEACTIVE_V2, deactiveActionV2={"target": [ref("Lamp1"), ref("HUD/MarkerRoad")],
-                                                                   "time": 1.0})),
-    volume("T_KeySign", 158, component("TriggerAct_ActiveObj", activeObjs=[ref("KeySign"), ref("HUD/MarkerKey1")])),
+    volume("T_LampOut", 150, act(DEACTIVE_V2, deactiveActionV2={"target": [ref("Lamp1")], "time": 1.0})),
+    volume("T_KeySign", 158, component("TriggerAct_ActiveObj", activeObjs=[ref("KeySign")])),
     volume("T_Key1", 166, act(COLLECT, collectObjetive={"obj": ref("Key1")})),
     volume("T_Key2", 178, component("TriggerAct_CollectObjetive", colTag="Player", useTime=True, time=1.0,
                                     obj=ref("Key2"))),
     volume("T_SignDown", 200, component("TriggerAct_DeactiveObj", deactiveObjs=[ref("KeySign")])),
-    volume("T_Checkpoint", 212, component("TriggerAct_Save", manager=ref(MANAGER), saveText=ref("HUD/SaveText"),
-                                          curTrigger=2)),
+    volume("T_Checkpoint", 212, component("TriggerAct_Save", manager=ref(MANAGER), cycle=ref(SUN),
+                                          saveText=ref("HUD/SaveText"), curTrigger=2)),
     volume("T_ZizedorSecondFight", 216, component(
         "TriggerAct_UseZizedor", Zizedor=ref("Zizedor"), isObjActive=True, useIA=True, useDistance=False,
         distance=ref("Zizedor"), updatedistancemin=True, updatezombietag=True)),
-    volume("T_DuzedJoins", 224, act(USENPC, useNPC={
-        "npc": ref("Duzed"), "ActiveObj": True, "teleport": True, "position": ref("DuzedStart"),
-        "isActive": True, "useDistance": True, "resetpos": True})),
+    duzed_released(224),
     volume("T_DuzedHunts", 232, component(
         "TriggerAct_UseNPC", npc=ref("Duzed"), isObjActive=True, UseIA=True, useTime=True, time=2.0,
         useDistance=True, updateplayertag=True, playertag="Zombie2")),
@@ -281,7 +376,8 @@ triggers = [
     volume("T_LastObjetive", 288, act(OBJETIVE, objetive={
         "label": ref("HUD/ObjetiveText"), "useTime": True, "time": 0.5, "deactiveTime": 8.0,
         "objetivetext": text_pair("Sigue a Duzed hasta el pueblo", "Follow Duzed to the village")})),
-    volume("T_End", 296, act(END)),
+    village_checkpoint(292),
+    the_end(300),
 ]
 
 # ----- The road and what stands on it ----------------------------------------------------------
@@ -354,7 +450,9 @@ objects = [
     obj(MANAGER, component("CustSceneManager", player=ref("Player"), zizedor=ref("Zizedor"),
                            hands=ref("Player/Camera/Hands"), mouse1=ref("Player"), flashlight=ref("Player"),
                            colt45=ref("Player/Camera/Hands/Police9mm"),
-                           allTriggers=[ref("T_FirstObjetive"), ref("T_Save"), ref("T_Checkpoint")])),
+                           pauseM=ref(PAUSE),
+                           allTriggers=[ref("T_FirstObjetive"), ref("T_Save"), ref("T_Checkpoint"),
+                                        ref("T_SaveVillage")])),
     # Magazines come to the "Mag" points 5 seconds in, fewer on harder difficulties.
     obj("Magazines", component("PickUpSpawnOffline", mag="MagazineOffline", tagSpawn="Mag")),
     obj("DialogueManager", component("DialogueManager", dialogueText=ref("HUD/DialogueText"))),
@@ -394,9 +492,9 @@ objects = [
     door(),
     crawler("Zurk1", at(258, dx=-8), 10.0),
     crawler("Zurk2", at(268, dx=8), 10.0),
-    obj("GoalRoad", position=at(160)),
     obj("GoalVillage", position=at(310)),
     *triggers,
+    *story_frame(),
 ]
 
 write_scene("Campaña", "Campana.json", objects, {"fog": True, "fogColor": "#0b1020", "fogDensity": 0.04,

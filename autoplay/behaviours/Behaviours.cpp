@@ -8,6 +8,7 @@
 #include "autoplay/Controls.h"
 #include "autoplay/Navigator.h"
 #include "autoplay/Senses.h"
+#include "autoplay/behaviours/FollowMarker.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -264,6 +265,7 @@ std::vector<std::unique_ptr<Behaviour>> StandardBehaviours() {
   all.push_back(std::make_unique<Flashlight>());
   all.push_back(std::make_unique<FetchPickUp>());
   all.push_back(std::make_unique<GatherBananas>());
+  all.push_back(MakeFollowMarker());
   return all;
 }
 

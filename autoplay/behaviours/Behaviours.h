@@ -8,6 +8,8 @@
 //   Flashlight     keeps the light on, and loads a spare battery when it runs low
 //   FetchPickUp    walks to a battery when the light runs low, a magazine when rounds do
 //   GatherBananas  walks the navigation mesh to the nearest banana and takes it with "Get"
+//   FollowMarker   in the campaign, walks where the objective marker points and takes the
+//                  objective items with "Get"
 
 #include <memory>
 #include <vector>

@@ -2,20 +2,24 @@
 // The seam between the window and whatever draws into it.
 //
 // The window (engine/platform/Window) owns the SDL window and its OpenGL 3.3 core context.
-// The game's windowed loop (apps/dreadmoor/WindowedRun) does, every frame:
+// PlatformHost (engine/platform/PlatformHost) runs the real backends of the game's first
+// World around every step of the session (apps/dreadmoor/GameSession::Step):
 //
-//   1. Window::PumpEvents: each SDL event goes first to FrameRenderer::OnEvent (the immediate
-//      GUI and the widget interaction); an event it returns true for is not seen by the game's
-//      virtual input. The rest become keys, mouse, text and touches of World::input().
-//   2. the World steps (the session's frame);
-//   3. Window::ApplyDisplay: resolution, full screen, cursor lock of World::display() reach
-//      the window;
-//   4. FrameRenderer::Render(world, width, height) with the drawable's size in pixels, the
-//      context current and the default framebuffer bound;
-//   5. Window::Present swaps the buffers (vsync paces the loop).
+//   1. PlatformHost::BeginFrame: each SDL event is seen by the Window first (it keeps only
+//      Alt+Return for itself, and follows resizes and the focus), then by
+//      FrameRenderer::OnEvent (the immediate GUI); an event that returns true there is not
+//      seen by the game's virtual input. The rest become keys, mouse, text and touches of
+//      World::input();
+//   2. the World steps;
+//   3. PlatformHost::EndFrame: the sound device follows the audio sources; Window::ApplyDisplay
+//      brings resolution, full screen, cursor lock and sleep time-out of World::display() to
+//      the window; FrameRenderer::Render(world, width, height) draws with the drawable's size
+//      in pixels, the context current and the default framebuffer bound; the buffers swap
+//      (vsync paces an open-ended game).
 //
-// A screenshot (--screenshot FILE, the probe's `screenshot FILE`) calls ReadPixels right after
-// Render, before the swap: tightly packed RGBA8 rows, top row first.
+// A screenshot (--screenshot FILE, the probe's `screenshot FILE`, the windowed tests'
+// Capture) renders the world as it is and calls ReadPixels before any swap: tightly packed
+// RGBA8 rows, top row first.
 //
 // CreateFrameRenderer (FrameRendererFactory.cpp) makes the game's renderer; it is the one
 // place that names the concrete class. Link what the renderer needs to dreadmoor_platform

@@ -19,7 +19,9 @@ struct WindowOptions {
   int height = 720;
   bool fullScreen = false;
   bool vsync = true;
-  int multisamples = 0;  // from the quality level's anti-aliasing when the window opens
+  // From the quality level's anti-aliasing when the window opens; a context's samples are
+  // fixed for its life, so a later change of level is the renderer's to follow.
+  int multisamples = 0;
   std::string iconPath;  // a PNG; empty or unreadable: the system's default icon
 };
 

@@ -45,6 +45,7 @@ void FilePreferenceStore::Load() {
 }
 
 bool FilePreferenceStore::Flush() {
+  if (InBatch()) return false;  // half a group of writes must never reach the file
   if (Revision() == savedRevision_ || keepOffFile_) return Revision() == savedRevision_;
   const std::uint64_t revision = Revision();
   const std::string failure = PreferenceFile::Replace(path_, PreferenceDocument::Write(Entries()));

@@ -27,11 +27,33 @@ class PreferenceStore {
   virtual void DeleteKey(std::string_view key) = 0;
 
   // Engine only: writes pending changes to backing storage. Called at the end of every
-  // frame. Returns false while changes remain unsaved (the store keeps them and retries).
+  // frame. Returns false while changes remain unsaved (the store keeps them and retries),
+  // which includes while a Batch is open.
   virtual bool Flush() = 0;
+
+  // Writes that must reach the device together (the campaign checkpoint's keys): while a
+  // batch is open no Flush writes anything, so the stored file holds either none of the
+  // batch's changes or all of them. Batches nest; the changes go out at the first Flush
+  // after the outermost one closes.
+  class Batch {
+   public:
+    explicit Batch(PreferenceStore& store) : store_(store) { ++store_.openBatches_; }
+    ~Batch() { --store_.openBatches_; }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PreferenceStore& store_;
+  };
 
   // Engine only: every entry, ordered by key, for diagnostics.
   virtual PreferenceMap Entries() const = 0;
+
+ protected:
+  bool InBatch() const { return openBatches_ > 0; }
+
+ private:
+  int openBatches_ = 0;
 };
 
 }  // namespace dm

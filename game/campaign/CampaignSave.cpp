@@ -15,6 +15,9 @@ namespace dm {
 
 void WriteCampaignRecord(World& world, const SaveSources& s) {
   PreferenceStore& prefs = world.prefs();
+  // A game killed in the middle of a save resumes from the old checkpoint or the new one,
+  // never from a mixture of the two.
+  const PreferenceStore::Batch together(prefs);
   const CustSceneManager* manager = s.manager;
   prefs.SetInt(PrefKeys::CurTrigger, s.curTrigger);
   if (s.cycle) {
@@ -34,6 +37,11 @@ void WriteCampaignRecord(World& world, const SaveSources& s) {
     prefs.SetInt(PrefKeys::WeaponCharger, pistol->bulletsLeft);
   if (const FlashlightOffline* light = manager ? manager->flashlight.get() : nullptr)
     prefs.SetInt(PrefKeys::AllBatteries, light->batteries);
+}
+
+void DeleteCampaignRecord(PreferenceStore& prefs) {
+  const PreferenceStore::Batch together(prefs);
+  for (const char* key : PrefKeys::kCampaignDeleteOrder) prefs.DeleteKey(key);
 }
 
 Routine SaveNotice(World& world, const Ref<Text>& label, int shows, float seconds) {

@@ -16,6 +16,7 @@ namespace dm {
 
 class CustSceneManager;
 class DayNightCycle;
+class PreferenceStore;
 class SceneObject;
 class Text;
 class World;
@@ -27,7 +28,10 @@ struct SaveSources {
   const CustSceneManager* manager = nullptr;
 };
 
+// Both reach the preference file whole: a crash leaves the record as it was before or after.
 void WriteCampaignRecord(World& world, const SaveSources& sources);
+// A new campaign and a level reset remove the record, every key of it.
+void DeleteCampaignRecord(PreferenceStore& prefs);
 
 // Shows the notice `shows` times, each for `seconds` and followed by as long a gap.
 Routine SaveNotice(World& world, const Ref<Text>& label, int shows, float seconds);

@@ -1,13 +1,15 @@
 #pragma once
-// The settings of a cutscene, as the general trigger's `custscene` kind holds them, and the
-// seam through which a trigger plays one.
+// The settings of a cutscene and the sequence that plays it, shared by the general trigger's
+// `custscene` kind and the single-purpose `TriggerAct_Custscene`.
 //
-// What plays today is the main phase: control is taken from the player (`disablePlayer`), the
-// animated camera and the shown objects come on, and after `secondsWaitAnim` seconds all of it
-// is undone. The special step (`specialObjects`), the end sequence (`isEnd`), the switched
-// cameras of `deactiveObjs` and the body meshes belong with the cutscene player that completes
-// the story; they are carried here so that level data can already set them.
+// The main phase takes control from the player (`disablePlayer`), shows the body meshes, the
+// animated camera and the shown objects, and after `secondsWaitAnim` seconds undoes all of it.
+// The special step (`specialObjects`) releases the escorted pogrel and re-tags the companion
+// `specialTime` seconds in. The last cutscene (`isEnd`) never gives control back: it cuts to the
+// closing camera at `intermediumanim` and returns to "MENU" at `endTime`.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -17,7 +19,10 @@
 namespace dm {
 
 class CustSceneManager;
+class PogrelRegenerateIAOffline;
 class SceneObject;
+class World;
+class ZizedorIA;
 
 struct CustScene {
   static constexpr const char* kRecordName = "CustScene";
@@ -41,9 +46,27 @@ struct CustScene {
   static void Reflect(RecordBuilder<CustScene>& r);
 };
 
+// What the two cutscene triggers take from different places.
+struct CustSceneCast {
+  Ref<CustSceneManager> manager;
+  bool switchLight1 = false;  // the manager's light1 goes with the hands
+  bool switchMeshes = true;   // the body meshes show during the main phase
+  Ref<ZizedorIA> companion;   // the special step re-tags it ...
+  std::string companionTag;
+  Ref<PogrelRegenerateIAOffline> npc;  // ... and releases this pogrel at `npcPlace`
+  Ref<SceneObject> npcPlace;
+  std::optional<std::string> npcTarget;  // and gives it this target tag
+};
+
 // The start phase, in the frame the trigger fires.
-void BeginCustScene(const CustScene& scene, CustSceneManager* manager);
+void BeginCustScene(const CustScene& scene, const CustSceneCast& cast);
 // The end of the main phase, `secondsWaitAnim` seconds after the start.
-Routine EndCustSceneLater(const CustScene& scene, const Ref<CustSceneManager>& manager);
+Routine EndCustSceneLater(const CustScene& scene, CustSceneCast cast);
+// The special step, `specialTime` seconds after the start; `scene.specialObjects` is read then.
+Routine SpecialStepLater(const CustScene& scene, CustSceneCast cast);
+// The cut to the closing camera, `intermediumanim` seconds after the start.
+Routine EndAnimLater(const CustScene& scene, CustSceneCast cast);
+// The return to "MENU", `endTime` seconds after the start. The checkpoint stays.
+Routine EndCampaignLater(const CustScene& scene, World& world);
 
 }  // namespace dm

@@ -138,7 +138,10 @@ void TriggerAct::Reflect(TypeBuilder<TriggerAct>& type) {
       .Method("ZizedorActive", &TriggerAct::ZizedorActive)
       .Method("ActiveNPC", &TriggerAct::ActiveNPC)
       .Method("SaveProgress", &TriggerAct::SaveProgress)
-      .Method("StartCustScene", &TriggerAct::StartCustScene);
+      .Method("StartCustScene", &TriggerAct::StartCustScene)
+      .Method("StartSpecialCustScene", &TriggerAct::StartSpecialCustScene)
+      .Method("EndAnim", &TriggerAct::EndAnim)
+      .Method("EndCampaign", &TriggerAct::EndCampaign);
 }
 
 // The kinds that may find nothing to do, and so leave the trigger armed.
@@ -171,10 +174,7 @@ bool TriggerAct::Run() {
     case TypeAction::spawn: return Spawn();
     case TypeAction::activeObject: return SwitchNow(activeAction.target, true);
     case TypeAction::deactiveObject: return SwitchNow(deactiveAction.target, false);
-    case TypeAction::custscene:
-      BeginCustScene(custScene, manager.get());
-      StartRoutine(StartCustScene());
-      return true;
+    case TypeAction::custscene: PlayCustScene(); return true;
     case TypeAction::usenpc: OrderNpc(); return true;
     case TypeAction::usezizedor: OrderCompanion(); return true;
     case TypeAction::end: return true;
@@ -272,7 +272,31 @@ Routine TriggerAct::ActiveNPC() { return WakeNpcLater(useNPC.npc, useNPC.time); 
 // The general trigger blinks the notice twice, a second each, over 3 seconds.
 Routine TriggerAct::SaveProgress() { return SaveNotice(world(), saveText, 2, 1.0f); }
 
-Routine TriggerAct::StartCustScene() { return EndCustSceneLater(custScene, manager); }
+// The special step takes its companion and pogrel from this trigger's other records.
+CustSceneCast TriggerAct::Cast() const {
+  CustSceneCast cast;
+  cast.manager = manager;
+  cast.companion = useZizedor.Zizedor;
+  cast.companionTag = useZizedor.jtag;
+  cast.npc = useNPC.npc;
+  cast.npcPlace = useNPC.position;
+  return cast;
+}
+
+void TriggerAct::PlayCustScene() {
+  BeginCustScene(custScene, Cast());
+  if (custScene.isCustScene) StartRoutine(StartCustScene());
+  if (custScene.specialObjects) StartRoutine(StartSpecialCustScene());
+  if (custScene.isEnd) {
+    StartRoutine(EndAnim());
+    StartRoutine(EndCampaign());
+  }
+}
+
+Routine TriggerAct::StartCustScene() { return EndCustSceneLater(custScene, Cast()); }
+Routine TriggerAct::StartSpecialCustScene() { return SpecialStepLater(custScene, Cast()); }
+Routine TriggerAct::EndAnim() { return EndAnimLater(custScene, Cast()); }
+Routine TriggerAct::EndCampaign() { return EndCampaignLater(custScene, world()); }
 
 DM_REGISTER_COMPONENT(TriggerAct)
 

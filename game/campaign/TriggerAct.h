@@ -189,12 +189,17 @@ class TriggerAct : public CampaignTrigger {
   Routine ActiveNPC();
   Routine SaveProgress();
   Routine StartCustScene();
+  Routine StartSpecialCustScene();
+  Routine EndAnim();
+  Routine EndCampaign();
 
  protected:
   void Fire() override;
 
  private:
   static bool MayWait(TypeAction kind);
+  CustSceneCast Cast() const;
+  void PlayCustScene();
   bool Run();
   bool Fade();
   bool Spawn();

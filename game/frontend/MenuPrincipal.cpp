@@ -16,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/campaign/CampaignSave.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
 #include "game/frontend/MenuTips.h"
@@ -333,7 +334,7 @@ void MenuPrincipal::SinglePlayer() {
 
 void MenuPrincipal::Campaign() {
   PreferenceStore& prefs = world().prefs();
-  for (const char* key : PrefKeys::kCampaignDeleteOrder) prefs.DeleteKey(key);
+  DeleteCampaignRecord(prefs);
   prefs.SetInt(PrefKeys::Difficulty, Difficulty2 ? SliderToInt(Difficulty2->value) : 0);
   prefs.SetInt(PrefKeys::WeaponType, 0);
   StartRoutine(LoadingMap2());

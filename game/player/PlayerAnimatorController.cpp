@@ -19,12 +19,10 @@ void PlayerAnimatorController::Reflect(TypeBuilder<PlayerAnimatorController>& ty
 void PlayerAnimatorController::OnFrame() {
   const bool mine = world().netBridge().IsMine(object());
   ChoosePose();
-  if (isbend) {
-    if (mine) ShowBending(true);
-    StartRoutine(IsBendAnim());
-  } else {
-    ShowBending(false);
-  }
+  // The first-person objects and the collider are the owner's: the other copies keep them as
+  // their set-up left them (hidden), and only play the bend.
+  if (mine) ShowBending(isbend);
+  if (isbend) StartRoutine(IsBendAnim());
   if (isjump) StartRoutine(IsJumpAnim());
   if (mine) ReadInput();
   if (attacked) StartRoutine(AttackNew());

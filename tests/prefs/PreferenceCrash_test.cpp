@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <random>
+#include <sstream>
 #include <thread>
 
 #include "TempFolder.h"
@@ -134,6 +137,144 @@ TEST(PreferenceCrash, KillDuringSavesLeavesTheOldOrTheNewValues) {
   }
   EXPECT_TRUE(folder.NamesStartingWith("preferences.json.corrupt").empty());
 }
+
+// ----- The campaign checkpoint, saved by the game itself -------------------------------------
+//
+// A probe script first checks that "Campaña" resumed from the checkpoint it found (every
+// source of the record put back), then drives the level's first save trigger once a frame, each
+// save with every source of the record set to the save's number. The test kills the game at
+// random moments, reads the file, and starts the next round from what it found.
+
+#ifdef DREADMOOR_GAME_BINARY
+
+constexpr float kTriggerX = 436.38f, kTriggerY = 4.17f, kZizedorX = 440.0f, kZizedorY = 4.0f;
+
+// Where save `n` stands: at the road's south end, so that the player, put there on resume,
+// stays out of the story's way.
+std::int32_t Along(std::int32_t n) { return 45 + n % 15; }
+
+// Every key of the record as save `n` writes it.
+void ExpectWholeCheckpoint(const PreferenceStore& store, std::int32_t n) {
+  const float f = static_cast<float>(n);
+  const float z = static_cast<float>(Along(n));
+  ASSERT_EQ(store.GetInt("CurTrigger"), n);
+  EXPECT_EQ(store.GetFloat("Minutes"), f);
+  EXPECT_EQ(store.GetFloat("Degress"), f);
+  EXPECT_EQ(store.GetFloat("PlayerPosX"), kTriggerX);
+  EXPECT_EQ(store.GetFloat("PlayerPosY"), kTriggerY);
+  EXPECT_EQ(store.GetFloat("PlayerPosZ"), z);
+  EXPECT_EQ(store.GetFloat("ZizedorPosX"), kZizedorX);
+  EXPECT_EQ(store.GetFloat("ZizedorPosY"), kZizedorY);
+  EXPECT_EQ(store.GetFloat("ZizedorPosZ"), z);
+  EXPECT_EQ(store.GetInt("WeaponCharger"), n);
+  EXPECT_EQ(store.GetInt("AllBatteries"), n);
+}
+
+std::string Vec(float x, float y, std::int32_t z) {
+  std::ostringstream out;
+  out << '[' << x << ',' << y << ',' << z << ']';
+  return out.str();
+}
+
+// Resumes from checkpoint `resumed` (0: the seeded one), then saves `from`, `from` + 1, ...
+std::string SavingScript(std::int32_t resumed, std::int32_t from, int saves) {
+  std::ostringstream s;
+  s << "load Campaña\n"
+    << "expect @Player.position " << Vec(kTriggerX, kTriggerY, Along(resumed)) << "\n"
+    << "expect @Zizedor.position " << Vec(kZizedorX, kZizedorY, Along(resumed)) << "\n"
+    << "expect @Sun:DayNightCycle.min " << resumed << "\n"
+    << "expect Police9mm.bulletsLeft " << resumed << "\n"
+    << "expect Police9mm.maxAmmo " << resumed << "\n"
+    << "expect FlashlightOffline.batteries " << resumed << "\n"
+    // Nothing but the script moves the sources: the sun and the companion stand still.
+    << "set @Sun.active false\nset @Zizedor.active false\nframes 1\n";
+  for (std::int32_t n = from; n < from + saves; ++n) {
+    s << "set @T_Save:TriggerAct.curTrigger " << n << "\n"
+      << "set @T_Save.position " << Vec(kTriggerX, kTriggerY, Along(n)) << "\n"
+      << "set @Sun:DayNightCycle.min " << n << "\nset @Sun:DayNightCycle.degrees " << n << "\n"
+      << "set @Zizedor.position " << Vec(kZizedorX, kZizedorY, Along(n)) << "\n"
+      << "set Police9mm.bulletsLeft " << n << "\nset FlashlightOffline.batteries " << n << "\n"
+      << "set @T_Save:TriggerAct.use false\nset @T_Save:TriggerAct.isActive true\nframes 1\n";
+  }
+  return s.str();
+}
+
+pid_t StartGame(const std::filesystem::path& prefs, const std::filesystem::path& script,
+                const std::filesystem::path& log) {
+  const pid_t child = ::fork();
+  if (child != 0) return child;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  const std::string prefsArg = prefs.string(), scriptArg = script.string(), logArg = log.string();
+  ::setenv("XDG_STATE_HOME", log.parent_path().c_str(), 1);
+  if (!std::freopen(logArg.c_str(), "w", stderr) || !std::freopen(logArg.c_str(), "a", stdout)) ::_exit(5);
+  ::execl(DREADMOOR_GAME_BINARY, DREADMOOR_GAME_BINARY, "--headless", "--prefs", prefsArg.c_str(), "--script",
+          scriptArg.c_str(), static_cast<char*>(nullptr));
+  ::_exit(6);
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(PreferenceCrash, KillingTheGameDuringCampaignSavesResumesAWholeCheckpoint) {
+  test::TempFolder folder;
+  const auto prefs = folder / "preferences.json";
+  const auto script = folder / "saves.probe";
+  const auto log = folder / "game.log";
+  {
+    FilePreferenceStore seed(prefs, {});
+    const std::int32_t none = 0;
+    seed.SetInt("CurTrigger", none);
+    for (const char* key : {"Minutes", "Degress"}) seed.SetFloat(key, 0.0f);
+    seed.SetFloat("PlayerPosZ", static_cast<float>(Along(none)));
+    seed.SetFloat("ZizedorPosZ", static_cast<float>(Along(none)));
+    seed.SetFloat("PlayerPosX", kTriggerX);
+    seed.SetFloat("PlayerPosY", kTriggerY);
+    seed.SetFloat("ZizedorPosX", kZizedorX);
+    seed.SetFloat("ZizedorPosY", kZizedorY);
+    seed.SetInt("WeaponCharger", none);
+    seed.SetInt("AllBatteries", none);
+    ASSERT_TRUE(seed.Flush());
+  }
+  std::mt19937 random(20261223);
+  std::int32_t resumed = 0, next = 1;
+  for (int round = 0; round < 16; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round) + ", resuming from save " + std::to_string(resumed));
+    {
+      std::ofstream out(script);
+      out << SavingScript(resumed, next, 4000);
+    }
+    const pid_t game = StartGame(prefs, script, log);
+    ASSERT_GT(game, 0);
+    // Let the game resume and save a few times, then kill it: at a random delay on even
+    // rounds, the moment the file changes on odd ones.
+    for (int i = 0; i <= round % 3; ++i) WaitForTheNextChangeOf(prefs);
+    if (round % 2 == 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+    } else {
+      WaitForTheNextChangeOf(prefs);
+    }
+    ::kill(game, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself, status " << status << ":\n" << ReadAll(log);
+
+    std::vector<std::string> warnings;
+    FilePreferenceStore reader(prefs, [&warnings](const std::string& w) { warnings.push_back(w); });
+    ASSERT_TRUE(warnings.empty()) << warnings.front();
+    const std::int32_t found = reader.GetInt("CurTrigger");
+    ASSERT_TRUE(found == resumed || (found >= next && found < next + 4000)) << "found save " << found;
+    ExpectWholeCheckpoint(reader, found);
+    if (found != resumed) next = found + 1;
+    resumed = found;
+  }
+  EXPECT_GT(resumed, 0) << "no save ever reached the file";
+}
+
+#endif
 
 }  // namespace
 }  // namespace dm

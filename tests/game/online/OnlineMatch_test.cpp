@@ -15,6 +15,11 @@
 #include "game/online/RoomManager.h"
 #include "game/online/WireContract.h"
 #include "game/player/PlayerHealth.h"
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "game/enemies/PogrelZombieIA.h"
+#include "game/player/FPSInputController.h"
 
 namespace dm {
 
@@ -106,6 +111,41 @@ TEST_F(OnlineMatch, AnotherPlayersCopyKnowsItIsNotOwnedFromItsCreation) {
       // The HUD's health label belongs to this client's own avatar only.
       EXPECT_EQ(static_cast<bool>(avatar->GetComponent<PlayerHealth>()->healthLabel), mine);
     }
+}
+
+TEST_F(OnlineMatch, TheJoinerWalksOnTheHostsScreenAndTheHostsZombiesChaseHim) {
+  World& host = AddPlayer("Host");
+  Create(host, "Walk", "Classic");
+  World& guest = AddPlayer("Guest");
+  RoomManager* guestManager = Join(guest, "Walk");
+  net.Frames(3);
+  SceneObject* own = guestManager->playerAvatar.get();
+  SceneObject* copy = nullptr;
+  for (SceneObject* avatar : host.FindObjectsWithTag("Player"))
+    if (!host.netBridge().IsMine(*avatar)) copy = avatar;
+  ASSERT_NE(copy, nullptr);
+  // Only the owner's copy is a controllable character with a view.
+  EXPECT_TRUE(own->GetComponent<FPSInputController>()->IsEnabled());
+  EXPECT_FALSE(copy->GetComponent<FPSInputController>()->IsEnabled());
+  EXPECT_FALSE(copy->FindChild("Camera")->GetComponent<Camera>()->IsEnabled());
+  EXPECT_FALSE(copy->FindChild("Camera/Hands")->ActiveSelf());
+
+  // Strafing along the world's x axis: the host's copy follows and shows the walk pose.
+  const float startX = own->Position().x;
+  guest.input().SetAxis("Horizontal", 1.0f);
+  net.Seconds(1.0f);
+  EXPECT_GT(own->Position().x, startX + 1.5f);
+  EXPECT_TRUE(copy->FindChild("Body")->GetComponent<Animator>()->GetBool("Walk"));
+  guest.input().SetAxis("Horizontal", 0.0f);
+  net.Seconds(1.0f);
+  EXPECT_LT(glm::distance(copy->Position(), own->Position()), 0.2f);
+
+  // A zombie of the host's, near the joiner only, goes for the joiner's copy.
+  SceneObject* zombie = host.netBridge().InstantiateRoomObject(
+      "PogrelZombie", copy->Position() + glm::vec3(0, -1, 8), glm::quat(1, 0, 0, 0));
+  ASSERT_NE(zombie, nullptr);
+  net.Seconds(1.5f);
+  EXPECT_EQ(zombie->GetComponent<PogrelZombieIA>()->enemy.get(), copy);
 }
 
 TEST_F(OnlineMatch, ADeadPlayerBecomesHisPogrelEverywhereAndRespawns) {

@@ -1,0 +1,84 @@
+#include "game/campaign/TriggerAct_Custscene.h"
+
+#include "engine/scene/TypeBuilder.h"
+#include "game/campaign/CustSceneManager.h"
+#include "game/enemies/PogrelRegenerateIAOffline.h"
+#include "game/enemies/ZizedorIA.h"
+
+namespace dm {
+
+namespace {
+
+// The cutscene's settings are this component's own fields.
+template <class T>
+T TriggerAct_Custscene::*Own(T CustScene::*member) {
+  return member;
+}
+
+}  // namespace
+
+void TriggerAct_Custscene::Reflect(TypeBuilder<TriggerAct_Custscene>& type) {
+  type.Base<CampaignTrigger>()
+      .Field("manager", &TriggerAct_Custscene::manager)
+      .Field("isCustScene", Own(&CustScene::isCustScene))
+      .Field("disablePlayer", Own(&CustScene::disablePlayer))
+      .Field("scriptsforplayer", Own(&CustScene::scriptsforplayer))
+      .Field("useSkinMesh", &TriggerAct_Custscene::useSkinMesh)
+      .Field("meshesforplayer", Own(&CustScene::meshesforplayer))
+      .Field("useCamAnim", Own(&CustScene::useCamAnim))
+      .Field("camAnim", Own(&CustScene::camAnim))
+      .Field("useObjects", Own(&CustScene::useObjects))
+      .Field("activeObjs", Own(&CustScene::activeObjs))
+      .Field("deactiveObjs", Own(&CustScene::deactiveObjs))
+      .Field("secondsWaitAnim", Own(&CustScene::secondsWaitAnim))
+      .Field("specialObjects", Own(&CustScene::specialObjects))
+      .Field("specialTime", Own(&CustScene::specialTime))
+      .Field("isEnd", Own(&CustScene::isEnd))
+      .Field("intermediumanim", Own(&CustScene::intermediumanim))
+      .Field("endTime", Own(&CustScene::endTime))
+      .Field("cam2", Own(&CustScene::cam2))
+      .Field("Zizedor", &TriggerAct_Custscene::Zizedor)
+      .Field("jtag", &TriggerAct_Custscene::jtag)
+      .Field("npc", &TriggerAct_Custscene::npc)
+      .Field("position", &TriggerAct_Custscene::position)
+      .Field("updateplayertag", &TriggerAct_Custscene::updateplayertag)
+      .Field("playertag", &TriggerAct_Custscene::playertag)
+      .Method("StartCustScene", &TriggerAct_Custscene::StartCustScene)
+      .Method("StartSpecialCustScene", &TriggerAct_Custscene::StartSpecialCustScene)
+      .Method("EndAnim", &TriggerAct_Custscene::EndAnim)
+      .Method("EndCampaign", &TriggerAct_Custscene::EndCampaign);
+}
+
+CustSceneCast TriggerAct_Custscene::Cast() const {
+  CustSceneCast cast;
+  cast.manager = manager;
+  cast.switchLight1 = true;
+  cast.switchMeshes = useSkinMesh;
+  cast.companion = Zizedor;
+  cast.companionTag = jtag;
+  cast.npc = npc;
+  cast.npcPlace = position;
+  if (updateplayertag) cast.npcTarget = playertag;
+  return cast;
+}
+
+void TriggerAct_Custscene::Fire() {
+  const CustScene& scene = *this;
+  BeginCustScene(scene, Cast());
+  if (isCustScene) StartRoutine(StartCustScene());
+  if (specialObjects) StartRoutine(StartSpecialCustScene());
+  if (isEnd) {
+    StartRoutine(EndAnim());
+    StartRoutine(EndCampaign());
+  }
+  use = true;
+}
+
+Routine TriggerAct_Custscene::StartCustScene() { return EndCustSceneLater(*this, Cast()); }
+Routine TriggerAct_Custscene::StartSpecialCustScene() { return SpecialStepLater(*this, Cast()); }
+Routine TriggerAct_Custscene::EndAnim() { return EndAnimLater(*this, Cast()); }
+Routine TriggerAct_Custscene::EndCampaign() { return EndCampaignLater(*this, world()); }
+
+DM_REGISTER_COMPONENT(TriggerAct_Custscene)
+
+}  // namespace dm
