@@ -7,6 +7,7 @@
 #include "autoplay/behaviours/Behaviours.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/scene/SceneObject.h"
 
 namespace dm::autoplay {
 
@@ -14,10 +15,12 @@ Autoplay::Autoplay(World& world) : world_(world), behaviours_(StandardBehaviours
 
 Autoplay::~Autoplay() = default;
 
+void Autoplay::Follow(SceneObject* avatar) { avatar_ = Ref<SceneObject>(avatar); }
+
 void Autoplay::Add(std::unique_ptr<Behaviour> behaviour) { behaviours_.push_back(std::move(behaviour)); }
 
 void Autoplay::Update() {
-  const Senses senses = Senses::Read(world_);
+  const Senses senses = Senses::Read(world_, avatar_.get());
   leading_.clear();
   if (!senses.inMatch) {
     matchStart_ = -1.0;

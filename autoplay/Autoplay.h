@@ -16,10 +16,12 @@
 #include "autoplay/Behaviour.h"
 #include "autoplay/Controls.h"
 #include "autoplay/Navigator.h"
+#include "engine/core/Ref.h"
 
 namespace dm {
 
 class World;
+class SceneObject;
 
 namespace autoplay {
 
@@ -29,6 +31,8 @@ class Autoplay {
   ~Autoplay();
 
   void Add(std::unique_ptr<Behaviour> behaviour);
+  // Plays through this avatar instead of the client's own first one (none: back to that).
+  void Follow(SceneObject* avatar);
   // Reads the world and sets this frame's input; call it before the world's step.
   void Update();
   // Lets go of every button and axis (before the autoplay is switched off).
@@ -39,6 +43,7 @@ class Autoplay {
 
  private:
   World& world_;
+  Ref<SceneObject> avatar_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   Controls controls_;
   Navigator navigator_;

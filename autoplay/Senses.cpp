@@ -67,10 +67,10 @@ bool ReadAmmoLabel(const std::string& text, int& clip, int& reserve) {
   return std::sscanf(text.c_str() + colon + 1, " %d / %d", &clip, &reserve) == 2;
 }
 
-Senses Senses::Read(World& world) {
+Senses Senses::Read(World& world, const SceneObject* avatar) {
   Senses s;
   s.time = world.time().time;
-  SceneObject* self = OwnAvatar(world);
+  const SceneObject* self = avatar ? avatar : OwnAvatar(world);
   if (!self) return s;
   s.inMatch = true;
   const float halfHeight = 1.0f;  // the avatar stands on the centre of a 2-unit capsule

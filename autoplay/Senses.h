@@ -50,8 +50,9 @@ struct Senses {
 
   bool HasFirearm() const { return clip >= 0; }
 
-  // Reads the world as this client's player sees it.
-  static Senses Read(World& world);
+  // Reads the world as this client's player sees it (through `avatar`, when given, instead of
+  // this client's first own avatar).
+  static Senses Read(World& world, const SceneObject* avatar = nullptr);
 };
 
 // The two numbers of an ammunition label ("Ammo: 12 / 120"); false when it has none.

@@ -274,19 +274,21 @@ def hud():
 # edge, within a thumb's reach; the left part of the screen is the stick, the rest the look.
 # (name, picture or None for a plain button, virtual button, anchor, offset, size)
 TOUCH_BUTTONS = [
-    ("weapon", "icon_pistol", "Fire1", (1, 1), (-40, -40), 150),
-    ("getbanana", None, "Get", (1, 1), (-210, -40), 110),
-    ("weaponcharger", None, "LoadWeapon", (1, 1), (-40, -210), 110),
-    ("run", "icon_run", "Sprint", (1, 1), (-210, -170), 100),
+    ("weapon", "icon_pistol", "Fire1", (1, 1), (-40, -100), 150),
+    ("getbanana", "Coger / Get", "Get", (1, 1), (-210, -100), 110),
+    ("weaponcharger", "Recargar / Reload", "LoadWeapon", (1, 1), (-40, -270), 110),
+    ("run", "icon_run", "Sprint", (1, 1), (-210, -230), 100),
     ("flashlight", "icon_flashlight", "Flashlight", (1, 0), (-40, 120), 90),
     ("stats", "icon_stats", "Stats", (1, 0), (-150, 120), 90),
 ]
 
 
-def touch_button(name, picture, anchor, offset, size):
-    widget = component("Image", sprite=picture) if picture else component("Button")
-    return obj(name, widget, component("WidgetRect", anchor=list(anchor), pivot=list(anchor),
-                                       position=list(offset), size=[size, size]))
+def touch_button(name, face, anchor, offset, size):
+    """A picture (an asset name) or a captioned button, placed at the screen's edge."""
+    rect = component("WidgetRect", anchor=list(anchor), pivot=list(anchor), position=list(offset), size=[size, size])
+    if face.startswith("icon_"):
+        return obj(name, component("Image", sprite=face), rect)
+    return obj(name, component("Button"), rect, children=[label(name + " Text", face, font_size=14)])
 
 
 def touchpad():
