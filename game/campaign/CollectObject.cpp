@@ -33,24 +33,27 @@ void CollectObject::Reflect(TypeBuilder<CollectObject>& type) {
 
 void CollectObject::OnTriggerEnter(Collider& other) {
   if (!IsPlayer(other)) return;
-  playerStays_ = true;
+  lastStay_ = world().time().fixedTime;
   if (PressEtoGet* prompt = press.get()) prompt->isactive = true;
   SetFieldByName(FindComponentByName(&other.object(), kBodyAnimation), "isobjetive", Value(true));
 }
 
 void CollectObject::OnTriggerStay(Collider& other) {
-  if (IsPlayer(other)) playerStays_ = true;
+  if (IsPlayer(other)) lastStay_ = world().time().fixedTime;
 }
 
 // The press is read once a frame: a frame may run no physics step at all, and a press read only
-// in the steps would then be lost. The physics steps tell whether the player is still inside.
+// in the steps would then be lost. The player counts as inside while the last physics step or
+// the one before found him there.
 void CollectObject::OnFrame() {
-  if (playerStays_ && world().input().GetButtonDown("Get")) StartRoutine(CollectObj());
+  const Time& time = world().time();
+  const bool inside = time.fixedTime - lastStay_ <= 1.5 * time.fixedDeltaTime;
+  if (inside && world().input().GetButtonDown("Get")) StartRoutine(CollectObj());
 }
 
 void CollectObject::OnTriggerLeave(Collider& other) {
   if (!IsPlayer(other)) return;
-  playerStays_ = false;
+  lastStay_ = -1e9;
   SetFieldByName(FindComponentByName(&other.object(), kBodyAnimation), "isobjetive", Value(false));
   HidePrompt();
 }

@@ -40,7 +40,7 @@ class CollectObject : public Component {
  private:
   void HidePrompt();
 
-  bool playerStays_ = false;
+  double lastStay_ = -1e9;  // game time of the last physics step that found the player inside
 };
 
 }  // namespace dm

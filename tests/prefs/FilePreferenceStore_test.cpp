@@ -91,6 +91,31 @@ TEST_F(FilePreferenceStoreTest, WritesOnlyWhenSomethingChanged) {
   EXPECT_NE(Inode(), written);
 }
 
+TEST_F(FilePreferenceStoreTest, ABatchReachesTheFileWholeAfterItCloses) {
+  FilePreferenceStore store(path, Warn());
+  store.SetInt("CurTrigger", 1);
+  ASSERT_TRUE(store.Flush());
+  {
+    const PreferenceStore::Batch outer(store);
+    store.SetInt("CurTrigger", 2);
+    {
+      const PreferenceStore::Batch inner(store);
+      store.SetFloat("Minutes", 700.0f);
+    }
+    EXPECT_FALSE(store.Flush()) << "an open batch keeps its changes pending";
+    FilePreferenceStore onDisk(path, Warn());
+    EXPECT_EQ(onDisk.GetInt("CurTrigger"), 1);
+    EXPECT_FALSE(onDisk.HasKey("Minutes"));
+    store.SetInt("AllBatteries", 3);
+  }
+  EXPECT_TRUE(store.Flush());
+  FilePreferenceStore onDisk(path, Warn());
+  EXPECT_EQ(onDisk.GetInt("CurTrigger"), 2);
+  EXPECT_EQ(onDisk.GetFloat("Minutes"), 700.0f);
+  EXPECT_EQ(onDisk.GetInt("AllBatteries"), 3);
+  EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(FilePreferenceStoreTest, CreatesMissingFolders) {
   path = folder / "config" / "dreadmoor" / "preferences.json";
   FilePreferenceStore store(path, Warn());
