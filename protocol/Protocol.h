@@ -20,8 +20,8 @@ inline constexpr uint8_t kReliableChannel = 0;
 inline constexpr uint8_t kStreamChannel = 1;
 inline constexpr uint8_t kChannelCount = 2;
 
-// Packet size limits. Client packets are small (one call, one stream); server packets may
-// carry a whole room list.
+// Packet size limits. Client packets are small (one call, one stream): a client that sends a
+// larger one is dropped. Server packets may carry a whole room list.
 inline constexpr size_t kMaxClientPacketBytes = 16 * 1024;
 inline constexpr size_t kMaxServerPacketBytes = 1024 * 1024;
 

@@ -9,7 +9,13 @@
 // only an object's controller (its owner, or the master for room and scene objects) may
 // stream or destroy it. A packet that cannot be decoded, is too large or is out of place (a
 // second hello, anything before the hello, a server message) drops that peer with a log line;
-// other rooms never notice.
+// other rooms never notice. So does a connection that has not said hello by its deadline. A
+// room's objects are bounded per room and per player, so no client can grow a room (and every
+// joiner's snapshot) without end.
+//
+// With a directory (the other shards of the process, the other servers of a fleet) the lobby
+// lists their rooms too, and a create or join that belongs elsewhere is answered with
+// RoomElsewhere, which the client follows.
 
 #include <atomic>
 #include <cstddef>

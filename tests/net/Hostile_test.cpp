@@ -1,5 +1,6 @@
 // Hostile and unlucky clients against the UDP server: an oversize packet, connections that
-// never say hello, and a network that loses almost a third of everything. The server runs in
+// never say hello, and a network that loses almost a third of everything; and a server of
+// two shards. The server runs in
 // this process on a worker thread, with limits small enough to reach in a test.
 
 #include <enet/enet.h>
@@ -25,11 +26,12 @@ using Clock = std::chrono::steady_clock;
 
 class ServerThread {
  public:
-  explicit ServerThread(EnetServerOptions options) {
+  explicit ServerThread(EnetServerOptions options, size_t shards = 1) {
     options.bindAddress = "127.0.0.1";
     options.port = 0;
     ShardedServerOptions sharded;
     sharded.server = options;
+    sharded.shards = shards;
     server_ = std::make_unique<ShardedServer>(sharded, [this](const std::string& line) {
       std::lock_guard lock(mutex_);
       log_ += line + "\n";
@@ -38,6 +40,7 @@ class ServerThread {
     EXPECT_TRUE(server_->Start(&error)) << error;
   }
   uint16_t Port() const { return server_->Ports().at(0); }
+  ShardStats Stats() const { return server_->Stats(); }
   std::string Log() {
     std::lock_guard lock(mutex_);
     return log_;
@@ -199,6 +202,51 @@ TEST(LossTest, PlayersStayInTheirRoomThroughThirtyPercentLoss) {
   EXPECT_FALSE(host.net.IsConnected());
   EXPECT_FALSE(guest.net.IsConnected());
   EXPECT_LT(Clock::now() - cut, std::chrono::milliseconds(link.silenceMs + 3000));
+}
+
+// Two shards of one server over UDP: the second room goes to the second shard, the players
+// move there by themselves, and both lobbies list both rooms.
+TEST(ShardsTest, RoomsSpreadOverTheShardsAndPlayersFollowThem) {
+  ServerThread server({}, 2);
+  std::vector<std::unique_ptr<HubClient>> clients;
+  auto connect = [&](const std::string& nick) -> HubClient& {
+    clients.push_back(std::make_unique<HubClient>());
+    HubClient& c = *clients.back();
+    c.net.SetListener(&c.rec);
+    c.net.SetNickName(nick);
+    c.net.UseTransport(std::make_unique<EnetTransport>("127.0.0.1", server.Port(), 2000));
+    c.net.SetTransportFactory([](const std::string& address) -> std::unique_ptr<Transport> {
+      std::string host;
+      uint16_t port = 0;
+      if (!EnetTransport::ParseAddress(address, host, port)) return nullptr;
+      return std::make_unique<EnetTransport>(host, port, 2000);
+    });
+    EXPECT_TRUE(c.net.ConnectUsingSettings("v1.5"));
+    return c;
+  };
+  auto runUntil = [&](const std::function<bool()>& done) {
+    auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!done() && Clock::now() < deadline) {
+      for (auto& c : clients) c->net.Service(0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  HubClient& one = connect("One");
+  HubClient& two = connect("Two");
+  ASSERT_TRUE(runUntil([&] { return one.net.InLobby() && two.net.InLobby(); }));
+  one.net.CreateRoom("First", GameRoomOptions());
+  ASSERT_TRUE(runUntil([&] { return one.net.InRoom(); }));
+  two.net.CreateRoom("Second", GameRoomOptions());
+  ASSERT_TRUE(runUntil([&] { return two.net.InRoom(); }));
+
+  HubClient& guest = connect("Guest");
+  ASSERT_TRUE(runUntil([&] { return guest.net.RoomList().size() == 2; }));
+  guest.net.JoinRoom("Second");
+  ASSERT_TRUE(runUntil([&] { return guest.net.InRoom() && two.net.PlayerList().size() == 2; }));
+  EXPECT_EQ(guest.net.CurrentRoom()->name, "Second");
+  EXPECT_TRUE(runUntil([&] { return server.Stats().rooms == 2 && server.Stats().playersInRooms == 3; }));
+  EXPECT_THAT(server.Log(), ::testing::ContainsRegex("\\[shard 1\\] Peer [0-9]+ 'Guest' joined room 'Second'"));
 }
 
 }  // namespace
