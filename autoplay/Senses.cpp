@@ -33,10 +33,18 @@ const Text* Label(World& world, const char* name) {
   return o ? o->GetComponent<Text>() : nullptr;
 }
 
-SceneObject* OwnAvatar(World& world) {
-  for (SceneObject* o : world.FindObjectsWithTag("Player"))
+SceneObject* Own(World& world, const char* tag) {
+  for (SceneObject* o : world.FindObjectsWithTag(tag))
     if (world.netBridge().IsMine(*o)) return o;
   return nullptr;
+}
+
+// Every sighting of a tag but one's own avatar.
+std::vector<Sighting> Others(World& world, const char* tag, const SceneObject* self) {
+  std::vector<Sighting> seen;
+  for (const SceneObject* o : world.FindObjectsWithTag(tag))
+    if (o != self) seen.push_back({o->Position(), o});
+  return seen;
 }
 
 float Degrees(float radians) { return radians * 57.2957795f; }
@@ -70,10 +78,17 @@ bool ReadAmmoLabel(const std::string& text, int& clip, int& reserve) {
 Senses Senses::Read(World& world, const SceneObject* avatar) {
   Senses s;
   s.time = world.time().time;
-  const SceneObject* self = avatar ? avatar : OwnAvatar(world);
+  const SceneObject* self = avatar ? avatar : Own(world, "Player");
+  // The creature of a Massacre room is the one "NPC" its player owns (the map's pogrels are
+  // the room's, and so the master's, too).
+  if (!self)
+    for (SceneObject* o : world.FindObjectsWithTag("NPC"))
+      if (world.netBridge().IsMine(*o) && o->name == "PlayerEnemy") self = o;
   if (!self) return s;
   s.inMatch = true;
-  const float halfHeight = 1.0f;  // the avatar stands on the centre of a 2-unit capsule
+  s.creature = self->tag == "NPC";
+  // A player stands on the centre of a 2-unit capsule; the creature's origin is at its feet.
+  const float halfHeight = s.creature ? 0.0f : 1.0f;
   s.position = self->Position() - glm::vec3(0.0f, halfHeight, 0.0f);
   const SceneObject* camera = self->FindChild("Camera");
   s.eye = camera ? camera->Position() : self->Position();
@@ -89,8 +104,11 @@ Senses Senses::Read(World& world, const SceneObject* avatar) {
     const std::vector<Sighting> more = Tagged(world, "Zombie2");  // the companion's second kind of foe
     s.zombies.insert(s.zombies.end(), more.begin(), more.end());
   } else {
-    s.hunters = Tagged(world, "NPC");
+    s.hunters = Others(world, "NPC", self);
   }
+  if (s.creature) s.prey = Others(world, "Player", self);
+  if (const SceneObject* run = world.FindObject("run"))
+    if (const auto* icon = run->GetComponent<Image>()) s.running = icon->color.r > 0.5f && icon->color.g < 0.5f;
   s.bananas = Tagged(world, "banana");
   s.batteries = Tagged(world, "Battery");
   s.magazines = Tagged(world, "WeaponCharger");

@@ -32,6 +32,12 @@ struct Senses {
   std::vector<Sighting> hunters;  // the regenerated pogrels of the map ("NPC"): not to be fought
                                   // (in the campaign the "NPC"s are the player's companions)
 
+  // In a Massacre room, this player may be the creature: his avatar is the "NPC" he steers.
+  // Then the other players are his prey, and the run button shows red while he runs.
+  bool creature = false;
+  bool running = false;
+  std::vector<Sighting> prey;
+
   // The HUD. Rounds in the clip and left over; both -1 when the label shows no firearm.
   int clip = -1, reserve = -1;
   float battery = 100.0f;  // the flashlight's bar, 0..100

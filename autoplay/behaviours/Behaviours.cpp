@@ -1,5 +1,7 @@
 #include "autoplay/behaviours/Behaviours.h"
 
+#include "autoplay/behaviours/Hunt.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -258,6 +260,7 @@ class GatherBananas : public Fetch {
 
 std::vector<std::unique_ptr<Behaviour>> StandardBehaviours() {
   std::vector<std::unique_ptr<Behaviour>> all;
+  all.push_back(MakeHunt());
   all.push_back(std::make_unique<Unstick>());
   all.push_back(std::make_unique<Evade>());
   all.push_back(std::make_unique<Fight>());

@@ -1,6 +1,7 @@
 #pragma once
 // The autoplay player's standard behaviours, most urgent first:
 //
+//   Hunt           the creature of a Massacre room runs down the nearest player (Hunt.h)
 //   Unstick        jumps and sidesteps when the walk has gone nowhere for a while
 //   Evade          backs away from a zombie too close to fight, and from the hunting pogrels
 //   Fight          turns to the nearest zombie in sight and shoots it (or stabs it)

@@ -214,7 +214,16 @@ void RoomManager::OnFrame() {
     respawnRoutine_ = StartRoutine(RespawnPlayer());
     ResetPickUps();
   }
-  if (!playerAvatar && !respawn && !anyPlayer && gameMode != wire::kMassacre) {
+  // Defeat: no player is left. In a Massacre room the dead count down to their respawn while
+  // a teammate lives, so the creature has caught them all only when no player has been back
+  // for longer than a countdown takes; then the match ends for everyone, the creature too.
+  if (anyPlayer) preySeen_ = true;
+  noPlayerFor_ = anyPlayer ? 0.0f : noPlayerFor_ + world().time().deltaTime;
+  // (By then a respawn this client still waits for cannot come either.)
+  const bool lost = gameMode != wire::kMassacre
+                        ? !playerAvatar && !respawn
+                        : preySeen_ && noPlayerFor_ > kAllCaughtSeconds && (!playerAvatar || IsMassacreMaster());
+  if (!anyPlayer && lost) {
     respawn = false;
     StartRoutine(EndMap());
   }
@@ -237,9 +246,16 @@ bool RoomManager::IsMassacreMaster() const {
 }
 
 void RoomManager::OnFixedStep() {
-  // A new master client of a Massacre room still has a "Player": he becomes the enemy.
-  if (gameMode == wire::kMassacre && playerAvatar && world().net().IsMasterClient() && playerAvatar->tag != "NPC")
-    SpawnPlayerEnemy();
+  // A new master client of a Massacre room still has a "Player": he becomes the enemy. So
+  // does one who was dead when the role came to him (the master never respawns as a
+  // "Player", so he would stay dead and the room would have no creature).
+  if (!IsMassacreMaster() || (playerAvatar && playerAvatar->tag == "NPC")) return;
+  if (!playerAvatar) {
+    StopRespawn();
+    if (SceneObject* camera = world().FindObject(PlayerHealth::kDeathCameraName)) world().Destroy(camera);
+    if (progresstext) progresstext->SetEnabled(false);
+  }
+  SpawnPlayerEnemy();
 }
 
 void RoomManager::SpawnPlayerEnemy() {

@@ -99,6 +99,10 @@ class RoomManager : public Component, public net::NetListener {
   std::string wintext, losertext, respawntext, secondstext;
   RoutineHandle respawnRoutine_;
   bool goingToMenu_ = false;
+  // A Massacre room's defeat: a "Player" has been in the match, and none has been for a while.
+  static constexpr float kAllCaughtSeconds = 6.0f;  // past the 5-second respawn countdown
+  bool preySeen_ = false;
+  float noPlayerFor_ = 0.0f;
 };
 
 }  // namespace dm

@@ -14,7 +14,9 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/ui/Image.h"
 #include "game/common/PrefKeys.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/online/Chat.h"
 #include "game/online/LobbyClassic.h"
 #include "game/online/PlayerEnemy.h"
@@ -170,6 +172,24 @@ TEST_F(Massacre, OneStrikeKillsAPlayerAndNothingHurtsTheCreature) {
   EXPECT_NE(Creature(host), nullptr);
 }
 
+TEST_F(Massacre, OnceTheCreatureHasCaughtEveryoneTheMatchEndsForAll) {
+  World& host = Enter("Bestia");
+  World& guest = Enter("Presa");
+  net.Seconds(3.0f);
+  EXPECT_FALSE(Manager(host).progresstext->IsEnabled()) << "no end while prey is about";
+  Manager(guest).playerAvatar->GetComponent<PlayerHealth>()->health = 0.0f;
+  net.Frames(5);
+  EXPECT_FALSE(Manager(guest).respawn) << "no one is left to come back for";
+  // A countdown's time later no one has come back: the match is lost, and the creature's ends.
+  net.Seconds(5.5f);
+  EXPECT_FALSE(Manager(guest).progresstext->IsEnabled());
+  net.Seconds(1.0f);
+  const char* defeat = "¡Todos los jugadores han muerto...!";
+  for (World* w : {&host, &guest}) EXPECT_EQ(Manager(*w).progresstext->text, defeat);
+  for (World* w : {&host, &guest})
+    EXPECT_TRUE(net.FramesUntil([&] { return w->scenes().ActiveSceneName() == "MENU"; }, 500));
+}
+
 TEST_F(Massacre, WhenTheCreaturesPlayerLeavesTheNewMasterBecomesIt) {
   World& host = Enter("Bestia");
   World& second = Enter("Dos");
@@ -199,6 +219,22 @@ TEST_F(Massacre, WhenTheCreaturesPlayerLeavesTheNewMasterBecomesIt) {
   for (Component* c : late.FindComponents(PlayerNameGUI::StaticType()))
     if (c->IsEnabled()) tags.push_back(static_cast<PlayerNameGUI*>(c)->pname);
   EXPECT_EQ(tags, std::vector<std::string>{"Tres"});
+}
+
+TEST_F(Massacre, ANewMasterWhoIsDeadAtTheHandOverStillBecomesTheCreature) {
+  World& host = Enter("Bestia");
+  World& second = Enter("Dos");
+  Enter("Tres");
+  Manager(second).playerAvatar->GetComponent<PlayerHealth>()->health = 0.0f;
+  net.Frames(3);
+  ASSERT_FALSE(Manager(second).playerAvatar);
+  ASSERT_TRUE(Manager(second).respawn) << "counting down while the third lives";
+  host.net().LeaveRoom();
+  ASSERT_TRUE(net.FramesUntil([&] { return Manager(second).playerAvatar.get() != nullptr; }, 10));
+  EXPECT_EQ(Manager(second).playerAvatar->name, "PlayerEnemy");
+  EXPECT_FALSE(Manager(second).respawn);
+  net.Seconds(6.0f);
+  EXPECT_EQ(Manager(second).playerAvatar->name, "PlayerEnemy") << "no \"Player\" comes back for him";
 }
 
 }  // namespace
