@@ -1,8 +1,9 @@
 #include "game/player/GetPickUpOffline.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/campaign/CustSceneManager.h"
 #include "game/player/FlashlightOffline.h"
 #include "game/weapons/Police9mm.h"
 
@@ -24,8 +25,13 @@ void GetPickUpOffline::OnStart() {
   FindPistol();
 }
 
-// The campaign has one pistol, the player's.
+// The campaign pistol is the one the campaign manager names; a level without a manager has
+// only the player's.
 void GetPickUpOffline::FindPistol() {
+  if (const auto* manager = world().FindComponent<CustSceneManager>()) {
+    colt45 = manager->colt45;
+    return;
+  }
   if (!colt45) colt45 = Ref<Police9mm>(world().FindComponent<Police9mm>());
 }
 

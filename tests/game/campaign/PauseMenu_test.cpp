@@ -6,6 +6,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "game/ambience/DayNightCycle.h"
+#include "game/campaign/TriggerAct.h"
 #include "game/common/PrefKeys.h"
 #include "game/player/FlashlightOffline.h"
 #include "game/player/PlayerHealthOffline.h"
@@ -62,6 +63,18 @@ TEST_F(PauseMenu, CancelPausesThePlayerButNotTheWorld) {
   EXPECT_FALSE(Shown("Pause"));
   EXPECT_TRUE(Shown("Crosshair"));
   EXPECT_EQ(Control(), kAllOn);
+}
+
+TEST_F(PauseMenu, ZombiesKeepComingWhileItIsOpen) {
+  Find("T_FirstZombies")->GetComponent<TriggerAct>()->isActive = true;
+  Frames(2);
+  const auto zombies = world.FindObjectsWithTag("Zombie");
+  ASSERT_FALSE(zombies.empty());
+  Tap("Cancel");
+  ASSERT_TRUE(pauseMenu->isPause);
+  const glm::vec3 before = zombies.front()->Position();
+  Seconds(3);
+  EXPECT_GT(glm::distance(zombies.front()->Position(), before), 1.0f);
 }
 
 TEST_F(PauseMenu, ItsPagesAndContinue) {
