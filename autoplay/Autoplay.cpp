@@ -5,7 +5,7 @@
 
 #include "autoplay/Senses.h"
 #include "autoplay/behaviours/Behaviours.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
 

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "autoplay/Senses.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/nav/NavSystem.h"
 
 namespace dm::autoplay {

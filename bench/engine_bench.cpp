@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/HubTransport.h"
 #include "engine/net/InProcessHub.h"

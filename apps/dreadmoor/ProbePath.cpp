@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"

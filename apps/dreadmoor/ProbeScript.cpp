@@ -9,7 +9,7 @@
 #include "GameSession.h"
 #include "ProbePath.h"
 #include "ProbeWebFetcher.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/LevelData.h"

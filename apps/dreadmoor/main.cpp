@@ -10,7 +10,7 @@
 #include "Options.h"
 #include "ProbeScript.h"
 #include "StopSignal.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/platform/PlatformHost.h"
 
 namespace {

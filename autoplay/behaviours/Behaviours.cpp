@@ -11,7 +11,7 @@
 #include "autoplay/Navigator.h"
 #include "autoplay/Senses.h"
 #include "autoplay/behaviours/FollowMarker.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"

@@ -13,7 +13,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/platform/PlatformHost.h"
 #include "engine/platform/gl/GlApi.h"

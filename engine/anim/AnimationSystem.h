@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace dm {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/LevelData.h"
 
 namespace dm {

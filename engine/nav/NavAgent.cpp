@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/MathUtil.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

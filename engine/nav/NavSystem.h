@@ -14,7 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/nav/NavBuildSettings.h"
 
 class dtNavMesh;

@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

@@ -22,7 +22,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/BroadPhaseGrid.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WorldShape.h"

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameRenderer.h"
 #include "engine/platform/Screenshot.h"

@@ -7,7 +7,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 

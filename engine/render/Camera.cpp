@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

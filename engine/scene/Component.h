@@ -1,6 +1,6 @@
 #pragma once
 // The base of every behaviour attached to a scene object. A component overrides the hooks it
-// needs; the World calls them in the order written down in engine/core/World.h.
+// needs; the World calls them in the order written down in engine/world/World.h.
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/scene/NetBridge.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"

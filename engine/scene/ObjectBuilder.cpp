@@ -1,6 +1,6 @@
 #include "engine/scene/ObjectBuilder.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 

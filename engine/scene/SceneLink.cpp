@@ -1,6 +1,6 @@
 #include "engine/scene/SceneLink.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeBuilder.h"
 

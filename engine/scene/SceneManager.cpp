@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Display.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/ObjectBuilder.h"

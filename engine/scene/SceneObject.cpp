@@ -6,7 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/MathUtil.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 
 namespace dm {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"

@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 

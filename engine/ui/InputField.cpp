@@ -1,6 +1,6 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
 
 namespace dm {

@@ -1,6 +1,6 @@
 #include "engine/ui/WidgetAction.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 
 namespace dm {

@@ -1,6 +1,6 @@
 #include "game/ambience/ChangedAmbient.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"

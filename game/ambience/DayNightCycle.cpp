@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"

@@ -1,7 +1,7 @@
 #include "game/campaign/ByName.h"
 
 #include "engine/core/Reflection.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 
 namespace dm {

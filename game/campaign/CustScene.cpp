@@ -1,6 +1,6 @@
 #include "game/campaign/CustScene.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

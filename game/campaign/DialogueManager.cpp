@@ -1,6 +1,6 @@
 #include "game/campaign/DialogueManager.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/common/Prefs.h"

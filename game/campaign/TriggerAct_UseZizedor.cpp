@@ -1,6 +1,6 @@
 #include "game/campaign/TriggerAct_UseZizedor.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/campaign/TriggerSteps.h"

@@ -1,7 +1,7 @@
 #include "game/campaign/TriggerSteps.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/campaign/CollectObject.h"

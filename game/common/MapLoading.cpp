@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/scene/SceneManager.h"
 

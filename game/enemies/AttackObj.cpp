@@ -1,6 +1,6 @@
 #include "game/enemies/AttackObj.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

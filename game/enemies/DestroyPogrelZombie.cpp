@@ -1,6 +1,6 @@
 #include "game/enemies/DestroyPogrelZombie.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/TypeBuilder.h"
 

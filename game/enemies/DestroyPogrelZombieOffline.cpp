@@ -1,7 +1,7 @@
 #include "game/enemies/DestroyPogrelZombieOffline.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

@@ -1,7 +1,7 @@
 #include "game/enemies/Fire.h"
 
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Light.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

@@ -3,7 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

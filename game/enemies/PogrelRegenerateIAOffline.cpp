@@ -1,6 +1,6 @@
 #include "game/enemies/PogrelRegenerateIAOffline.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"

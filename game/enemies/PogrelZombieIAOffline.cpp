@@ -1,6 +1,6 @@
 #include "game/enemies/PogrelZombieIAOffline.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/common/PrefKeys.h"

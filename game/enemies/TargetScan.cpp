@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 
 namespace dm {

@@ -1,6 +1,6 @@
 #include "game/frontend/BasicSettings.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Display.h"
 #include "engine/scene/TypeBuilder.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Display.h"

@@ -1,6 +1,6 @@
 #include "game/frontend/OptimizacionMaxima.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"

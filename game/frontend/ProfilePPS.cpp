@@ -1,6 +1,6 @@
 #include "game/frontend/ProfilePPS.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/scene/TypeBuilder.h"

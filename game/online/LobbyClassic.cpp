@@ -1,6 +1,6 @@
 #include "game/online/LobbyClassic.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/net/NetClient.h"
 #include "engine/prefs/PreferenceStore.h"

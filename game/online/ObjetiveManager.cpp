@@ -1,6 +1,6 @@
 #include "game/online/ObjetiveManager.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

@@ -1,7 +1,7 @@
 #include "game/online/PlayerControllerManager.h"
 
 #include "engine/audio/AudioListener.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"

@@ -1,6 +1,6 @@
 #include "game/online/PlayerNameGUI.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"

@@ -1,7 +1,7 @@
 #include "game/online/RoomManager.h"
 
 #include "engine/anim/LegacyAnimation.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/net/NetClient.h"
 #include "engine/prefs/PreferenceStore.h"

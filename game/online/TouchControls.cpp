@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/scene/NetBridge.h"

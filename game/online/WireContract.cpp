@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/scene/SceneObject.h"

@@ -1,6 +1,6 @@
 #include "game/player/Flashlight.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Light.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Light.h"

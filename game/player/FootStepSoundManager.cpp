@@ -1,7 +1,7 @@
 #include "game/player/FootStepSoundManager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -4,7 +4,7 @@
 
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/ScreenBlur.h"
 
 namespace dm {

@@ -5,7 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/scene/SceneObject.h"

@@ -1,6 +1,6 @@
 #include "game/player/PickUpBase.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"

@@ -2,7 +2,7 @@
 
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenBlur.h"
 #include "engine/scene/NetBridge.h"

@@ -1,6 +1,6 @@
 #include "game/player/TouchPadTest.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/TypeBuilder.h"
 

@@ -1,7 +1,7 @@
 #include "game/weapons/Colt45.h"
 
 #include "engine/anim/LegacyAnimation.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"

@@ -1,6 +1,6 @@
 #include "game/weapons/Police9mm.h"
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"

@@ -1,7 +1,7 @@
 #include "game/weapons/WeaponSetup.h"
 
 #include "engine/anim/LegacyAnimation.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "game/online/RoomManager.h"

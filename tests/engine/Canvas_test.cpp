@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "Recorder.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"

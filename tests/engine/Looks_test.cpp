@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/render/Looks.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/LevelData.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 

@@ -15,7 +15,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/core/Assets.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/SceneObject.h"

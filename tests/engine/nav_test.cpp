@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavStatic.h"
 #include "engine/nav/NavSystem.h"

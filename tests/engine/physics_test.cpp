@@ -8,7 +8,7 @@
 #include <random>
 
 #include "TriggerLog.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterController.h"

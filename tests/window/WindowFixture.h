@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Picture.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/platform/FrameRenderer.h"
 #include "engine/platform/PlatformHost.h"
 #include "engine/scene/SceneManager.h"

@@ -3,7 +3,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/platform/gl/GlApi.h"
 #include "engine/platform/gl/GlResources.h"
 #include "engine/platform/gl/PostPass.h"

@@ -100,7 +100,9 @@ GlMesh& GlResources::ModelMesh(const Asset& model) {
 
 const GlTexture& GlResources::Picture(const Asset* picture, int textureQuality) {
   if (!picture || picture->file.empty()) return white_;
-  auto it = pictures_.find(picture->name);
+  // Each quality level keeps its own copy, so that changing the level in the options shows.
+  const std::string key = picture->name + "@" + std::to_string(textureQuality);
+  auto it = pictures_.find(key);
   if (it != pictures_.end()) return it->second;
   int w = 0, h = 0, channels = 0;
   const std::string path = assetsDir_ + "/" + picture->file;
@@ -115,7 +117,7 @@ const GlTexture& GlResources::Picture(const Asset* picture, int textureQuality) 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(base, static_cast<int>(std::log2(std::max(w, h)))));
     stbi_image_free(pixels);
   }
-  return pictures_.emplace(picture->name, texture).first->second;
+  return pictures_.emplace(key, texture).first->second;
 }
 
 }  // namespace dm

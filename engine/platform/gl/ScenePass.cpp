@@ -8,7 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/MathUtil.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/platform/gl/GlResources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"

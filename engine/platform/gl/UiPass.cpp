@@ -5,7 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/platform/gl/GlResources.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"

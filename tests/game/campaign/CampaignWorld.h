@@ -10,7 +10,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/prefs/PreferenceStore.h"

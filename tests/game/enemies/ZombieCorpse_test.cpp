@@ -5,7 +5,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "game/enemies/DestroyPogrelZombieOffline.h"

@@ -9,7 +9,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/physics/CapsuleCollider.h"

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/render/Display.h"
 #include "engine/prefs/MemoryPreferenceStore.h"

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "game/enemies/PogrelZombieIA.h"
 #include "game/player/FPSInputController.h"
+#include "game/player/PlayerAnimatorController.h"
 
 namespace dm {
 
@@ -218,6 +219,22 @@ TEST_F(OnlineMatch, LateJoinerSeesEveryNameTag) {
     tags.push_back(tag->pname);
   }
   EXPECT_EQ(tags, (std::vector<std::string>{"Ana", "Beto", "Caro"}));
+}
+
+TEST_F(OnlineMatch, ALateJoinerReplaysTheBufferedBendOfAnAvatarThatStillExists) {
+  World& host = AddPlayer("Host");
+  RoomManager* hostManager = Create(host, "Bend", "Classic");
+  ASSERT_TRUE(wire::Send(host.netBridge(), *hostManager->playerAvatar, "Bend"));
+  net.Seconds(5.0f);  // long over on the host
+  World& late = AddPlayer("Late");
+  Join(late, "Bend");
+  size_t copies = 0;
+  for (SceneObject* avatar : late.FindObjectsWithTag("Player")) {
+    if (late.netBridge().IsMine(*avatar)) continue;
+    EXPECT_TRUE(avatar->GetComponent<PlayerAnimatorController>()->isbend) << "replayed on arrival";
+    ++copies;
+  }
+  EXPECT_EQ(copies, 1u);
 }
 
 TEST(WireContract, RefusesCallsThatBreakIt) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/InProcessHub.h"
 #include "engine/net/NetClient.h"
 #include "engine/scene/SceneManager.h"

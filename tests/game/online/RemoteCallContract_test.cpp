@@ -5,7 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/net/NetClient.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneManager.h"

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Display.h"
+#include "engine/render/ScreenBlur.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -192,13 +193,17 @@ TEST_F(OfflineMatch, CancelPausesAndTakesControlAway) {
   EXPECT_TRUE(manager->pause->ActiveSelf());
   EXPECT_FALSE(manager->crosshair->ActiveSelf());
   EXPECT_FALSE(Health()->IsActive());
+  net.Frames(1);
+  EXPECT_TRUE(manager->playerAvatar->FindChild("Camera/WeaponCamera")->GetComponent<ScreenBlur>()->IsEnabled())
+      << "the paused view is blurred";
   manager->QualityMenu();
   EXPECT_TRUE(manager->graphics->ActiveSelf());
   const float before = Health()->health = 50;
   net.Seconds(1);
   EXPECT_GT(Health()->health, before) << "health keeps regenerating while paused";
   manager->Continue();
-  net.Frames(1);
+  net.Frames(2);
+  EXPECT_FALSE(manager->playerAvatar->FindChild("Camera/WeaponCamera")->GetComponent<ScreenBlur>()->IsEnabled());
   EXPECT_FALSE(manager->pause->ActiveSelf());
   EXPECT_TRUE(manager->crosshair->ActiveSelf());
   EXPECT_TRUE(Health()->IsActive());

@@ -3,7 +3,7 @@
 // "BT_Slider" with its fill, the spare count "Batteries", the ammunition label "Ammo" and the
 // "get" prompt "Press E To Get" with its button.
 
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"

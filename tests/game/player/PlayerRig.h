@@ -8,7 +8,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Assets.h"
-#include "engine/core/World.h"
+#include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterMotor.h"
