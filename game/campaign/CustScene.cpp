@@ -40,7 +40,10 @@ namespace {
 // The campaign player carries the offline twins of the control set; the hands (and, for the
 // single-purpose trigger, the manager's light) go with them.
 void SetPlayerControl(CustSceneManager& manager, const CustSceneCast& cast, bool active) {
-  if (SceneObject* player = manager.player.get()) PlayerControl::SetOffline(*player, active);
+  if (SceneObject* player = manager.player.get()) {
+    PlayerControl::SetOffline(*player, active);
+    if (!active) PlayerControl::StopFootsteps(*player);
+  }
   if (SceneObject* hands = manager.hands.get()) hands->SetActive(active);
   if (cast.switchLight1)
     if (SceneObject* light = manager.light1.get()) light->SetActive(active);

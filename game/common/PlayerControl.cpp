@@ -92,6 +92,8 @@ void PlayerControl::SetOnline(SceneObject& avatar, bool active) {
   if (!active) StopFootstepSound(avatar);
 }
 
+void PlayerControl::StopFootsteps(SceneObject& player) { StopFootstepSound(player); }
+
 void PlayerControl::SetOffline(SceneObject& player, bool active) {
   SetMovement(player, active);
   SetSprint<PlayerSprintOffline>(player, active);

@@ -14,6 +14,9 @@ class PlayerControl {
   static void SetOnline(SceneObject& avatar, bool active);
   // The campaign player.
   static void SetOffline(SceneObject& player, bool active);
+  // Silences the footsteps on the player's third child (they freeze where they are when
+  // switched off, and must not ring on through a cutscene).
+  static void StopFootsteps(SceneObject& player);
 };
 
 }  // namespace dm
