@@ -133,22 +133,11 @@ void PogrelRegenerateBrain::Steer() {
 
 void PogrelRegenerateBrain::AdvanceRoute() {
   if (RandomPos.empty()) return;
-  if (posCount < 0 || static_cast<size_t>(posCount) >= RandomPos.size()) posCount = 0;
-  if (SceneObject* point = objetivoRandom.get();
-      point && glm::distance(object().Position(), point->Position()) <= offset) {
-    ++posCount;
-    if (static_cast<size_t>(posCount) >= RandomPos.size()) posCount = 0;
-  }
-  objetivoRandom = RandomPos[static_cast<size_t>(posCount)];
+  objetivoRandom = NextRoutePoint(object(), RandomPos, objetivoRandom, offset, posCount);
 }
 
 void PogrelRegenerateBrain::SetGait(bool walking, bool running, bool standing, bool attacking) {
-  Animator* animator = anim.get();
-  if (!animator) return;
-  animator->SetBool(walk, walking);
-  animator->SetBool(run, running);
-  animator->SetBool(idle, standing);
-  animator->SetBool(attack, attacking);
+  SetGaitParameters(anim.get(), walk, run, idle, attack, walking, running, standing, attacking);
 }
 
 Routine PogrelRegenerateBrain::Attacked() {

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 
@@ -28,6 +29,26 @@ void FaceLevel(SceneObject& self, const glm::vec3& target) {
   const glm::vec3 here = self.Position();
   const glm::vec3 level(target.x, here.y, target.z);
   if (glm::distance(level, here) > 1e-4f) self.LookAt(level);
+}
+
+Ref<SceneObject> NextRoutePoint(const SceneObject& self, const std::vector<Ref<SceneObject>>& points,
+                                const Ref<SceneObject>& current, float offset, int& posCount) {
+  if (points.empty()) return current;
+  if (posCount < 0 || static_cast<size_t>(posCount) >= points.size()) posCount = 0;
+  if (SceneObject* point = current.get(); point && glm::distance(self.Position(), point->Position()) <= offset) {
+    ++posCount;
+    if (static_cast<size_t>(posCount) >= points.size()) posCount = 0;
+  }
+  return points[static_cast<size_t>(posCount)];
+}
+
+void SetGaitParameters(Animator* animator, const std::string& walk, const std::string& run, const std::string& idle,
+                       const std::string& attack, bool walking, bool running, bool standing, bool attacking) {
+  if (!animator) return;
+  animator->SetBool(walk, walking);
+  animator->SetBool(run, running);
+  animator->SetBool(idle, standing);
+  animator->SetBool(attack, attacking);
 }
 
 }  // namespace dm
