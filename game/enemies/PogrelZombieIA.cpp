@@ -8,6 +8,7 @@
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/online/StreamPose.h"
 #include "game/online/RoomManager.h"
 #include "game/online/WireContract.h"
 
@@ -63,37 +64,26 @@ void PogrelZombieIA::FollowOwner() {
 }
 
 void PogrelZombieIA::WriteStream(net::StreamData& out) {
-  const glm::vec3 p = object().Position();
-  const glm::quat r = object().Rotation();
-  out.insert(out.end(), {p.x, p.y, p.z, r.x, r.y, r.z, r.w});
+  StreamPose::Write(out, object().Position(), object().Rotation());
   out.emplace_back(int32_t{health});
   out.emplace_back(int32_t{posCount});
 }
 
 // A state that does not have the expected shape is dropped whole: nothing of it is applied.
 void PogrelZombieIA::ReadStream(const net::StreamData& in, size_t& at) {
-  constexpr size_t kFloats = 7;
-  if (in.size() < at + kFloats + 2) {
+  if (in.size() < at + StreamPose::kValues + 2) {
     at = in.size();
     return;
   }
-  float f[kFloats];
-  for (size_t i = 0; i < kFloats; ++i) {
-    const float* v = std::get_if<float>(&in[at + i]);
-    if (!v) {
-      at += kFloats + 2;
-      return;
-    }
-    f[i] = *v;
-  }
-  const int32_t* h = std::get_if<int32_t>(&in[at + kFloats]);
-  const int32_t* index = std::get_if<int32_t>(&in[at + kFloats + 1]);
-  at += kFloats + 2;
-  if (!h || !index) return;
-  glm::quat rotation(f[6], f[3], f[4], f[5]);
-  if (glm::length(rotation) < 1e-3f) return;
-  realpos = {f[0], f[1], f[2]};
-  realrot = glm::normalize(rotation);
+  glm::vec3 position;
+  glm::quat rotation;
+  const bool pose = StreamPose::Read(in, at, position, rotation);
+  const int32_t* h = std::get_if<int32_t>(&in[at]);
+  const int32_t* index = std::get_if<int32_t>(&in[at + 1]);
+  at += 2;
+  if (!pose || !h || !index) return;
+  realpos = position;
+  realrot = rotation;
   health = *h;
   // The wander index must stay inside this copy's list of points.
   if (*index >= 0 && static_cast<size_t>(*index) < RandomPos.size()) posCount = *index;
