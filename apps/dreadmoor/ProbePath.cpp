@@ -155,6 +155,10 @@ std::string Follow(World& world, Value& cur, const std::vector<Segment>& segment
     Component* c = cur.AsComponent();
     if (!c) return "the component is gone";
     const FieldInfo* field = c->Type().FindField(s.name);
+    if (!field && s.name == "object") {  // the object the component sits on
+      cur = Value(Ref<SceneObject>(&c->object()));
+      return {};
+    }
     if (!field) return c->Type().name + " has no field \"" + s.name + "\"";
     cur = field->get(*c);
     return {};

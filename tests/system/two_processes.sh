@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two headless games and a dreadmoor-server on loopback play one room: the first creates it,
 # the second joins, each sees the other's avatar, the second dies, respawns and puts his light
-# out, which the first sees.
+# out, which the first sees; a zombie of the first one's chases the second one's copy there, and
+# the second one's shots kill it on both screens.
 # Other pairs of scripts play other rooms: two_processes.sh SERVER GAME DIR WORK FIRST SECOND.
 set -u
 server=$1 game=$2 scripts=$3 work=$4
