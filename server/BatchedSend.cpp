@@ -13,6 +13,12 @@
 #include <utility>
 #include <vector>
 
+// Set by server/CMakeLists.txt where the replacement is sound; sources compiled elsewhere (the
+// clang fuzz targets) leave ENet's send alone.
+#ifndef DREADMOOR_BATCHED_SEND
+#define DREADMOOR_BATCHED_SEND 0
+#endif
+
 namespace dm::net {
 namespace {
 
