@@ -5,9 +5,9 @@
 
 #include <arpa/inet.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "server/BatchedSend.h"
@@ -65,19 +65,18 @@ std::string BindFailureText(int error) {
   }
 }
 
-// Whether datagrams leave in batches is a property of the process: say so once.
+// Whether datagrams leave in batches is a property of the process: the first server with a
+// log says so, once.
 void LogSendBatching(const EnetServer::LogSink& log) {
-  static std::once_flag once;
-  std::call_once(once, [&log] {
-    if (!log) return;
-    if (SendBatchingWorks()) {
-      log("datagrams leave in batches (sendmmsg)");
-    } else {
-      log(SendBatchingBuilt() ? "ENet does not call this program's enet_socket_send (a libenet built otherwise?): "
-                                "it sends each datagram itself"
-                              : "batched sends are not built in: ENet sends each datagram itself");
-    }
-  });
+  static std::atomic<bool> told{false};
+  if (!log || told.exchange(true)) return;
+  if (SendBatchingWorks()) {
+    log("datagrams leave in batches (sendmmsg)");
+  } else {
+    log(SendBatchingBuilt() ? "ENet does not call this program's enet_socket_send (a libenet built otherwise?): "
+                              "it sends each datagram itself"
+                            : "batched sends are not built in: ENet sends each datagram itself");
+  }
 }
 
 // How often a shard tells how many datagrams the kernel refused, when it refused any.

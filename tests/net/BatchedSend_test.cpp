@@ -115,6 +115,17 @@ TEST_F(BatchedSendTest, OutsideABatchEveryDatagramLeavesAtOnce) {
   EXPECT_EQ(receiver.Take(), std::vector<std::string>{"held"});
 }
 
+TEST_F(BatchedSendTest, AFloodingBatchGoesOutBeforeItsSlabGrowsWithoutBound) {
+  SendBatch batch;
+  const std::string large(60000, 'x');
+  size_t sent = 0;
+  for (; sent < 200 && receiver.Take().empty(); ++sent) Send({large});
+  EXPECT_LT(sent, 200u) << "nothing left while 12 MB waited";
+  Send({"last"});
+  EXPECT_EQ(batch.Send().datagrams, sent + 1) << "the early sends are counted with the rest";
+  EXPECT_EQ(receiver.Take().back(), "last");
+}
+
 TEST_F(BatchedSendTest, ErrorsAreENetsOutsideABatchAndCountedInsideOne) {
   // ENet's contract: -1 for a failed send. A closed socket fails either way; in a batch the
   // failure can only show when the batch goes out, as a refused datagram.
