@@ -12,7 +12,10 @@ namespace dm::net {
 inline constexpr uint16_t kDefaultPort = 27015;
 
 // First byte of every packet. A peer speaking another version is dropped at its first packet.
-inline constexpr uint8_t kProtocolVersion = 1;
+// Raise it whenever a message is added or changes its layout: a peer of the old version would
+// otherwise take a message it does not know for a malformed packet. Version 2 added the
+// refusal, redirect and kick messages (InstantiateRefused, RoomElsewhere, Kick, Kicked).
+inline constexpr uint8_t kProtocolVersion = 2;
 
 // ENet channels: room events, calls and instantiations travel reliable and ordered; state
 // streams unreliable but sequenced (a late stream packet never overtakes a newer one).

@@ -7,7 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
+
+#include "server/BatchedSend.h"
 
 namespace dm::net {
 
@@ -62,6 +65,24 @@ std::string BindFailureText(int error) {
   }
 }
 
+// Whether datagrams leave in batches is a property of the process: say so once.
+void LogSendBatching(const EnetServer::LogSink& log) {
+  static std::once_flag once;
+  std::call_once(once, [&log] {
+    if (!log) return;
+    if (SendBatchingWorks()) {
+      log("datagrams leave in batches (sendmmsg)");
+    } else {
+      log(SendBatchingBuilt() ? "ENet does not call this program's enet_socket_send (a libenet built otherwise?): "
+                                "it sends each datagram itself"
+                              : "batched sends are not built in: ENet sends each datagram itself");
+    }
+  });
+}
+
+// How often a shard tells how many datagrams the kernel refused, when it refused any.
+constexpr uint32_t kRefusedLogMs = 10000;
+
 }  // namespace
 
 EnetServer::EnetServer(EnetServerOptions options, LogSink log)
@@ -105,7 +126,8 @@ bool EnetServer::Start(std::string* error) {
   enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, options_.socketBufferBytes);
   enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, options_.socketBufferBytes);
   host_->intercept = &EnetServer::Intercept;
-  lastLobbyUpdate_ = enet_time_get();
+  lastLobbyUpdate_ = lastRefusedLog_ = enet_time_get();
+  if (options_.batchSends) LogSendBatching(log_);
   return true;
 }
 
@@ -139,6 +161,10 @@ void EnetServer::Service(uint32_t timeoutMs) {
   // Wait for the first packet, then keep reading until the tick is over. ENet's own
   // acknowledgements go out as it reads; everything of ours waits in the outbox.
   int result = enet_host_service(host_, &event, timeoutMs);
+  // Opened once the wait is over, so what ENet sends while the shard sleeps (pings, resends)
+  // is not held back; from here to the flush everything (acknowledgements, relayed copies)
+  // leaves together.
+  SendBatch batch(options_.batchSends);
   while (host_) {
     if (result > 0) {
       if (!ticking) {
@@ -165,6 +191,7 @@ void EnetServer::Service(uint32_t timeoutMs) {
     service_->FlushLobbyUpdates();
   }
   FlushOutbox();
+  CountRefusedSends(batch.Send().refused, now);
   // Walking every peer each tick would cost more than it saves; the cap needs no finer grain
   // than a few ticks.
   if (static_cast<uint32_t>(now - lastRetransmissionCap_) >= 10) {
@@ -172,6 +199,17 @@ void EnetServer::Service(uint32_t timeoutMs) {
     CapRetransmission(host_, options_.link);
   }
   tlServing = nullptr;
+}
+
+void EnetServer::CountRefusedSends(size_t refused, uint32_t now) {
+  refusedSends_ += refused;
+  if (refusedSends_ == 0 || static_cast<uint32_t>(now - lastRefusedLog_) < kRefusedLogMs) return;
+  if (log_) {
+    log_("the kernel refused " + std::to_string(refusedSends_) + " datagrams in the last " +
+         std::to_string((now - lastRefusedLog_) / 1000) + " s (a full send buffer or a bad address); they count as lost");
+  }
+  refusedSends_ = 0;
+  lastRefusedLog_ = now;
 }
 
 void EnetServer::ExpelOversizeSenders() {
@@ -265,6 +303,7 @@ void EnetServer::Stop() {
     if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     if (host_->connectedPeers == 0) break;
   }
+  SendOpenBatch();  // nothing queued may outlive the socket (its number could be reused)
   enet_host_destroy(host_);
   host_ = nullptr;
   peers_.clear();

@@ -7,7 +7,8 @@
 // Sending works in ticks: what the service sends while it handles a tick's packets waits in
 // an outbox, and at the tick's end everything goes to ENet and out in one flush, so each peer
 // gets one datagram per tick carrying every copy meant for it (as many as fit), not one per
-// relayed message.
+// relayed message. Where the system allows, the tick's datagrams then leave in a few
+// sendmmsg calls instead of one system call each (BatchedSend.h).
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ struct EnetServerOptions {
   // and calls Service once a frame).
   uint32_t tickMs = 1;
   int socketBufferBytes = 4 * 1024 * 1024;
+  // A tick's datagrams go to the kernel together (sendmmsg) where ENet lets us (BatchedSend.h).
+  bool batchSends = true;
   LinkTimeouts link;
   RoomServiceOptions service;
 };
@@ -74,6 +77,7 @@ class EnetServer : private ServiceOutput {
   void HandleEvent(void* event);
   void FlushOutbox();
   void ExpelOversizeSenders();
+  void CountRefusedSends(size_t refused, uint32_t now);
   static int Intercept(ENetHost* host, ENetEvent* event);
   static std::string AddressText(const ENetPeer* peer);
 
@@ -85,6 +89,8 @@ class EnetServer : private ServiceOutput {
   PeerId nextPeer_ = 1;
   uint32_t lastLobbyUpdate_ = 0;
   uint32_t lastRetransmissionCap_ = 0;
+  size_t refusedSends_ = 0;  // datagrams the kernel refused since the last log line about it
+  uint32_t lastRefusedLog_ = 0;
   std::vector<Outgoing> outbox_;
   std::vector<ENetPacket*> outboxPackets_;
   std::vector<std::pair<PeerId, size_t>> oversize_;  // senders of packets past the limit

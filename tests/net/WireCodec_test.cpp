@@ -138,10 +138,16 @@ TEST(RoomServiceInput, OutOfPlaceMessagesDropTheirSender) {
   service.PeerConnected(3);
   std::vector<uint8_t> otherVersion = {static_cast<uint8_t>(kProtocolVersion + 1), kFirstClientType};
   service.PacketReceived(3, otherVersion);
-  ASSERT_EQ(out.dropped.size(), 3u);
+  // A client of the first protocol knows none of the refusal, redirect and kick messages.
+  service.PeerConnected(4);
+  std::vector<uint8_t> firstVersion = Encode(msg::ClientMessage(msg::Hello{"v1.5", "D"}));
+  firstVersion[0] = 1;
+  service.PacketReceived(4, firstVersion);
+  ASSERT_EQ(out.dropped.size(), 4u);
   EXPECT_EQ(out.dropped[0], std::make_pair(PeerId{1}, DropReason::ProtocolError));
   EXPECT_EQ(out.dropped[1], std::make_pair(PeerId{2}, DropReason::ProtocolError));
   EXPECT_EQ(out.dropped[2], std::make_pair(PeerId{3}, DropReason::VersionMismatch));
+  EXPECT_EQ(out.dropped[3], std::make_pair(PeerId{4}, DropReason::VersionMismatch));
   EXPECT_EQ(service.PeerCount(), 0u);
 }
 
