@@ -57,6 +57,11 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   app.add_option("--threads", args.threads,
                  "Shards of rooms, each on a thread and UDP port of its own (the ports after --port)")
       ->capture_default_str()->check(CLI::Range(1, 256));
+  app.add_option("--tick-ms", o.tickMs,
+                 "How long a shard gathers packets before it sends: the most a relayed copy waits")
+      ->capture_default_str()->check(CLI::Range(1, 50));
+  app.add_flag("--no-batched-send{false}", o.batchSends,
+               "Send each datagram with its own system call instead of a tick's in batches");
   app.add_option("--directory", args.directory,
                  "Redis server (HOST:PORT) whose lobby this server shares with the rest of a fleet");
   app.add_option("--advertise", args.advertise,
