@@ -487,7 +487,9 @@ def ambience(scene_name):
     return [
         obj("Main Camera", component("Camera", depth=-1), component("PostProcessing"), position=(0, 30, -60),
             rotation=(30, 0, 0)),
-        obj("Overlay Camera", component("Camera", depth=2, clearFlags=2), component("PostProcessing")),
+        # Holds the second post-processing profile the ambience gives; its camera never draws,
+        # or, as the deepest camera, it would take the view from the player's own.
+        obj("Overlay Camera", component("Camera", depth=2, clearFlags=2, enabled=False), component("PostProcessing")),
         obj("AmbienceDawn", component("AudioSource", clip="ambience_wind", loop=True, volume=0.5), active=False),
         obj("AmbienceNight", component("AudioSource", clip=DARK_LOOPS[scene_name], loop=True, volume=0.5),
             active=False),

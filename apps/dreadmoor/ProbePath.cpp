@@ -5,6 +5,7 @@
 
 #include "engine/world/World.h"
 #include "engine/net/NetClient.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
 
@@ -72,6 +73,12 @@ Value Vector(const glm::vec3& v) { return Value(Value::List{Value(v.x), Value(v.
 Value Colour(const glm::vec4& c) { return Value(Value::List{Value(c.r), Value(c.g), Value(c.b), Value(c.a)}); }
 
 // Engine state that belongs to no component: what the screen shows and the network client.
+// The object of the camera that draws the view, or none.
+SceneObject* ViewObject(World& world) {
+  Camera* camera = Camera::Main(world);
+  return camera ? &camera->object() : nullptr;
+}
+
 bool EngineState(World& world, const std::string& name, Value& out) {
   if (name == "Display") {
     const Display& d = world.display();
@@ -82,7 +89,8 @@ bool EngineState(World& world, const std::string& name, Value& out) {
         {"cursorVisible", Value(d.cursorVisible)}, {"cursorLocked", Value(d.cursorLock == CursorLock::Locked)},
         {"fog", Value(r.fog)}, {"fogDensity", Value(r.fogDensity)}, {"fogColor", Colour(r.fogColor)},
         {"ambientLight", Colour(r.ambientLight)}, {"skybox", Value(r.skybox)},
-        {"timeScale", Value(world.time().timeScale)}, {"time", Value(world.time().time)}});
+        {"timeScale", Value(world.time().timeScale)}, {"time", Value(world.time().time)},
+        {"camera", Value(Ref<SceneObject>(ViewObject(world)))}});
     return true;
   }
   if (name == "Net") {

@@ -37,17 +37,19 @@ std::string FontAtlas::Bake(const std::string& fontFile) {
   std::vector<unsigned char> alpha(static_cast<size_t>(kSize) * kSize, 0);
   std::vector<stbtt_packedchar> ascii(kAsciiCount), latin(kLatinCount);
   stbtt_pack_context pack;
-  // The last rows stay free for the white corner.
-  if (!stbtt_PackBegin(&pack, alpha.data(), kSize, kSize - 8, kSize, 2, nullptr)) return "cannot pack the font";
-  stbtt_PackSetOversampling(&pack, 2, 2);
+  // The last rows stay free for the white corner. Glyphs are padded for the mipmaps, and
+  // baked without oversampling so that the padded set fits.
+  const int corner = 2 * kPadding;
+  if (!stbtt_PackBegin(&pack, alpha.data(), kSize, kSize - corner, kSize, kPadding, nullptr))
+    return "cannot pack the font";
   stbtt_pack_range ranges[2] = {};
   ranges[0] = {kBakedPixels, kAsciiFirst, nullptr, kAsciiCount, ascii.data(), 0, 0};
   ranges[1] = {kBakedPixels, kLatinFirst, nullptr, kLatinCount, latin.data(), 0, 0};
   const int ok = stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges, 2);
   stbtt_PackEnd(&pack);
   if (!ok) return fontFile + ": the letters do not fit the atlas";
-  for (int y = kSize - 4; y < kSize; ++y)
-    for (int x = kSize - 4; x < kSize; ++x) alpha[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] = 255;
+  for (int y = kSize - corner; y < kSize; ++y)
+    for (int x = kSize - corner; x < kSize; ++x) alpha[static_cast<size_t>(y) * kSize + static_cast<size_t>(x)] = 255;
 
   rgba_.assign(alpha.size() * 4, 255);
   for (size_t i = 0; i < alpha.size(); ++i) rgba_[i * 4 + 3] = alpha[i];

@@ -22,11 +22,17 @@ class FontAtlas {
  public:
   static constexpr int kSize = 1024;
   static constexpr float kBakedPixels = 48.0f;
+  // Small text (a 640 x 480 window draws labels at 7 pixels) samples the atlas through
+  // mipmaps, down to this level: at an eighth of the size the glyphs' padding and the white
+  // corner still keep neighbours apart.
+  static constexpr int kMipLevels = 3;
+  static constexpr int kPadding = 1 << kMipLevels;
 
   // Reads and bakes the font file; returns an error text or empty.
   std::string Bake(const std::string& fontFile);
   const std::vector<uint8_t>& Rgba() const { return rgba_; }
-  glm::vec2 WhiteUv() const { return {(kSize - 2.0f) / kSize, (kSize - 2.0f) / kSize}; }
+  // The middle of the white corner, a block of 2 * kPadding texels.
+  glm::vec2 WhiteUv() const { return glm::vec2(kSize - kPadding) / static_cast<float>(kSize); }
 
   // A code point's quad at `pixels` size and its advance; unknown code points draw as '?'.
   float Glyph(uint32_t codePoint, float pixels, GlyphQuad& quad) const;

@@ -40,7 +40,7 @@ void GlRenderer::Initialise(World& world) {
 
 void GlRenderer::Prepare(World& world, int width, int height) {
   Initialise(world);
-  camera_ = ViewCamera(world);
+  camera_ = Camera::Main(world);  // the active, enabled camera of highest depth draws
   if (camera_) scene_->Prepare(world, *camera_, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
   ui_->Prepare(world, width, height);
 }

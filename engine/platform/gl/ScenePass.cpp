@@ -171,16 +171,6 @@ glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
 
 }  // namespace
 
-Camera* ViewCamera(World& world) {
-  Camera* best = nullptr;
-  for (Component* c : world.FindComponents(Camera::StaticType())) {
-    auto* camera = static_cast<Camera*>(c);
-    if (!camera->IsActiveAndEnabled()) continue;
-    if (!best || camera->depth > best->depth) best = camera;
-  }
-  return best;
-}
-
 glm::mat4 ViewMatrix(const Camera& camera) {
   // Cameras look along their +Z; OpenGL's eye looks along -Z.
   const SceneObject& o = camera.object();

@@ -23,8 +23,6 @@ class GlResources;
 struct GlMesh;
 struct Asset;
 
-// The camera that draws: the active, enabled camera of highest depth (the first of equals).
-Camera* ViewCamera(World& world);
 glm::mat4 ViewMatrix(const Camera& camera);
 glm::mat4 ProjectionMatrix(const Camera& camera, float aspect);
 
