@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/MENU.json, the main menu scene."""
 
-from levelkit import action, button, canvas, component, label, obj, placed, ref, shape, write_scene
+from levelkit import action, button, canvas, component, label, obj, placed, ref, shape, with_components, write_scene
 
 MENU = "MenuManager"
 
@@ -83,12 +83,16 @@ settings = obj("settings", active=False, children=[
     obj("graphicsettings", active=False, children=[
         dropdown("quality", QUALITY, "Quality", 1),
         dropdown("screenresolutions", ["%d x %d" % r for r in RESOLUTIONS], "ChangedResolution", 1),
+        # A bare toggle says nothing of what it switches: each carries its caption above it.
+        label("PostProcessingLabel", "Postprocesado / Post-processing"),
         toggle("postprocessing", True),
+        label("OptimizationLabel", "Optimización máxima / Maximum optimisation"),
         toggle("optimization", False),
         menu_button("BT_SaveGraphics", "Guardar / Save", "SaveOptions"),
         menu_button("BT_GraphicsBack", "Atrás / Back", "Settings"),
     ]),
     obj("gameplaysettings", active=False, children=[
+        label("SensitivityLabel", "Sensibilidad / Sensitivity"),
         slider("sensitivitysl", 1.0, 0.1, 10.0),
         dropdown("weapons", ["Pistola / Pistol", "Cuchillo / Knife"], None, 1),
         menu_button("BT_SaveGameplay", "Guardar / Save", "SaveOptions"),
@@ -96,13 +100,16 @@ settings = obj("settings", active=False, children=[
     ]),
 ])
 
+CREDITS = ["Dreadmoor: diseño, programación y arte por el equipo de Dreadmoor.",
+           "Dreadmoor: design, programming and art by the Dreadmoor team."]
+
 credits_menu = obj("creditsmenu", active=False, children=[
     menu_button("BT_ShowCredits", "Créditos / Credits", "Credits"),
     menu_button("BT_ShowControls", "Controles / Controls", "Controls"),
     menu_button("BT_CreditsBack", "Atrás / Back", "Atras"),
 ])
 credits = obj("credits", active=False, children=[
-    label("CreditsText", "Dreadmoor: diseño, programación y arte por el equipo de Dreadmoor."),
+    with_components(label("CreditsText", CREDITS[0]), component("ChangeLanguaje", text=CREDITS)),
     menu_button("BT_CreditsDone", "Atrás / Back", "CreditsMenu"),
 ])
 controls = obj("controls", active=False, children=[
