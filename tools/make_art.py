@@ -73,6 +73,21 @@ def crosshair():
     return 32, 32, pixel
 
 
+def marker():
+    """The campaign's objective marker: an amber ring over a point aiming down at the place."""
+    def pixel(x, y):
+        r = math.hypot(x - 31.5, y - 22)
+        ring = 12 < r < 18
+        point = 38 <= y <= 60 and abs(x - 31.5) <= (60 - y) * 0.45
+        return (255, 190, 60, 235 if ring or point else 0)
+    return 64, 64, pixel
+
+
+def fade():
+    """A plain white square the fade tints black and fades in."""
+    return 4, 4, lambda x, y: (255, 255, 255, 255)
+
+
 def blood_overlay():
     w, h = 256, 144
     spots = value_noise(11, 10)
@@ -161,7 +176,9 @@ def main():
         pictures.append(name)
     write_png("pictures/crosshair.png", *crosshair())
     write_png("pictures/bloodhud.png", *blood_overlay())
-    pictures += ["crosshair", "bloodhud"]
+    write_png("pictures/marker.png", *marker())
+    write_png("pictures/fade.png", *fade())
+    pictures += ["crosshair", "bloodhud", "marker", "fade"]
     for name, art in TEXTURES.items():
         write_png("textures/%s.png" % name, *art)
     merge_assets("picture", [{"name": n, "file": "pictures/%s.png" % n} for n in pictures] +

@@ -8,7 +8,8 @@ Also the templates and animators only the campaign uses."""
 import json
 import os
 
-from levelkit import ASSETS, action, button, component, label, obj, ref, write_animator, write_scene, write_template
+from levelkit import (ASSETS, action, button, canvas, component, label, obj, placed, ref, stretched, write_animator,
+                      write_scene, write_template)
 from make_weapons import campaign_equipment
 from pogrels import regenerated_pogrel
 
@@ -137,31 +138,37 @@ MARKERS = [("MarkerKey1", "Key1", True), ("MarkerKey2", "Key2", False), ("Marker
 
 
 def hud():
-    return obj("HUD", children=[
-        label("Health", "Vida: 100"),
-        obj("Stats", component("LegacyAnimation", clips=["Open", "close"], playAutomatically=False),
-            children=[label("StatsText", "")]),
-        obj("BT_Slider", component("Slider", value=1.0)),
-        label("Batteries", "0"),
-        obj("Sprint", component("Slider", value=20.0, maxValue=20.0)),
-        obj("Press E To Get", component("PressEtoGet", getButton=ref(GET_BUTTON)), children=[
-            label("GetButton", "Presiona E / Press E", active=False)]),
-        label("Ammo", "0"),
-        label("9mm", "9mm"),
-        label("ObjetiveText", ""),
-        label("DialogueText", ""),
-        label("SaveText", ""),
-        obj("DistanceSlider", component("Slider", value=0.0, maxValue=60.0), active=False),
-        label("DistanceText", "", active=False),
-        obj("DuzedSlider", component("Slider", value=0.0, maxValue=60.0), active=False),
-        label("DuzedText", "", active=False),
-        label("LoserText", ""),
-        obj("Retry", component("Button"), active=False),
-        obj("Fade", component("Image", sprite="fade", color=[0, 0, 0, 0]),
-            component("Animator", runtimeAnimatorController="Fade")),
-        *[obj(name, component("Image", sprite="marker"), component("Localization", target=ref(goal),
-                                                                   clampBorderSize=[50, 50]),
-              active=shown) for name, goal, shown in MARKERS],
+    # A canvas draws it; each element keeps the place it has on the maps' HUD: health, battery
+    # and stamina at the bottom left, ammunition at the bottom right, the story's texts at the top
+    # and the dialogue above the prompts at the bottom.
+    return obj("HUD", canvas(), children=[
+        placed(label("Health", "Vida: 100", 22), (0, 1), (30, -84), (240, 30)),
+        placed(obj("Stats", component("LegacyAnimation", clips=["Open", "close"], playAutomatically=False),
+                   children=[label("StatsText", "")]), (0.5, 0.5), (0, 0), (520, 320)),
+        placed(obj("BT_Slider", component("Slider", value=1.0)), (0, 1), (30, -60), (240, 14)),
+        placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
+        placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
+        placed(obj("Press E To Get", component("PressEtoGet", getButton=ref(GET_BUTTON)), children=[
+            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+        placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
+        placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
+        placed(label("ObjetiveText", "", 20), (0.5, 0), (0, 20), (900, 30)),
+        placed(label("SaveText", "", 18), (1, 0), (-30, 20), (300, 26)),
+        placed(label("LoserText", "", 24), (0.5, 0), (0, 60), (900, 40)),
+        placed(label("DialogueText", "", 20), (0.5, 1), (0, -190), (1000, 30)),
+        # How far the escorted companions are: at the top left, under nothing else.
+        placed(obj("DistanceSlider", component("Slider", value=0.0, maxValue=60.0), active=False), (0, 0), (30, 30),
+               (240, 14)),
+        placed(label("DistanceText", "", 16, active=False), (0, 0), (30, 48), (300, 22)),
+        placed(obj("DuzedSlider", component("Slider", value=0.0, maxValue=60.0), active=False), (0, 0), (30, 80),
+               (240, 14)),
+        placed(label("DuzedText", "", 16, active=False), (0, 0), (30, 98), (300, 22)),
+        placed(obj("Retry", component("Button"), active=False), (0.5, 0.5), (0, 60), (300, 44)),
+        stretched(obj("Fade", component("Image", sprite="fade", color=[0, 0, 0, 0]),
+                      component("Animator", runtimeAnimatorController="Fade"))),
+        *[placed(obj(name, component("Image", sprite="marker"), component("Localization", target=ref(goal),
+                                                                          clampBorderSize=[50, 50]),
+                     active=shown), (0, 0), (0, 0), (48, 48), pivot=(0.5, 0.5)) for name, goal, shown in MARKERS],
         *story_hud(),
     ])
 
@@ -224,8 +231,8 @@ def pause_action(method, argument=None):
 def story_hud():
     """The crosshair, the wall switch's prompt and the pause menu with its two pages."""
     return [
-        obj("Crosshair", component("Image", sprite="crosshair")),
-        label("SwitchButton", "Presiona E / Press E", active=False),
+        placed(obj("Crosshair", component("Image", sprite="crosshair")), (0.5, 0.5), (0, 0), (32, 32)),
+        placed(label("SwitchButton", "Presiona E / Press E", 20, active=False), (0.5, 1), (0, -140), (400, 40)),
         obj("Pause", active=False, children=[
             obj("Main", children=[
                 button("BT_Continue", "Continuar / Continue", pause_action("Continue")),

@@ -11,7 +11,9 @@
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/WidgetRect.h"
 
 namespace dm {
 
@@ -56,6 +58,20 @@ void Localization::OnFrame() {
     image->color = a;
   }
   rect->localPosition = clampToScreen ? ClampToScreen(p) : p;
+  PinWidget(rect->localPosition);
+}
+
+// The canvas lays its widgets out from their WidgetRect, not from the object's position: the
+// marker's rectangle is centred on the screen point (pixels from the bottom left) in the
+// canvas's units, measured from its top left.
+void Localization::PinWidget(const glm::vec3& screen) {
+  WidgetRect* widget = rect ? rect->GetComponent<WidgetRect>() : nullptr;
+  if (!widget) return;
+  const Display& display = world().display();
+  widget->anchor = glm::vec2(0.0f);
+  widget->pivot = glm::vec2(0.5f);
+  widget->position = glm::vec2(screen.x, static_cast<float>(display.height) - screen.y) /
+                     CanvasScale(display.width, display.height);
 }
 
 // A point behind the camera projects mirrored through the screen centre; it is mirrored back

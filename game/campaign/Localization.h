@@ -40,6 +40,7 @@ class Localization : public Component {
 
  private:
   glm::vec3 ClampToScreen(const glm::vec3& p) const;
+  void PinWidget(const glm::vec3& screen);
 };
 
 }  // namespace dm
