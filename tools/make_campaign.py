@@ -8,8 +8,8 @@ Also the templates and animators only the campaign uses."""
 import json
 import os
 
-from levelkit import (ASSETS, action, button, canvas, component, label, obj, placed, ref, stretched, write_animator,
-                      write_scene, write_template)
+from levelkit import (ASSETS, action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
+                      write_animator, write_scene, write_template)
 from make_weapons import campaign_equipment
 from pogrels import regenerated_pogrel
 
@@ -184,6 +184,7 @@ def zizedor():
                component("Animator", runtimeAnimatorController="Zizedor"),
                component("DistanceManager", type=0, MaxDistance=60.0, sliderdistance=ref("HUD/DistanceSlider"),
                          text=ref("HUD/DistanceText"), loser=ref("HUD/LoserText"), target=ref("Player")),
+               *humanoid("player_skin", "npc_cloth"),
                tag="NPC", position=ZIZEDOR_START, children=[obj("Hand", position=(0, 1.1, 0.3))])
 
 
@@ -393,17 +394,19 @@ triggers = [
 def road():
     length = ROAD_TO - ROAD_FROM
     middle = (ROAD_FROM + ROAD_TO) / 2
-    walls = [obj("WallWest", component("BoxCollider", size=[1, 4, length]), tag="Terrain",
-                 position=at(middle, dx=-ROAD_HALF_WIDTH - 0.5, dy=2)),
-             obj("WallEast", component("BoxCollider", size=[1, 4, length]), tag="Terrain",
-                 position=at(middle, dx=ROAD_HALF_WIDTH + 0.5, dy=2)),
-             obj("WallSouth", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), tag="Terrain",
-                 position=at(ROAD_FROM - 0.5, dy=2)),
-             obj("WallNorth", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), tag="Terrain",
-                 position=at(ROAD_TO + 0.5, dy=2))]
+    # Every solid block is seen as what it is: the road's dirt between stone walls.
+    def wall(name, size, position):
+        return obj(name, component("BoxCollider", size=size), shape("box", "wall_stone", size=size), tag="Terrain",
+                   position=position)
+
+    walls = [wall("WallWest", [1, 4, length], at(middle, dx=-ROAD_HALF_WIDTH - 0.5, dy=2)),
+             wall("WallEast", [1, 4, length], at(middle, dx=ROAD_HALF_WIDTH + 0.5, dy=2)),
+             wall("WallSouth", [2 * ROAD_HALF_WIDTH, 4, 1], at(ROAD_FROM - 0.5, dy=2)),
+             wall("WallNorth", [2 * ROAD_HALF_WIDTH, 4, 1], at(ROAD_TO + 0.5, dy=2))]
+    ground = [2 * ROAD_HALF_WIDTH + 2, 1, length]
     return [
-        obj("Ground", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH + 2, 1, length]), component("NavStatic"),
-            tag="Terrain", position=at(middle, dy=-0.5)),
+        obj("Ground", component("BoxCollider", size=ground), component("NavStatic"),
+            shape("box", "ground_dirt", size=ground, shadows=False), tag="Terrain", position=at(middle, dy=-0.5)),
         obj("Walls", component("NavStatic", walkable=False), children=walls),
     ]
 
@@ -416,13 +419,16 @@ def key(name, z, prompt_awake):
                component("CollectObject", enabled=False, press=ref(name), objs=True,
                          activeObjs=[ref("HUD/MarkerKey2" if name == "Key1" else "HUD/MarkerVillage")],
                          deactiveObjs=[ref("HUD/Marker" + name)], useObjetiveManager=True, man=ref("KeyCounter")),
+               shape("box", "metal_light", size=(0.5, 0.08, 0.2)), shape("box", "metal_light", size=(0.12, 0.08, 0.3),
+                                                                         center=(0.3, 0, 0.05)),
                position=at(z, dy=0.5))
 
 
 def gate():
     # Solid until both keys are in; the counter then takes it away and shows the open gate.
     return [
-        obj("Gate", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), position=at(194, dy=2)),
+        obj("Gate", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]),
+            shape("box", "metal_dark", size=(2 * ROAD_HALF_WIDTH, 4, 1)), position=at(194, dy=2)),
         obj("GateOpen", active=False, position=at(194, dx=-ROAD_HALF_WIDTH + 1)),
         obj("KeyCounter", component("ObjetiveManagerOffline", maxObjetives=2, Objs=True,
                                     activeObjs=[ref("GateOpen")], deactiveObjs=[ref("Gate")])),
@@ -432,7 +438,8 @@ def gate():
 def door():
     # The sensor reaches well before the panel, so the panel is up before the player gets there.
     return obj("Door", component("Animator", runtimeAnimatorController="Door"), position=at(208), children=[
-        obj("Panel", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 0.5]), position=PANEL_DOWN),
+        obj("Panel", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 0.5]),
+            shape("box", "crate_wood", size=(2 * ROAD_HALF_WIDTH, 4, 0.5)), position=PANEL_DOWN),
         obj("Sensor", component("BoxCollider", isTrigger=True, size=[2 * ROAD_HALF_WIDTH, 6, 12]),
             component("DoorTrigger", anim=ref("Door")), position=(0, 3, 0)),
     ])
@@ -484,15 +491,18 @@ objects = [
     *[obj("Mag%d" % (i + 1), tag="Mag", position=at(z, dx=-10, dy=0.5)) for i, z in enumerate(MAGAZINES)],
     *[{"template": "BatteryOffline", "name": "Battery%d" % (i + 1), "position": list(at(z, dx=dx, dy=0.5))}
       for i, (dx, z) in enumerate(BATTERIES)],
-    obj("Barrier", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]), position=at(140, dy=2)),
+    obj("Barrier", component("BoxCollider", size=[2 * ROAD_HALF_WIDTH, 4, 1]),
+        shape("box", "crate_wood", size=(2 * ROAD_HALF_WIDTH, 4, 1)), position=at(140, dy=2)),
     lamp("Lamp1", 128, -8),
     lamp("Lamp2", 128, 8),
-    obj("Campfire", active=False, position=at(146, dx=-8), children=[
+    obj("Campfire", *[shape("box", "tree_bark", size=(0.15, 0.15, 1.0), center=(0, 0.1, 0), rotation=(0, a, 0))
+                      for a in (0, 60, 120)], active=False, position=at(146, dx=-8), children=[
         obj("Flame", component("Light", kind=1, intensity=1.5, range=8.0), component("Fire", NewColorFire=[1.0, 0.6, 0.2, 1.0],
                                                                                      ismove=True),
             position=(0, 1, 0)),
     ]),
-    obj("KeySign", active=False, position=at(162, dx=-10)),
+    obj("KeySign", shape("box", "crate_wood", size=(1.6, 1.0, 0.1), center=(0, 1.6, 0)),
+        shape("box", "tree_bark", size=(0.12, 1.4, 0.12), center=(0, 0.7, 0)), active=False, position=at(162, dx=-10)),
     key("Key1", 172, False),
     key("Key2", 186, True),
     *gate(),

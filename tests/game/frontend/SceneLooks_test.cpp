@@ -1,8 +1,12 @@
-// Every widget a shipped scene holds sits under a canvas: the interface draws canvases only,
-// so a HUD built without one never shows (the campaign's texts, bars and pause menu did not).
+// What a shipped scene puts before the player is drawn: every widget sits under a canvas (the
+// interface draws canvases only, so a HUD built without one never shows, as the campaign's
+// texts, bars and pause menu did not), and every solid block has a shape to see it by (the
+// campaign's road, walls and gates were colliders alone: the player walked through a black void).
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -24,16 +28,26 @@ bool IsWidget(const SceneObject& o) {
          o.GetComponent<InputField>();
 }
 
-class SceneWidgets : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(SceneWidgets, SitUnderACanvas) {
+class SceneLooks : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { ASSERT_EQ(world.scenes().LoadSceneNow(GetParam()), ""); }
   World world;
-  ASSERT_EQ(world.scenes().LoadSceneNow(GetParam()), "");
+};
+
+TEST_P(SceneLooks, WidgetsSitUnderACanvas) {
   for (const auto& o : world.Objects())
     if (IsWidget(*o)) EXPECT_NE(o->GetComponentInParent<Canvas>(), nullptr) << "'" << o->name << "' is drawn by no canvas";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, SceneWidgets,
+TEST_P(SceneLooks, SolidBlocksAreSeen) {
+  for (const auto& o : world.Objects()) {
+    const BoxCollider* box = o->GetComponent<BoxCollider>();
+    if (box && !box->isTrigger)
+      EXPECT_NE(o->GetComponent<MeshRenderer>(), nullptr) << "'" << o->name << "' blocks the way unseen";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SceneLooks,
                          ::testing::Values("Language", "MENU", "Campaña", "Conexion", "Wiki", "Halloween", "SnowMap",
                                            "Underworld"),
                          [](const auto& info) { return std::to_string(info.index); });
