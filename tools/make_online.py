@@ -203,7 +203,8 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
                                 obj("Snow", active=False, position=(0, 6, 0)),
-                                obj("NameTag", position=(0, 2.3, 0)),
+                                # A hand's breadth over the head (the body's feet are a metre below the origin).
+                                obj("NameTag", position=(0, 1.15, 0)),
                                 # The body the other players see; hidden on the owner's own copy.
                                 obj("Body", *humanoid("player_skin", "player_cloth"),
                                     component("Animator", runtimeAnimatorController="PlayerBody"), position=(0, -1, 0)),

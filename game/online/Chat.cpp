@@ -9,6 +9,7 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/GuiCanvas.h"
 #include "game/common/PlayerControl.h"
 #include "game/online/ChatFilter.h"
@@ -52,6 +53,11 @@ namespace {
 constexpr const char* kInputControl = "ChatI";
 constexpr float kLineHeight = 22.0f;
 constexpr float kLineSpacing = 5.0f;
+// The map's HUD keeps the bottom of the screen (health, battery and stamina at the left, the
+// ammunition at the right, up to 110 interface units high): the chat stands on top of it.
+constexpr float kHudBand = 110.0f;
+
+float HudBand(const Display& display) { return kHudBand * CanvasScale(display.width, display.height); }
 
 // What a player wrote, as the chat shows it: plain text of bounded length.
 std::string Shown(const std::string& text, size_t maxChars) { return net::PlainText(text, maxChars); }
@@ -122,7 +128,8 @@ void Chat::OnGui() {
   const auto height = static_cast<float>(world().display().height);
   if (isChat) {
     gui.FocusControl(kInputControl);
-    gui.TextField(kInputControl, {5.0f, height - 35.0f, 400.0f, 30.0f}, ChatInput, net::kMaxChatChars);
+    gui.TextField(kInputControl, {5.0f, height - HudBand(world().display()) - 35.0f, 400.0f, 30.0f}, ChatInput,
+                  net::kMaxChatChars);
   } else if (gui.FocusedControl() == kInputControl) {
     gui.FocusControl({});
   }
@@ -147,7 +154,7 @@ void Chat::DrawMessages() {
   GuiCanvas& gui = world().canvas();
   const auto width = static_cast<float>(world().display().width);
   const auto height = static_cast<float>(world().display().height);
-  const GuiRect area{5.0f, height - static_cast<float>(chatHeight) - 50.0f, width,
+  const GuiRect area{5.0f, height - HudBand(world().display()) - static_cast<float>(chatHeight) - 50.0f, width,
                      static_cast<float>(chatHeight) + 10.0f};
   // The lines sit at the bottom of the area, the newest last; the oldest leave at the top.
   float y = area.y + area.height;

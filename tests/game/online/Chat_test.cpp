@@ -8,6 +8,10 @@
 #include "engine/net/NetClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/NetBridge.h"
+#include "engine/render/Display.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/GuiCanvas.h"
 #include "game/common/PrefKeys.h"
 #include "game/online/Chat.h"
@@ -103,6 +107,32 @@ TEST_F(ChatAlone, TheMapsWordListMasksItsFormsAndLetsOthersPass) {
     chat->messageslist.clear();
     Say(c.typed);
     EXPECT_EQ(Lines(), std::vector<std::string>{c.shown}) << c.typed;
+  }
+}
+
+// The lines and the typing field stand above the HUD's bottom band, on a wide screen and on a
+// small one alike: neither hides the health, the bars or the ammunition.
+TEST_F(ChatAlone, ItsLinesAndFieldLeaveTheHudClear) {
+  const char* hud[] = {"Health", "BT_Slider", "Batteries", "Sprint", "Ammo", "9mm"};
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{640, 480}}) {
+    world.display().SetResolution(w, h, false);
+    Say("uno");
+    Say("dos");
+    Key("t");
+    Frames(1);
+    Canvas* canvas = world.FindObject("HUD")->GetComponent<Canvas>();
+    canvas->Layout();
+    const float scale = CanvasScale(w, h);
+    for (const GuiItem& item : world.canvas().Items()) {
+      if (item.kind != GuiItem::Kind::Box && item.kind != GuiItem::Kind::TextField) continue;
+      for (const char* name : hud) {
+        const UiNode* node = canvas->NodeOf(world.FindObject(name));
+        ASSERT_NE(node, nullptr) << name;
+        const float top = node->rect.min.y * scale;
+        EXPECT_LE(item.rect.y + item.rect.height, top) << w << "x" << h << ": the chat covers " << name;
+      }
+    }
+    Key("return");
   }
 }
 

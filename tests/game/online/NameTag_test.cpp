@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/GuiCanvas.h"
 #include "game/online/PlayerNameGUI.h"
@@ -58,6 +61,23 @@ TEST_F(NameTag, SitsCentredAboveTheHeadInBoldGreen) {
 TEST_F(NameTag, IsNotDrawnForAHeadBehindTheView) {
   head->SetPosition({0.0f, 0.0f, -10.0f});
   EXPECT_TRUE(Labels().empty());
+}
+
+// The avatar's own tag point sits a hand's breadth over the top of its head, wherever the
+// template puts its origin: a point well above it floats the name in the sky at close range.
+TEST(NameTagPoint, SitsJustAboveTheShippedAvatarsHead) {
+  World world;
+  SceneObject* avatar = world.Instantiate("Player", glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  ASSERT_NE(avatar, nullptr);
+  const SceneObject* point = avatar->FindChild("NameTag");
+  const SceneObject* body = avatar->FindChild("Body");
+  ASSERT_NE(point, nullptr);
+  ASSERT_NE(body, nullptr);
+  float headTop = -1e9f;
+  for (const MeshRenderer* shape : body->GetComponents<MeshRenderer>())
+    headTop = std::max(headTop, body->Position().y + shape->center.y + shape->size.y * 0.5f);
+  EXPECT_GT(point->Position().y, headTop);
+  EXPECT_LT(point->Position().y, headTop + 0.5f);
 }
 
 }  // namespace
