@@ -247,6 +247,7 @@ def story_hud():
                                             onValueChanged=[pause_action("ChangedResolution")])),
                 obj("Quality", component("Dropdown", value=4, options=QUALITY,
                                          onValueChanged=[pause_action("Quality")])),
+                label("PPSLabel", "Postprocesado / Post-processing"),
                 obj("PPSSettings", component("Toggle", isOn=True)),
                 button("BT_Save", "Guardar / Save", pause_action("SaveOptions")),
                 button("BT_Back", "Atrás / Back", pause_action("Back")),

@@ -263,6 +263,7 @@ def hud():
                     action(ROOM, "RoomManager", "ChangedResolution")])),
                 obj("quality", component("Dropdown", value=4, options=QUALITY, onValueChanged=[
                     action(ROOM, "RoomManager", "Quality")])),
+                label("PPSLabel", "Postprocesado / Post-processing"),
                 obj("PPSSettings", component("Toggle", isOn=True)),
                 button("BT_Save", "Guardar / Save", action(ROOM, "RoomManager", "SaveOptions")),
                 button("BT_Back", "Atrás / Back", action(ROOM, "RoomManager", "Back")),
