@@ -12,6 +12,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PostProcessing.h"
 #include "engine/render/ScreenBlur.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -169,6 +170,21 @@ TEST_F(NightTest, ANightIsDarkAndTheFlashlightLightsTheMiddleOfTheView) {
   EXPECT_GT(centreLit - centreDark, 0.08f);
   EXPECT_GT(centreLit, lit.Mean(0, 0, 0.1f, 0.1f) * 2.0f) << "its beam is in the middle, not everywhere";
   EXPECT_NEAR(darkAgain.Mean(0.4f, 0.4f, 0.6f, 0.6f), centreDark, 0.01f) << "switched off, it is dark again";
+}
+
+TEST_F(NightTest, TheNightsGradingDarkensTheMoonlitGroundWithoutBlottingItOut) {
+  flashlight->SetEnabled(false);
+  Frame();
+  const Picture plain = Shot();
+  auto& grading = world.FindObject("Camera")->AddComponent<PostProcessing>();
+  grading.profile.asset = world.assets().Find("profile", "pp_full_night");
+  ASSERT_NE(grading.profile.asset, nullptr);
+  Frame();
+  const Picture graded = Shot();
+  // The ground in front, lit by the moon and the sky only (the vignette leaves the middle).
+  const float before = plain.Mean(0.3f, 0.6f, 0.7f, 0.8f), after = graded.Mean(0.3f, 0.6f, 0.7f, 0.8f);
+  EXPECT_LT(after, before) << "the night's profile darkens";
+  EXPECT_GT(after, before * 0.4f) << "but the ground still shows";
 }
 
 TEST_F(RenderTest, TheHurtBlurSoftensThePicture) {

@@ -54,7 +54,9 @@ void main() {
   vec3 c = mix(texture(uScene, vUv).rgb, texture(uBlurred, vUv).rgb, uBlur);
   if (uGrade != 0) {
     c *= uExposure * uTint;
-    c = (c - 0.5) * uContrast + 0.5;
+    // Contrast bends the curve about mid-grey and keeps black black: a straight line through
+    // mid-grey sends every value under a few percent to black, which is all of a night.
+    c = 0.5 * pow(max(c, 0.0) * 2.0, vec3(uContrast));
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
     c = mix(vec3(luma), c, uSaturation);
     float edge = length(vUv - 0.5) * 1.4142;
