@@ -72,13 +72,13 @@ std::string Parse(const std::string& expression, Parsed& out) {
 Value Vector(const glm::vec3& v) { return Value(Value::List{Value(v.x), Value(v.y), Value(v.z)}); }
 Value Colour(const glm::vec4& c) { return Value(Value::List{Value(c.r), Value(c.g), Value(c.b), Value(c.a)}); }
 
-// Engine state that belongs to no component: what the screen shows and the network client.
 // The object of the camera that draws the view, or none.
 SceneObject* ViewObject(World& world) {
   Camera* camera = Camera::Main(world);
   return camera ? &camera->object() : nullptr;
 }
 
+// Engine state that belongs to no component: what the screen shows and the network client.
 bool EngineState(World& world, const std::string& name, Value& out) {
   if (name == "Display") {
     const Display& d = world.display();

@@ -141,7 +141,6 @@ class Room {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
       host_->Step(kFrame);
-      now_ += kFrame;
       Pump();
     }
   }
@@ -205,7 +204,6 @@ class Room {
   int32_t actor_ = 0;
   uint32_t next_ = 0;
   std::vector<int32_t> copies_;
-  double now_ = 0.0;
 };
 
 // Little-endian bytes of a value, for the seeds.
