@@ -22,6 +22,20 @@ inline constexpr const char* PPS = "PPS";                      // int: 0 full, 1
 inline constexpr const char* MaxOptimization = "MaxOptimization";  // int: 1 on, 0 off
 inline constexpr const char* BasicOptions = "BasicOptions";    // int: present once first-run options were accepted
 
+// ----- Look, sound and comfort (each read by the system it tunes, within a frame of a change,
+// so a settings page only writes the key) -----
+inline constexpr const char* Brightness = "Brightness";        // float: display gamma, 1 neutral (0.5..2)
+inline constexpr const char* MasterVolume = "MasterVolume";    // float: 0..1, default 1
+inline constexpr const char* MusicVolume = "MusicVolume";      // float: 0..1, default 1
+inline constexpr const char* EffectsVolume = "EffectsVolume";  // float: 0..1, default 1
+inline constexpr const char* VoicesVolume = "VoicesVolume";    // float: 0..1, default 1
+inline constexpr const char* Hrtf = "Hrtf";                    // int: 1 headphone (HRTF) sound, default 0
+inline constexpr const char* FieldOfView = "FieldOfView";      // float: vertical degrees, 60..100, default 60
+inline constexpr const char* InvertY = "InvertY";              // int: 1 inverts the mouse's vertical look
+inline constexpr const char* HeadBob = "HeadBob";              // int: 0 turns the head bob off, default 1
+inline constexpr const char* HurtEffect = "HurtEffect";        // float: 0..1 strength of the hurt blur and edge
+inline constexpr const char* ScreenShake = "ScreenShake";      // float: 0..1 strength of recoil and shakes
+
 // ----- The campaign checkpoint -----
 inline constexpr const char* CurTrigger = "CurTrigger";        // int
 inline constexpr const char* Minutes = "Minutes";              // float
