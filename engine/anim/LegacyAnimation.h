@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

@@ -3,7 +3,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

@@ -4,7 +4,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/net/NetClient.h"
@@ -256,7 +256,7 @@ void World::RevealStaged() {
 
 ValueContext World::Context() {
   ValueContext ctx;
-  ctx.world = this;
+  ctx.assets = assets_.get();
   ctx.resolveObject = [this](const std::string& path, std::string& error) -> SceneObject* {
     const size_t slash = path.find('/');
     SceneObject* o = FindObjectIncludingInactive(path.substr(0, slash));

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"

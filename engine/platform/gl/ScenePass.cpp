@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/MathUtil.h"
 #include "engine/world/World.h"
 #include "engine/platform/gl/GlResources.h"
