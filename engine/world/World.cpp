@@ -64,6 +64,9 @@ World::World(WorldOptions options)
   AddSystem(*navigation_);
   AddSystem(*animation_);
   AddSystem(*audio_);
+  scenes_->onRenderSettings = [this](const RenderSettingsSpec& spec) {
+    display_->renderSettings = RenderSettings::From(spec);
+  };
   // Missing engine data files are reported, not fatal: tests may run with a partial folder.
   auto report = [this](const std::string& error) {
     if (!error.empty()) log_.Line("Asset error: " + error);
