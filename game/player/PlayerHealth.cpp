@@ -10,7 +10,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/common/Prefs.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "game/player/HealthRules.h"
 
 namespace dm {

@@ -15,7 +15,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 
 namespace dm::testing {
 
