@@ -9,6 +9,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/MathUtil.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/world/World.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
@@ -19,6 +20,9 @@
 
 namespace dm {
 namespace {
+
+// The stored preference the game's settings write; 1 neutral, 0.5 to 2.
+constexpr const char* kBrightnessKey = "Brightness";
 
 glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
 
@@ -199,12 +203,18 @@ void FrameViewBuilder::CollectLights(World& world) {
   for (size_t i = 0; i < locals.size() && i < static_cast<size_t>(kMaxLocalLights); ++i)
     view_.local.push_back(locals[i].light);
   ChooseShadow(world, directional.empty() ? nullptr : directional.front().second);
+  if (!view_.directional.empty()) {
+    const ViewLight& sky = view_.directional.front();
+    view_.environment.skyLightToward = -sky.direction;
+    view_.environment.skyLightColor = sky.color / std::max({sky.color.r, sky.color.g, sky.color.b, 1.0f});
+  }
 }
 
 void FrameViewBuilder::ChooseShadow(World& world, const Light* sun) {
   const QualityLevel& quality = world.display().CurrentQuality();
   ViewShadow& s = view_.shadow;
-  s.on = sun && quality.shadows && quality.shadowDistance > 0.0f;
+  // A light whose shadows are switched to nothing (maximum optimisation) casts none at all.
+  s.on = sun && quality.shadows && quality.shadowDistance > 0.0f && sun->shadowStrength > 0.0f;
   if (!s.on) return;
   s.distance = quality.shadowDistance;
   s.resolution = quality.shadowDistance > 60.0f ? 2048 : 1024;
@@ -224,11 +234,21 @@ void FrameViewBuilder::ReadEnvironment(World& world) {
   e.textureQuality = display.CurrentQuality().textureQuality;
   e.zenith = {0.05f, 0.07f, 0.12f};
   if (const Asset* sky = world.assets().Find("material", rs.skybox)) e.zenith = Rgb(Look(world, sky).look.color);
-  e.horizon = rs.fog ? Rgb(rs.fogColor) : e.zenith * 1.6f;
+  // The horizon a little lighter than the fog the far ground fades into, so that what stands
+  // on it shows against the sky.
+  e.horizon = rs.fog ? Rgb(rs.fogColor) * 1.35f + glm::vec3(0.015f) : e.zenith * 1.6f;
+  e.skyLightToward = {0.0f, 1.0f, 0.0f};
+  e.skyLightColor = glm::vec3(0.0f);
+  const float zenithLuma = glm::dot(e.zenith, glm::vec3(0.299f, 0.587f, 0.114f));
+  e.stars = 1.0f - std::clamp((zenithLuma - 0.04f) / 0.08f, 0.0f, 1.0f);
+  e.time = static_cast<float>(world.time().time);
 }
 
 void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
   PostSettings& s = view_.post;
+  // The player's brightness, read each frame so the settings page's slider shows at once.
+  const PreferenceStore& prefs = world.prefs();
+  if (prefs.HasKey(kBrightnessKey)) s.brightness = std::clamp(prefs.GetFloat(kBrightnessKey), 0.5f, 2.0f);
   const SceneObject& o = camera.object();
   if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>()) s.blur = blur->IsEnabled();
   if (const PostProcessing* effect = o.GetComponent<PostProcessing>(); effect && effect->IsEnabled() && effect->profile) {
