@@ -41,6 +41,26 @@ bool SphereInside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centr
   return true;
 }
 
+// Shapes smaller than this are props (bodies, crates, pick-ups) that the quality level's draw
+// distance leaves out; the ground, walls and houses are always drawn to the far plane.
+constexpr float kPropSize = 6.0f;
+
+// How far props are drawn: 60 m at the "High" level's bias of 1, scaled by the level's bias,
+// but never nearer than where the fog has all but swallowed them even in the flashlight's
+// beam (which the fog dims least: 3 % left at 5.4 / density), so nothing pops in the beam.
+float PropDrawDistance(const Display& display) {
+  const float byQuality = 60.0f * std::max(display.CurrentQuality().lodBias, 0.1f);
+  const RenderSettings& rs = display.renderSettings;
+  const float fogged = rs.fog && rs.fogDensity > 0.0f ? 5.4f / rs.fogDensity : 0.0f;
+  return std::max(byQuality, fogged);
+}
+
+// The lamps, flashes and fires a frame is lit by at each quality level (its pixel light
+// count): the flashlight's beam and glow always, more of the nearest lamps above.
+size_t LocalLightBudget(const QualityLevel& quality) {
+  return static_cast<size_t>(std::clamp(2 + 2 * quality.pixelLightCount, 2, kMaxLocalLights));
+}
+
 // A camera does not see the body that carries it (the avatar's own figure would fill the
 // view from inside); what hangs under the camera itself, the hands and weapons, it does see.
 bool OwnBody(const SceneObject& o, const SceneObject& eye, const SceneObject* carrier) {
@@ -117,6 +137,7 @@ void FrameViewBuilder::CollectMeshes(World& world, const Camera& camera) {
   for (auto& [key, batch] : batches_) batch.instances.clear();
   const glm::vec3 eye = view_.camera.position;
   const float farClip = camera.farClipPlane;
+  const float propReach = PropDrawDistance(world.display());
   const std::array<glm::vec4, 6> planes = FrustumPlanes(view_.camera.projection * view_.camera.view);
   const SceneObject* carrier = camera.object().Root();
   for (Component* c : world.FindComponents(MeshRenderer::StaticType())) {
@@ -136,6 +157,7 @@ void FrameViewBuilder::CollectMeshes(World& world, const Camera& camera) {
     if (!isModel) {
       const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                     glm::length(glm::vec3(model[2]))});
+      if (scale < kPropSize && distance > propReach) continue;
       const float margin = renderer->castShadows ? 10.0f : 0.0f;
       if (!SphereInside(planes, at, 1.25f * scale + margin)) continue;
     }
@@ -200,7 +222,8 @@ void FrameViewBuilder::CollectLights(World& world) {
     v.color = Rgb(light.color) * light.intensity;
     view_.directional.push_back(v);
   }
-  for (size_t i = 0; i < locals.size() && i < static_cast<size_t>(kMaxLocalLights); ++i)
+  const size_t budget = LocalLightBudget(world.display().CurrentQuality());
+  for (size_t i = 0; i < locals.size() && i < budget; ++i)
     view_.local.push_back(locals[i].light);
   ChooseShadow(world, directional.empty() ? nullptr : directional.front().second);
   if (!view_.directional.empty()) {
@@ -217,7 +240,8 @@ void FrameViewBuilder::ChooseShadow(World& world, const Light* sun) {
   s.on = sun && quality.shadows && quality.shadowDistance > 0.0f && sun->shadowStrength > 0.0f;
   if (!s.on) return;
   s.distance = quality.shadowDistance;
-  s.resolution = quality.shadowDistance > 60.0f ? 2048 : 1024;
+  // A longer shadow distance spreads the map's texels wider, so the finer levels get more.
+  s.resolution = quality.shadowDistance >= 70.0f ? 4096 : quality.shadowDistance >= 40.0f ? 2048 : 1024;
   s.strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
   s.direction = glm::normalize(sun->object().Forward());
   s.centre = view_.camera.position + view_.camera.forward * (s.distance * 0.4f);
