@@ -21,6 +21,7 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Field("run", &PogrelZombieBrain::run)
       .Field("idle", &PogrelZombieBrain::idle)
       .Field("attack", &PogrelZombieBrain::attack)
+      .Field("flinch", &PogrelZombieBrain::flinch)
       .Field("chasing", &PogrelZombieBrain::chasing)
       .Field("isattack", &PogrelZombieBrain::isattack)
       .Field("isattacked", &PogrelZombieBrain::isattacked)
@@ -52,7 +53,8 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Method("GetAllPlayers", &PogrelZombieBrain::GetAllPlayers)
       .Method("Play", &PogrelZombieBrain::Play)
       .Method("PlayScreamers", &PogrelZombieBrain::PlayScreamers)
-      .Method("Attacked", &PogrelZombieBrain::Attacked);
+      .Method("Attacked", &PogrelZombieBrain::Attacked)
+      .Method("Flinch", &PogrelZombieBrain::Flinch);
 }
 
 void PogrelZombieBrain::CollectWanderPoints() {
@@ -186,6 +188,19 @@ Routine PogrelZombieBrain::Attacked() {
   isattack = false;
   isattacked = false;
   if (NavAgent* agent = npc.get()) agent->SetEnabled(true);
+}
+
+void PogrelZombieBrain::Flinch() {
+  if (!anim) return;
+  // A second hit restarts the flinch rather than ending it early.
+  StopRoutine(flinching_);
+  flinching_ = StartRoutine(FlinchRoutine());
+}
+
+Routine PogrelZombieBrain::FlinchRoutine() {
+  if (Animator* body = anim.get()) body->SetBool(flinch, true);
+  co_await WaitSeconds(kFlinchSeconds);
+  if (Animator* body = anim.get()) body->SetBool(flinch, false);
 }
 
 DM_REGISTER_COMPONENT(PogrelZombieBrain)

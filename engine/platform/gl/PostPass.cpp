@@ -1,5 +1,7 @@
 #include "engine/platform/gl/PostPass.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Assets.h"
@@ -7,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/ScreenBlur.h"
+#include "engine/render/Vignette.h"
 #include "engine/scene/SceneObject.h"
 
 namespace dm {
@@ -59,9 +62,9 @@ void main() {
     c = 0.5 * pow(max(c, 0.0) * 2.0, vec3(uContrast));
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
     c = mix(vec3(luma), c, uSaturation);
-    float edge = length(vUv - 0.5) * 1.4142;
-    c *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
   }
+  float edge = length(vUv - 0.5) * 1.4142;
+  c *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -79,13 +82,19 @@ void MakeColorTarget(GLuint& fbo, GLuint& color, int w, int h) {
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
 }
 
+void AddScreenEffects(const SceneObject& o, PostSettings& s) {
+  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>(); blur && blur->IsEnabled())
+    s.blur = std::max(s.blur, std::clamp(blur->strength, 0.0f, 1.0f));
+  if (const Vignette* vignette = o.GetComponent<Vignette>(); vignette && vignette->IsEnabled())
+    s.vignette = std::max(s.vignette, std::clamp(vignette->intensity, 0.0f, 1.0f));
+}
+
 }  // namespace
 
 PostSettings PostSettingsOf(World& world, const Camera* camera) {
   PostSettings s;
   if (!camera) return s;
   const SceneObject& o = camera->object();
-  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>()) s.blur = blur->IsEnabled();
   if (const PostProcessing* effect = o.GetComponent<PostProcessing>(); effect && effect->IsEnabled() && effect->profile) {
     s.grade = true;
     if (std::string error = ReadProfileLook(*effect->profile.asset, s.look); !error.empty()) {
@@ -93,6 +102,12 @@ PostSettings PostSettingsOf(World& world, const Camera* camera) {
       s.grade = false;
     }
   }
+  s.vignette = s.grade ? s.look.vignette : 0.0f;
+  AddScreenEffects(o, s);
+  // A camera that hangs under the drawing one (the weapon camera under the eyes) is drawn over
+  // the same picture: its blur and vignette apply to it too.
+  for (size_t i = 0; i < o.ChildCount(); ++i)
+    if (const SceneObject* child = o.Child(i); child && child->GetComponent<Camera>()) AddScreenEffects(*child, s);
   return s;
 }
 
@@ -156,7 +171,7 @@ void PostPass::Finish(const PostSettings& settings, GlStats& stats) {
   glDisable(GL_BLEND);
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
-  if (settings.blur) Blur(stats);
+  if (settings.blur > 0.0f) Blur(stats);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo_));
   glViewport(0, 0, width_, height_);
   composite_.Use();
@@ -166,14 +181,14 @@ void PostPass::Finish(const PostSettings& settings, GlStats& stats) {
   glBindTexture(GL_TEXTURE_2D, half_[1].color);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
-  glUniform1f(composite_.Uniform("uBlur"), settings.blur ? 1.0f : 0.0f);
+  glUniform1f(composite_.Uniform("uBlur"), settings.blur);
   glUniform1i(composite_.Uniform("uGrade"), settings.grade ? 1 : 0);
   const ProfileLook& p = settings.look;
   glUniform1f(composite_.Uniform("uExposure"), p.exposure);
   glUniform1f(composite_.Uniform("uContrast"), p.contrast);
   glUniform1f(composite_.Uniform("uSaturation"), p.saturation);
   glUniform3fv(composite_.Uniform("uTint"), 1, glm::value_ptr(glm::vec3(p.tint)));
-  glUniform1f(composite_.Uniform("uVignette"), p.vignette);
+  glUniform1f(composite_.Uniform("uVignette"), settings.vignette);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
 }

@@ -15,9 +15,10 @@ class World;
 class Camera;
 
 struct PostSettings {
-  bool blur = false;
+  float blur = 0.0f;  // how far the picture is blurred, 0 (sharp) to 1
   bool grade = false;
   ProfileLook look;
+  float vignette = 0.0f;  // the graded profile's, or a Vignette effect's, whichever is stronger
 };
 PostSettings PostSettingsOf(World& world, const Camera* camera);
 
