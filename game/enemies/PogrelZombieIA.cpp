@@ -47,7 +47,10 @@ void PogrelZombieIA::NewDamage(int damage) {
   AddDamage(damage);
 }
 
-void PogrelZombieIA::AddDamage(int newdamage) { health -= newdamage; }
+void PogrelZombieIA::AddDamage(int newdamage) {
+  health -= newdamage;
+  Flinch();
+}
 
 void PogrelZombieIA::Die() {
   NetBridge& bridge = world().netBridge();
