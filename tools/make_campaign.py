@@ -12,6 +12,7 @@ from levelkit import (ASSETS, action, button, canvas, component, humanoid, label
                       write_animator, write_scene, write_template)
 from make_weapons import campaign_equipment
 from pogrels import regenerated_pogrel
+from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
 
 # The road runs north (+z) from the player's default start, which is the centre of his body:
 # the ground's top is a metre below it.
@@ -221,7 +222,6 @@ def crawler(name, position, chasedistance):
 SUN = "Sun"
 PAUSE = "PauseMenu"
 FOG = [0.043, 0.063, 0.125, 1.0]  # the scene's fog, #0b1020
-RESOLUTIONS = ["426x240", "640x360", "854x480", "1280x720"]
 QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 
 
@@ -242,14 +242,14 @@ def story_hud():
                 button("BT_Restart", "Reiniciar / Restart", pause_action("ResetLevel")),
                 button("BT_Exit", "Salir / Exit", pause_action("ExitLevel")),
             ]),
-            obj("Graphics", active=False, children=[
-                obj("Resolution", component("Dropdown", value=1, options=RESOLUTIONS,
-                                            onValueChanged=[pause_action("ChangedResolution")])),
+            obj("Graphics", panel("ps_", WINDOW, BRIGHTNESS, VIEW, SOUND), active=False, children=[
                 obj("Quality", component("Dropdown", value=4, options=QUALITY,
                                          onValueChanged=[pause_action("Quality")])),
                 label("PPSLabel", "Postprocesado / Post-processing"),
                 obj("PPSSettings", component("Toggle", isOn=True)),
-                button("BT_Save", "Guardar / Save", pause_action("SaveOptions")),
+                *controls("ps_", WINDOW, BRIGHTNESS, VIEW, SOUND),
+                button("BT_Save", "Guardar / Save", action("HUD/Pause/Graphics", "SettingsPanel", "Save"),
+                       pause_action("SaveOptions")),
                 button("BT_Back", "Atrás / Back", pause_action("Back")),
             ]),
         ]),
@@ -267,7 +267,7 @@ def story_frame():
                             ref("ClosingCamera")]),
             rotation=(167.5, 180, 0)),
         obj(PAUSE, component("RoomPauseMenu", pause=ref("HUD/Pause"), main=ref("HUD/Pause/Main"),
-                             graphics=ref("HUD/Pause/Graphics"), screenresolutions=ref("HUD/Pause/Graphics/Resolution"),
+                             graphics=ref("HUD/Pause/Graphics"),
                              quality=ref("HUD/Pause/Graphics/Quality"),
                              PPSSettings=ref("HUD/Pause/Graphics/PPSSettings"), crosshair=ref("HUD/Crosshair"),
                              csm=ref(MANAGER))),

@@ -29,7 +29,7 @@ class MenuPrincipal : public Component {
   // Top-level panels.
   Ref<SceneObject> menu, play, play2, settings, creditsmenu, credits, controls, NoDirectoryExist;
   // Sub-panels of the options panel.
-  Ref<SceneObject> settingsmenu, graphicsettings, gameplaysettings;
+  Ref<SceneObject> settingsmenu, graphicsettings, gameplaysettings, audiosettings;
 
   Ref<Slider> Difficulty;
   Ref<Text> DifficultyLabel;
@@ -66,11 +66,10 @@ class MenuPrincipal : public Component {
   int tipselect = 0;
   int tipselectcampaign = 0;
 
-  Ref<Dropdown> screenresolutions, weapons, quality;
+  Ref<Dropdown> weapons, quality;
   Ref<Toggle> postprocessing, optimization;
   int postprocessingValue = 0;
   int optimizationValue = 0;
-  std::vector<int> ResX, ResY;
   Ref<Slider> sensitivitysl;
   Ref<dm::UpdateSystem> UpdateSystem;
 
@@ -86,6 +85,7 @@ class MenuPrincipal : public Component {
   void Settings();
   void GraphicsSettings();
   void GameplaySettings();
+  void AudioSettings();
   void CreditsMenu();
   void Credits();
   void Controls();
@@ -96,7 +96,6 @@ class MenuPrincipal : public Component {
   void Ambient(int value);
   void MapName(std::string name);
   void Quality(int level);
-  void ChangedResolution(int index);
   void SaveOptions();
 
   // The ways to play.
@@ -110,9 +109,11 @@ class MenuPrincipal : public Component {
 
  private:
   enum class Panel { Menu, Play, Play2, Settings, CreditsMenu, Credits, Controls };
-  enum class SubPanel { List, Graphics, Gameplay };
+  enum class SubPanel { List, Graphics, Gameplay, Audio };
   void ShowPanels(Panel panel, SubPanel sub);
   void DressForAmbience();
+  // The label and picture of the map and ambience chosen now (pairs the game offers only).
+  void ShowChoice();
   void LoadOptions();
   void UpdateDifficultyLabel(const Slider* slider, Text* label);
   Routine LoadWithProgress(std::string scene, SceneObject* loadingPanel, Slider* bar, SceneObject* choicePanel);
