@@ -21,6 +21,7 @@ namespace dm {
 
 class World;
 class FrameRenderer;
+class FrameViewBuilder;
 
 struct PlatformOptions {
   WindowOptions window;
@@ -44,6 +45,7 @@ class PlatformHost {
 
   Window& window() { return window_; }
   FrameRenderer& renderer() { return *renderer_; }
+  FrameViewBuilder& frontend() { return *frontend_; }
   SoundDevice& sound() { return sound_; }
 
  private:
@@ -54,6 +56,7 @@ class PlatformHost {
   Window window_;
   SdlInput input_;
   SoundDevice sound_;
+  std::unique_ptr<FrameViewBuilder> frontend_;
   std::unique_ptr<FrameRenderer> renderer_;
   std::chrono::steady_clock::time_point nextFrame_{};
 };
