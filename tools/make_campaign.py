@@ -116,7 +116,8 @@ def player():
                component("CharacterMotorHeadBob", type2=1, player=0, frequency=1.6, proportion=0.02,
                          multiplier=1.5, main=ref("Player/Camera")),
                tag="Player", position=START, children=[
-                   obj("Camera", component("Camera", nearClipPlane=0.05), component("ScreenBlur", enabled=False),
+                   obj("Camera", component("Camera", nearClipPlane=0.05), component("PlayerFieldOfView"),
+                       component("ScreenBlur", enabled=False),
                        component("PostProcessing", profile="pp_full_night"),
                        component("LegacyAnimation", clips=["blurattackanim", "defaultattack"],
                                  playAutomatically=False),

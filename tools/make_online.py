@@ -185,7 +185,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                       weaponhand=ref("Player/Camera/Hands")),
                             component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
-                                obj("Camera", component("Camera", nearClipPlane=0.05),
+                                obj("Camera", component("Camera", nearClipPlane=0.05), component("PlayerFieldOfView"),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
                                     component("AudioListener"),
