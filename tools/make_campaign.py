@@ -9,7 +9,7 @@ import json
 import os
 
 from levelkit import (ASSETS, action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
-                      write_animator, write_scene, write_template)
+                      with_components, write_animator, write_scene, write_template)
 from make_weapons import campaign_equipment
 from pogrels import regenerated_pogrel
 from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
@@ -157,7 +157,9 @@ def hud():
         placed(label("ObjetiveText", "", 20), (0.5, 0), (0, 20), (900, 30)),
         placed(label("SaveText", "", 18), (1, 0), (-30, 20), (300, 26)),
         placed(label("LoserText", "", 24), (0.5, 0), (0, 60), (900, 40)),
-        placed(label("DialogueText", "", 20), (0.5, 1), (0, -190), (1000, 30)),
+        # Twice the subtitle size needs twice the height.
+        placed(with_components(label("DialogueText", "", 20), component("SubtitleScale")), (0.5, 1), (0, -190),
+               (1000, 60)),
         # How far the escorted companions are: at the top left, under nothing else.
         placed(obj("DistanceSlider", component("Slider", value=0.0, maxValue=60.0), active=False), (0, 0), (30, 30),
                (240, 14)),

@@ -15,6 +15,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/frontend/ResolutionList.h"
 #include "game/frontend/SettingsPanel.h"
+#include "game/frontend/SubtitleScale.h"
 
 namespace dm {
 namespace {
@@ -193,6 +194,23 @@ TEST(StoredWindow, AppliesAtStartFittedToTheScreen) {
     EXPECT_EQ(Size(world.display().width, world.display().height), c.expected) << c.name;
     EXPECT_EQ(world.display().fullScreen, c.fullScreen) << c.name;
     EXPECT_EQ(world.display().exclusiveFullScreen, c.fullScreen) << c.name;
+  }
+}
+
+TEST(Subtitles, TakeTheChosenSizeWithinItsRange) {
+  World world;
+  SceneObject& line = world.CreateObject("DialogueText");
+  Text& text = line.AddComponent<Text>();
+  text.fontSize = 20;
+  line.AddComponent<SubtitleScale>();
+  struct Case {
+    float chosen;
+    int fontSize;
+  } cases[] = {{1.0f, 20}, {1.5f, 30}, {2.0f, 40}, {5.0f, 40}, {0.1f, 15}};
+  for (const Case& c : cases) {
+    world.prefs().SetFloat(PrefKeys::SubtitleSize, c.chosen);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(text.fontSize, c.fontSize) << c.chosen;
   }
 }
 
