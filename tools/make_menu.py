@@ -77,8 +77,15 @@ campaign = obj("play2", active=False, children=[
     obj("ambientmenuselect2", children=[
         slider("Difficulty2", 0, 0, 2, True),
         label("DifficultyLabel2", "Dificultad: Inferior"),
-        menu_button("BT_NewCampaign", "Nueva campaña / New campaign", "Campaign"),
+        menu_button("BT_ContinueCampaign", "Continuar / Continue", "ContinueCampaign", active=False),
+        menu_button("BT_NewCampaign", "Nueva campaña / New campaign", "NewCampaign"),
         menu_button("BT_Back2", "Atrás / Back", "Atras"),
+    ]),
+    obj("confirmNewCampaign", active=False, children=[
+        label("ConfirmNewCampaignText", "¿Empezar de nuevo? Se perderá el último punto de control. / "
+                                        "Start over? The last checkpoint will be lost.", 20),
+        menu_button("BT_ConfirmNewCampaign", "Sí, empezar de nuevo / Yes, start over", "Campaign"),
+        menu_button("BT_KeepCheckpoint", "No, volver / No, go back", "PlayHistory"),
     ]),
     obj("Loading2", active=False, children=[
         label("LoadingText2", "Cargando... / Loading..."),
@@ -164,6 +171,7 @@ menu_fields.update({
     "full": ["pp_full_dawn", "pp_full_night", "pp_full_blizzard", "pp_full_bloody"],
     "lite": ["pp_lite_dawn", "pp_lite_night", "pp_lite_blizzard", "pp_lite_bloody"],
     "Loading": ref("Loading"), "loadingbar": ref("loadingbar"), "ambientmenuselect": ref("ambientmenuselect"),
+    "continueCampaign": ref("BT_ContinueCampaign"), "confirmNewCampaign": ref("confirmNewCampaign"),
     "Loading2": ref("Loading2"), "loadingbar2": ref("loadingbar2"), "ambientmenuselect2": ref("ambientmenuselect2"),
     "ambientselect": ref("ambientselect"), "background": ref("background"),
     "Ambientpreview": ["preview_dawn", "preview_night", "preview_halloween", "preview_blizzard", "preview_underworld"],

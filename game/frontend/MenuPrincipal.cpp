@@ -53,6 +53,8 @@ void MenuPrincipal::Reflect(TypeBuilder<MenuPrincipal>& type) {
       .Field("main", &MenuPrincipal::main)
       .Field("full", &MenuPrincipal::full)
       .Field("lite", &MenuPrincipal::lite)
+      .Field("continueCampaign", &MenuPrincipal::continueCampaign)
+      .Field("confirmNewCampaign", &MenuPrincipal::confirmNewCampaign)
       .Field("Loading", &MenuPrincipal::Loading)
       .Field("loadingbar", &MenuPrincipal::loadingbar)
       .Field("ambientmenuselect", &MenuPrincipal::ambientmenuselect)
@@ -97,6 +99,8 @@ void MenuPrincipal::Reflect(TypeBuilder<MenuPrincipal>& type) {
       .Method("SaveOptions", &MenuPrincipal::SaveOptions)
       .Method("SinglePlayer", &MenuPrincipal::SinglePlayer)
       .Method("Campaign", &MenuPrincipal::Campaign)
+      .Method("NewCampaign", &MenuPrincipal::NewCampaign)
+      .Method("ContinueCampaign", &MenuPrincipal::ContinueCampaign)
       .Method("Online", &MenuPrincipal::Online)
       .Method("Exit", &MenuPrincipal::Exit)
       .Method("LoadingMap", &MenuPrincipal::LoadingMap)
@@ -117,6 +121,9 @@ const T* Entry(const std::vector<T>& list, int index, World& world, const char* 
 void Show(const Ref<SceneObject>& panel, bool visible) {
   if (SceneObject* o = panel.get()) o->SetActive(visible);
 }
+
+// A save trigger has written a checkpoint (its progress index comes first in the record).
+bool HasCheckpoint(const PreferenceStore& prefs) { return prefs.HasKey(PrefKeys::CurTrigger); }
 
 }  // namespace
 
@@ -277,7 +284,12 @@ void MenuPrincipal::ShowPanels(Panel panel, SubPanel sub) {
 }
 
 void MenuPrincipal::PlayMaps() { ShowPanels(Panel::Play, SubPanel::List); }
-void MenuPrincipal::PlayHistory() { ShowPanels(Panel::Play2, SubPanel::List); }
+void MenuPrincipal::PlayHistory() {
+  ShowPanels(Panel::Play2, SubPanel::List);
+  Show(continueCampaign, HasCheckpoint(world().prefs()));
+  Show(confirmNewCampaign, false);
+  Show(ambientmenuselect2, true);
+}
 void MenuPrincipal::Settings() { ShowPanels(Panel::Settings, SubPanel::List); }
 void MenuPrincipal::GraphicsSettings() { ShowPanels(Panel::Settings, SubPanel::Graphics); }
 void MenuPrincipal::GameplaySettings() { ShowPanels(Panel::Settings, SubPanel::Gameplay); }
@@ -336,8 +348,26 @@ void MenuPrincipal::SinglePlayer() {
 void MenuPrincipal::Campaign() {
   PreferenceStore& prefs = world().prefs();
   DeleteCampaignRecord(prefs);
+  Show(confirmNewCampaign, false);
   prefs.SetInt(PrefKeys::Difficulty, Difficulty2 ? SliderToInt(Difficulty2->value) : 0);
   prefs.SetInt(PrefKeys::WeaponType, 0);
+  StartRoutine(LoadingMap2());
+}
+
+void MenuPrincipal::NewCampaign() {
+  if (!HasCheckpoint(world().prefs())) {
+    Campaign();
+    return;
+  }
+  Show(ambientmenuselect2, false);
+  Show(confirmNewCampaign, true);
+}
+
+void MenuPrincipal::ContinueCampaign() {
+  if (!HasCheckpoint(world().prefs())) return;
+  // The checkpoint and its difficulty stay: the campaign resumes from them as it loads.
+  world().prefs().SetInt(PrefKeys::WeaponType, 0);
+  Show(confirmNewCampaign, false);
   StartRoutine(LoadingMap2());
 }
 

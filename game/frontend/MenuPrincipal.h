@@ -48,6 +48,9 @@ class MenuPrincipal : public Component {
   Ref<PostProcessing> main;
   std::vector<PostProcessProfile> full, lite;
 
+  // The campaign panel's way back to the checkpoint, and the question before one is lost.
+  Ref<SceneObject> continueCampaign, confirmNewCampaign;
+
   // Loading panels of single player and of the campaign.
   Ref<SceneObject> Loading;
   Ref<Slider> loadingbar;
@@ -101,6 +104,8 @@ class MenuPrincipal : public Component {
   // The ways to play.
   void SinglePlayer();
   void Campaign();
+  void NewCampaign();       // asks first when a checkpoint would be lost
+  void ContinueCampaign();  // loads the campaign at its checkpoint
   void Online();
   void Exit();
 
