@@ -13,6 +13,7 @@ from levelkit import (action, button, canvas, component, label, obj, placed, ref
                       write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
+from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
 
 LOBBY = "Lobby"
 ROOM = "RoomManager"
@@ -51,7 +52,7 @@ write_template("RoomRow", obj("RoomRow", children=[
 
 # The five map and ambience pairs the game offers, and the lobby's calls for each.
 MAP_CHOICES = [
-    ("BT_WikiDawn", "Wiki - Oscureciendo / Dawn", "Wiki", "Dawn", 0),
+    ("BT_WikiDawn", "Wiki - Oscureciendo / Sunset", "Wiki", "Dawn", 0),
     ("BT_WikiNight", "Wiki - Noche / Night", "Wiki", "Night", 1),
     ("BT_HalloweenNight", "Halloween", "Halloween", "Night", 1),
     ("BT_SnowMapBlizzard", "SnowMap - Tormenta / Blizzard", "SnowMap", "Blizzard", 2),
@@ -86,7 +87,8 @@ lobby_objects = [
                          ambientlabelselect=ref("AmbientSelect"), Loadingbar=ref("LoadingBar"),
                          Loadingpreview=ref("LoadingPreview"), allpreviewsloading=PREVIEWS)),
     obj("Canvas", canvas(), children=[
-        label("ConnectedLabel", "Conectando... / Connecting...", active=False),
+        # The status sits below everything else, clear of the name field and the room list.
+        placed(label("ConnectedLabel", "Conectando...", active=False), (0.5, 1), (0, -30), (1100, 32)),
         obj("MainLobby", children=[
             label("Title", "En línea / Online", 30),
             input_field("PlayerName"),
@@ -96,6 +98,7 @@ lobby_objects = [
                 ]),
             label("NoRooms", "No hay salas / No rooms"),
             button("BT_CreateRoomMenu", "Crear sala / Create room", action(LOBBY, "LobbyClassic", "CreateRoomMenu")),
+            button("BT_LobbyBack", "Atrás / Back", action(LOBBY, "LobbyClassic", "Back")),
         ]),
         obj("CreateRoomMenu", active=False, children=[
             input_field("RoomName"),
@@ -195,7 +198,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                       weaponhand=ref("Player/Camera/Hands")),
                             component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
-                                obj("Camera", component("Camera", nearClipPlane=0.05),
+                                obj("Camera", component("Camera", nearClipPlane=0.05), component("PlayerFieldOfView"),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
                                     component("AudioListener"),
@@ -239,7 +242,6 @@ write_template("Dead", obj("Dead", component("Camera", depth=1)))
 
 # ----- The map scenes -------------------------------------------------------------------------
 
-RESOLUTIONS = ["640x360", "854x480", "1280x720"]
 QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 
 
@@ -292,14 +294,14 @@ def hud():
                 button("BT_Graphics", "Gráficos / Graphics", action(ROOM, "RoomManager", "QualityMenu")),
                 button("BT_Leave", "Salir / Leave", action(ROOM, "RoomManager", "LeftARoom")),
             ]),
-            obj("graphics", active=False, children=[
-                obj("screenresolutions", component("Dropdown", value=1, options=RESOLUTIONS, onValueChanged=[
-                    action(ROOM, "RoomManager", "ChangedResolution")])),
+            obj("graphics", panel("ps_", WINDOW, BRIGHTNESS, VIEW, SOUND), active=False, children=[
                 obj("quality", component("Dropdown", value=4, options=QUALITY, onValueChanged=[
                     action(ROOM, "RoomManager", "Quality")])),
                 label("PPSLabel", "Postprocesado / Post-processing"),
                 obj("PPSSettings", component("Toggle", isOn=True)),
-                button("BT_Save", "Guardar / Save", action(ROOM, "RoomManager", "SaveOptions")),
+                *controls("ps_", WINDOW, BRIGHTNESS, VIEW, SOUND),
+                button("BT_Save", "Guardar / Save", action("HUD/pause/graphics", "SettingsPanel", "Save"),
+                       action(ROOM, "RoomManager", "SaveOptions")),
                 button("BT_Back", "Atrás / Back", action(ROOM, "RoomManager", "Back")),
             ]),
         ]),
@@ -563,7 +565,6 @@ for scene_name, layout in LAYOUTS.items():
                             ambientsound=[ref("AmbienceDawn"), ref("AmbienceNight")],
                             pause=ref("HUD/pause"), main=ref("HUD/pause/main"),
                             graphics=ref("HUD/pause/graphics"),
-                            screenresolutions=ref("HUD/pause/graphics/screenresolutions"),
                             quality=ref("HUD/pause/graphics/quality"),
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
                             weapon=ref("WeaponSpawn"), battery=ref("BatterySpawn"), m_chat=ref("Chat"),

@@ -24,6 +24,7 @@
 #include "game/common/MapLoading.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/online/Chat.h"
 #include "game/online/PickUpSpawn.h"
 #include "game/common/TouchPadManagerOnline.h"
@@ -86,12 +87,9 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Field("pause", &RoomManager::pause)
       .Field("main", &RoomManager::main)
       .Field("graphics", &RoomManager::graphics)
-      .Field("screenresolutions", &RoomManager::screenresolutions)
       .Field("quality", &RoomManager::quality)
       .Field("PPSSettingsValue", &RoomManager::PPSSettingsValue)
       .Field("PPSSettings", &RoomManager::PPSSettings)
-      .Field("ResX", &RoomManager::ResX)
-      .Field("ResY", &RoomManager::ResY)
       .Field("crosshair", &RoomManager::crosshair)
       .Field("weapon", &RoomManager::weapon)
       .Field("battery", &RoomManager::battery)
@@ -101,7 +99,6 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Method("Back", &RoomManager::Back)
       .Method("LeftARoom", &RoomManager::LeftARoom)
       .Method("SaveOptions", &RoomManager::SaveOptions)
-      .Method("ChangedResolution", &RoomManager::ChangedResolution)
       .Method("Quality", &RoomManager::Quality)
       .Method("SpawnPlayerEnemy", &RoomManager::SpawnPlayerEnemy)
       .Method("RespawnPlayer", &RoomManager::RespawnPlayer)
@@ -199,7 +196,6 @@ void RoomManager::OnStart() {
   const PreferenceStore& prefs = world().prefs();
   if (quality) quality->value = GetIntOr(prefs, PrefKeys::QualitySettings, 4);
   PPSSettingsValue = GetIntOr(prefs, PrefKeys::PPS, 1);
-  if (screenresolutions) screenresolutions->value = GetIntOr(prefs, PrefKeys::Resolution, 1);
   if (PPSSettings && PPSSettingsValue == 1) PPSSettings->isOn = false;
   if (PPSSettings && PPSSettingsValue == 0) PPSSettings->isOn = true;
 }
@@ -401,23 +397,18 @@ void RoomManager::QualityMenu() {
 }
 
 void RoomManager::Back() {
+  // Leaving the settings page unsaved (its Back, or the pause key) puts back what was kept.
+  if (SceneObject* page = graphics.get(); page && page->ActiveInHierarchy())
+    if (SettingsPanel* settingsPage = page->GetComponent<SettingsPanel>()) settingsPage->Discard();
   if (main) main->SetActive(true);
   if (graphics) graphics->SetActive(false);
 }
 
-void RoomManager::ChangedResolution(int res) {
-  if (res < 0 || static_cast<size_t>(res) >= ResX.size() || static_cast<size_t>(res) >= ResY.size()) {
-    world().log().Line("No window size " + std::to_string(res) + " in the resolution list");
-    return;
-  }
-  world().display().SetResolution(ResX[static_cast<size_t>(res)], ResY[static_cast<size_t>(res)], false);
-}
 
 void RoomManager::Quality(int gr) { world().display().SetQualityLevel(gr); }
 
 void RoomManager::SaveOptions() {
   PreferenceStore& prefs = world().prefs();
-  if (screenresolutions) prefs.SetInt(PrefKeys::Resolution, screenresolutions->value);
   if (quality) prefs.SetInt(PrefKeys::QualitySettings, quality->value);
   prefs.SetInt(PrefKeys::PPS, PPSSettingsValue);
 }

@@ -50,11 +50,9 @@ class RoomManager : public Component, public net::NetListener {
   Ref<Light> sun;
   bool isPause = false;
   Ref<SceneObject> pause, main, graphics;
-  Ref<Dropdown> screenresolutions, quality;
+  Ref<Dropdown> quality;
   int PPSSettingsValue = 0;
   Ref<Toggle> PPSSettings;
-  std::vector<int> ResX{640, 854, 1280};
-  std::vector<int> ResY{360, 480, 720};
   Ref<SceneObject> crosshair;
   Ref<PickUpSpawn> weapon, battery;
   Ref<Chat> m_chat;
@@ -72,7 +70,6 @@ class RoomManager : public Component, public net::NetListener {
   void Back();
   void LeftARoom();
   void SaveOptions();
-  void ChangedResolution(int res);
   void Quality(int gr);
 
   void SpawnPlayerEnemy();

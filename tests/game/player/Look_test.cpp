@@ -68,6 +68,17 @@ TEST_F(LookPad, TurnsWithTheLockedMouseWhileNoPointerIsOnIt) {
   EXPECT_EQ(pad.RotAxis, glm::vec2(0, 0)) << "a pointer on the pad is what counts";
 }
 
+TEST_F(LookPad, AnInvertedLookTurnsTheMouseUpsideDownFromTheNextFrame) {
+  world.prefs().SetInt(PrefKeys::InvertY, 1);
+  world.input().AddMouseMotion({40, -20});
+  Frames(1);
+  EXPECT_EQ(pad.RotAxis, glm::vec2(4, 2));
+  world.prefs().SetInt(PrefKeys::InvertY, 0);
+  world.input().AddMouseMotion({40, -20});
+  Frames(1);
+  EXPECT_EQ(pad.RotAxis, glm::vec2(4, -2));
+}
+
 class RecoilLook : public LookPad {
  protected:
   void Build() {
