@@ -9,6 +9,7 @@
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/ui/Image.h"
 
 namespace dm {
 
@@ -151,6 +152,9 @@ void Animator::ApplyPose() {
     if (!track.position.empty()) target->localPosition = AnimatorTrack::Sample(track.position, time_);
     if (!track.rotation.empty()) target->localRotation = EulerToQuat(AnimatorTrack::Sample(track.rotation, time_));
     if (!track.scale.empty()) target->localScale = AnimatorTrack::Sample(track.scale, time_);
+    if (!track.alpha.empty())
+      if (auto* picture = target->GetComponent<Image>())
+        picture->color.a = std::clamp(AnimatorTrack::Sample(track.alpha, time_).x, 0.0f, 1.0f);
   }
 }
 

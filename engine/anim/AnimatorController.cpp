@@ -50,6 +50,17 @@ std::string ParseKeys(const json& j, std::vector<AnimatorKey>& out) {
   return {};
 }
 
+// Opacity keys are [time, alpha], held as (alpha, 0, 0) so they sample like the others.
+std::string ParseAlphaKeys(const json& j, std::vector<AnimatorKey>& out) {
+  if (!j.is_array()) return "alpha keys must be a list of [time, alpha]";
+  json widened = json::array();
+  for (const json& k : j) {
+    if (!k.is_array() || k.size() != 2) return "an alpha key must be [time, alpha]";
+    widened.push_back(json::array({k[0], k[1], 0, 0}));
+  }
+  return ParseKeys(widened, out);
+}
+
 std::string ParseState(const json& j, AnimatorState& s) {
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) return "every state needs a \"name\"";
   s.name = j["name"].get<std::string>();
@@ -66,6 +77,9 @@ std::string ParseState(const json& j, AnimatorState& s) {
       if (!t.contains(key)) continue;
       if (auto e = ParseKeys(t[key], *keys); !e.empty()) return "state \"" + s.name + "\", track \"" + track.path + "\": " + e;
     }
+    if (t.contains("alpha"))
+      if (auto e = ParseAlphaKeys(t["alpha"], track.alpha); !e.empty())
+        return "state \"" + s.name + "\", track \"" + track.path + "\": " + e;
     s.tracks.push_back(std::move(track));
   }
   return {};
