@@ -2,12 +2,6 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/Assets.h"
-#include "engine/world/World.h"
-#include "engine/render/Camera.h"
-#include "engine/render/PostProcessing.h"
-#include "engine/render/ScreenBlur.h"
-#include "engine/scene/SceneObject.h"
 
 namespace dm {
 namespace {
@@ -80,21 +74,6 @@ void MakeColorTarget(GLuint& fbo, GLuint& color, int w, int h) {
 }
 
 }  // namespace
-
-PostSettings PostSettingsOf(World& world, const Camera* camera) {
-  PostSettings s;
-  if (!camera) return s;
-  const SceneObject& o = camera->object();
-  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>()) s.blur = blur->IsEnabled();
-  if (const PostProcessing* effect = o.GetComponent<PostProcessing>(); effect && effect->IsEnabled() && effect->profile) {
-    s.grade = true;
-    if (std::string error = ReadProfileLook(*effect->profile.asset, s.look); !error.empty()) {
-      world.log().Line("Render error: " + error);
-      s.grade = false;
-    }
-  }
-  return s;
-}
 
 PostPass::PostPass(ShaderDialect dialect) {
   error_ = composite_.Build("composite", kFullScreenVertex, kCompositeFragment, dialect);
