@@ -79,6 +79,13 @@ void LogSendBatching(const EnetServer::LogSink& log) {
   }
 }
 
+// Connections refused before they said hello have nothing queued worth waiting for; a
+// hostile one would hold its slot until it acknowledged the disconnect.
+bool ClosesAtOnce(DropReason reason) {
+  return reason == DropReason::HelloTimeout || reason == DropReason::TooManyFromAddress ||
+         reason == DropReason::ServerFull || reason == DropReason::Banned;
+}
+
 // How often a shard tells how many datagrams the kernel refused, when it refused any.
 constexpr uint32_t kRefusedLogMs = 10000;
 
@@ -86,6 +93,7 @@ constexpr uint32_t kRefusedLogMs = 10000;
 
 EnetServer::EnetServer(EnetServerOptions options, LogSink log)
     : options_(std::move(options)), log_(std::move(log)) {
+  options_.service.maxPeers = options_.maxPeers;
   ServiceOutput& output = *this;
   service_ = std::make_unique<RoomService>(output, options_.service, log_);
 }
@@ -108,7 +116,10 @@ bool EnetServer::Start(std::string* error) {
     if (error) *error = "cannot listen on " + where + ": no such address (" + kBindAddressHint + ")";
     return false;
   }
-  size_t peers = std::min<size_t>(std::max<size_t>(options_.maxPeers, 1), ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  // Greeted players, connections still to say hello, and a few for connections being closed.
+  constexpr size_t kClosingSlots = 16;
+  size_t peers = std::min<size_t>(std::max<size_t>(options_.maxPeers, 1) + options_.service.maxPendingPeers + kClosingSlots,
+                                  ENET_PROTOCOL_MAXIMUM_PEER_ID);
   errno = 0;
   host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
   if (!host_) {
@@ -281,7 +292,12 @@ void EnetServer::FlushOutbox() {
     ENetPeer* peer = it->second;
     peer->data = nullptr;  // its disconnect event must not reach the service again
     peers_.erase(it);
-    enet_peer_disconnect_later(peer, static_cast<uint32_t>(out.reason));
+    if (ClosesAtOnce(out.reason)) {
+      // Refused before hello: its slot is free again at once, whether it answers or not.
+      enet_peer_disconnect_now(peer, static_cast<uint32_t>(out.reason));
+    } else {
+      enet_peer_disconnect_later(peer, static_cast<uint32_t>(out.reason));
+    }
   }
   outbox_.clear();
   for (ENetPacket* p : outboxPackets_) {

@@ -29,7 +29,9 @@ namespace dm::net {
 struct EnetServerOptions {
   std::string bindAddress;       // empty: every interface
   uint16_t port = kDefaultPort;  // 0: any free port (see Port())
-  size_t maxPeers = 4000;        // ENet allows at most 4095 per host
+  // Connections that have said hello; those still waiting to (RoomServiceOptions) get slots
+  // of their own on top, and ENet allows at most 4095 in all.
+  size_t maxPeers = 4000;
   // How often lobby members get room-list and statistics updates.
   double lobbyUpdateSeconds = 0.25;
   // How long one tick gathers packets before its sends go out. The relay latency it adds is
