@@ -168,9 +168,10 @@ void EnetServer::Service(uint32_t timeoutMs) {
   ENetEvent event;
   uint32_t tickEnd = 0;
   bool ticking = false;
+  int rounds = 0;
   // Wait for the first packet, then keep reading until the tick is over. ENet's own
   // acknowledgements go out as it reads; everything of ours waits in the outbox.
-  int result = enet_host_service(host_, &event, timeoutMs);
+  int result = enet_host_service(host_, &event, WaitBound(timeoutMs));
   // Opened once the wait is over, so what ENet sends while the shard sleeps (pings, resends)
   // is not held back; from here to the flush everything (acknowledgements, relayed copies)
   // leaves together.
@@ -187,10 +188,11 @@ void EnetServer::Service(uint32_t timeoutMs) {
       result = enet_host_check_events(host_, &event);
       continue;
     }
-    if (!ticking) break;
+    if (!ticking || TickOver(tickEnd, rounds++)) break;
+    // Read on: without waiting when the tick ends at a drained socket, else until its end.
     uint32_t now = enet_time_get();
-    if (!ENET_TIME_LESS(now, tickEnd)) break;
-    result = enet_host_service(host_, &event, ENET_TIME_DIFFERENCE(tickEnd, now));
+    result = enet_host_service(host_, &event, options_.tickMs == 0 ? 0 : ENET_TIME_DIFFERENCE(tickEnd, now));
+    if (options_.tickMs == 0 && result <= 0) break;
   }
   if (!host_) return;
   ExpelOversizeSenders();
@@ -209,6 +211,51 @@ void EnetServer::Service(uint32_t timeoutMs) {
     CapRetransmission(host_, options_.link);
   }
   tlServing = nullptr;
+}
+
+bool EnetServer::TickOver(uint32_t tickEnd, int rounds) const {
+  // A drained tick still ends after a few reads of up to 256 datagrams each, so a socket that
+  // never runs dry cannot hold back what was read first.
+  constexpr int kMaxDrainRounds = 8;
+  if (options_.tickMs == 0) return rounds >= kMaxDrainRounds;
+  return !ENET_TIME_LESS(enet_time_get(), tickEnd);
+}
+
+uint32_t EnetServer::WaitBound(uint32_t timeoutMs) const {
+  if (heldOrder_.empty()) return timeoutMs;
+  uint32_t due = heldOrder_.front().first + options_.coalesceMs;
+  uint32_t now = enet_time_get();
+  return ENET_TIME_LESS(now, due) ? std::min(timeoutMs, ENET_TIME_DIFFERENCE(due, now)) : 0;
+}
+
+void EnetServer::Hold(PeerId peer, ENetPacket* packet) {
+  auto [it, fresh] = held_.try_emplace(peer);
+  if (fresh) {
+    it->second.since = enet_time_get();
+    heldOrder_.emplace_back(it->second.since, peer);
+  }
+  ++packet->referenceCount;
+  it->second.packets.push_back(packet);
+}
+
+void EnetServer::Release(PeerId id) {
+  auto it = held_.find(id);
+  if (it == held_.end()) return;
+  auto peer = peers_.find(id);
+  for (ENetPacket* p : it->second.packets) {
+    if (peer != peers_.end()) enet_peer_send(peer->second, kStreamChannel, p);
+    if (--p->referenceCount == 0) enet_packet_destroy(p);
+  }
+  held_.erase(it);
+}
+
+void EnetServer::ReleaseDue(uint32_t now) {
+  while (!heldOrder_.empty() && !ENET_TIME_LESS(now, heldOrder_.front().first + options_.coalesceMs)) {
+    auto [since, id] = heldOrder_.front();
+    heldOrder_.pop_front();
+    auto it = held_.find(id);
+    if (it != held_.end() && it->second.since == since) Release(id);
+  }
 }
 
 void EnetServer::CountRefusedSends(size_t refused, uint32_t now) {
@@ -269,6 +316,10 @@ void EnetServer::Send(std::span<const PeerId> peers, std::span<const uint8_t> pa
   ENetPacket* p = enet_packet_create(packet.data(), packet.size(),
                                      reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
   if (!p) return;
+  if (!reliable && options_.coalesceMs > 0) {
+    for (PeerId id : peers) Hold(id, p);
+    return;
+  }
   outboxPackets_.push_back(p);
   uint8_t channel = reliable ? kReliableChannel : kStreamChannel;
   for (PeerId id : peers) outbox_.push_back({id, p, channel, DropReason::None});
@@ -285,6 +336,8 @@ void EnetServer::FlushOutbox() {
     // Peers are looked up now: one that left during the tick may have had its slot reused.
     auto it = peers_.find(out.peer);
     if (it == peers_.end()) continue;
+    // Whatever waits for this peer rides along: it costs no datagram of its own now.
+    if (!held_.empty()) Release(out.peer);
     if (out.packet) {
       enet_peer_send(it->second, out.channel, out.packet);
       continue;
@@ -304,6 +357,7 @@ void EnetServer::FlushOutbox() {
     if (p->referenceCount == 0) enet_packet_destroy(p);
   }
   outboxPackets_.clear();
+  if (!heldOrder_.empty()) ReleaseDue(enet_time_get());
   enet_host_flush(host_);
 }
 
@@ -311,6 +365,8 @@ void EnetServer::Stop() {
   if (!host_) return;
   service_->DropAll(DropReason::ServerShutdown);
   FlushOutbox();
+  while (!held_.empty()) Release(held_.begin()->first);  // the peers are leaving
+  heldOrder_.clear();
   // Give the disconnects a moment to leave; the clients time out anyway if they are lost.
   ENetEvent event;
   uint32_t start = enet_time_get();

@@ -65,7 +65,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   app.add_option("--bind", o.bindAddress, "Address to listen on (default: every interface)");
   app.add_option("--max-rooms", o.service.maxRooms, "Rooms the service holds at most")->capture_default_str()->check(CLI::Range(1, 1000000));
   app.add_option("--max-peers", o.maxPeers, "Players connected at most (those that have said hello)")
-      ->capture_default_str()->check(CLI::Range(1, 4000));
+      ->capture_default_str()->check(CLI::Range(1, 4095));
   app.add_option("--max-pending", o.service.maxPendingPeers,
                  "Connections still to say hello at most; past it the longest waiting is dropped")
       ->capture_default_str()->check(CLI::Range(1, 1000));
@@ -78,8 +78,13 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                  "Shards of rooms, each on a thread and UDP port of its own (the ports after --port)")
       ->capture_default_str()->check(CLI::Range(1, 256));
   app.add_option("--tick-ms", o.tickMs,
-                 "How long a shard gathers packets before it sends: the most a relayed copy waits")
-      ->capture_default_str()->check(CLI::Range(1, 50));
+                 "How long a shard gathers packets before it sends: the most a relayed copy waits "
+                 "(0: until its socket is drained)")
+      ->capture_default_str()->check(CLI::Range(0, 50));
+  app.add_option("--coalesce-ms", o.coalesceMs,
+                 "How long a player's state streams may wait to leave together in one datagram "
+                 "(0: off; calls, hits, chat and room events never wait)")
+      ->capture_default_str()->check(CLI::Range(0, 1000));
   app.add_flag("--no-batched-send{false}", o.batchSends,
                "Send each datagram with its own system call instead of a tick's in batches");
   app.add_option("--directory", args.directory,
