@@ -22,7 +22,6 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Field("run", &PogrelZombieBrain::run)
       .Field("idle", &PogrelZombieBrain::idle)
       .Field("attack", &PogrelZombieBrain::attack)
-      .Field("flinch", &PogrelZombieBrain::flinch)
       .Field("chasing", &PogrelZombieBrain::chasing)
       .Field("isattack", &PogrelZombieBrain::isattack)
       .Field("isattacked", &PogrelZombieBrain::isattacked)
@@ -193,19 +192,6 @@ Routine PogrelZombieBrain::Attacked() {
   isattack = false;
   isattacked = false;
   if (NavAgent* agent = npc.get()) agent->SetEnabled(true);
-}
-
-void PogrelZombieBrain::Flinch() {
-  if (!anim) return;
-  // A second hit restarts the flinch rather than ending it early.
-  StopRoutine(flinching_);
-  flinching_ = StartRoutine(FlinchRoutine());
-}
-
-Routine PogrelZombieBrain::FlinchRoutine() {
-  if (Animator* body = anim.get()) body->SetBool(flinch, true);
-  co_await WaitSeconds(kFlinchSeconds);
-  if (Animator* body = anim.get()) body->SetBool(flinch, false);
 }
 
 DM_REGISTER_COMPONENT(PogrelZombieBrain)
