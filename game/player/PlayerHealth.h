@@ -10,6 +10,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "engine/scene/Routine.h"
 #include "game/common/DeadTypes.h"
 
@@ -21,7 +22,7 @@ class LegacyAnimation;
 class AudioSource;
 class ScreenBlur;
 
-class PlayerHealth : public Component {
+class PlayerHealth : public Component, public ControlMember {
   DM_COMPONENT(PlayerHealth)
  public:
   // The name the death camera goes by, so that the respawn can remove it.
@@ -45,6 +46,7 @@ class PlayerHealth : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnCreate() override;
   void OnFrame() override;

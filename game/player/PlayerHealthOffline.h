@@ -8,6 +8,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "engine/scene/Routine.h"
 #include "game/common/DeadTypes.h"
 
@@ -19,7 +20,7 @@ class LegacyAnimation;
 class AudioSource;
 class ScreenBlur;
 
-class PlayerHealthOffline : public Component {
+class PlayerHealthOffline : public Component, public ControlMember {
   DM_COMPONENT(PlayerHealthOffline)
  public:
   Ref<SceneObject> panelstats;
@@ -40,6 +41,7 @@ class PlayerHealthOffline : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnCreate() override;
   void OnFrame() override;
