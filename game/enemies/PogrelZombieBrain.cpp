@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/world/World.h"
 #include "engine/nav/NavAgent.h"
@@ -21,6 +22,7 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Field("run", &PogrelZombieBrain::run)
       .Field("idle", &PogrelZombieBrain::idle)
       .Field("attack", &PogrelZombieBrain::attack)
+      .Field("flinch", &PogrelZombieBrain::flinch)
       .Field("chasing", &PogrelZombieBrain::chasing)
       .Field("isattack", &PogrelZombieBrain::isattack)
       .Field("isattacked", &PogrelZombieBrain::isattacked)
@@ -52,7 +54,8 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Method("GetAllPlayers", &PogrelZombieBrain::GetAllPlayers)
       .Method("Play", &PogrelZombieBrain::Play)
       .Method("PlayScreamers", &PogrelZombieBrain::PlayScreamers)
-      .Method("Attacked", &PogrelZombieBrain::Attacked);
+      .Method("Attacked", &PogrelZombieBrain::Attacked)
+      .Method("Flinch", &PogrelZombieBrain::Flinch);
 }
 
 void PogrelZombieBrain::CollectWanderPoints() {
@@ -186,6 +189,21 @@ Routine PogrelZombieBrain::Attacked() {
   isattack = false;
   isattacked = false;
   if (NavAgent* agent = npc.get()) agent->SetEnabled(true);
+}
+
+void PogrelZombieBrain::Flinch() {
+  Animator* a = anim.get();
+  if (!a) return;
+  if (!isattack && a->Controller() && a->Controller()->FindState("Hit")) a->Play("Hit");
+  // A second hit restarts the flinch rather than ending it early.
+  StopRoutine(flinching_);
+  flinching_ = StartRoutine(FlinchRoutine());
+}
+
+Routine PogrelZombieBrain::FlinchRoutine() {
+  if (Animator* body = anim.get()) body->SetBool(flinch, true);
+  co_await WaitSeconds(kFlinchSeconds);
+  if (Animator* body = anim.get()) body->SetBool(flinch, false);
 }
 
 DM_REGISTER_COMPONENT(PogrelZombieBrain)

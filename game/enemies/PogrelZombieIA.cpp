@@ -46,7 +46,10 @@ void PogrelZombieIA::NewDamage(int damage) {
   AddDamage(damage);
 }
 
-void PogrelZombieIA::AddDamage(int newdamage) { health -= newdamage; }
+void PogrelZombieIA::AddDamage(int newdamage) {
+  health -= newdamage;
+  Flinch();
+}
 
 void PogrelZombieIA::Die() {
   NetBridge& bridge = world().netBridge();

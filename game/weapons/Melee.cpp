@@ -82,6 +82,7 @@ void Melee::OnRayHit(const RaycastHit& hit) {
     return;
   }
   relay->Damage(damage);
+  WeaponRules::ConfirmHit(world());
   WeaponRules::LeaveMark(world(), blood, hit);
 }
 

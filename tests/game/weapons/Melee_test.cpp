@@ -81,10 +81,10 @@ TEST_F(MeleeTest, ABodyPartWithoutARelayIsReported) {
   EXPECT_TRUE(world.log().Contains("Cannot found Health Component on Enemy."));
 }
 
-TEST(DestroyDecal, ABulletHoleGoesAfterSixSeconds) {
+TEST(DestroyDecal, ABulletHoleGoesAfterTwentySeconds) {
   World world;
   Ref<SceneObject> hole(world.Instantiate("BulletHole", {0, 0, 0}, glm::quat(1, 0, 0, 0)));
-  for (int f = 0; f < 299; ++f) world.Step(0.02f);
+  for (int f = 0; f < 999; ++f) world.Step(0.02f);
   EXPECT_TRUE(hole);
   world.Step(0.02f);
   world.Step(0.02f);
