@@ -1,9 +1,10 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonFile.h"
 
 namespace dm {
 
@@ -21,14 +22,8 @@ std::vector<std::string> ReadKeys(const nlohmann::json& j) {
 }  // namespace
 
 std::string Input::LoadMap(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return path + ": malformed JSON: " + e.what();
-  }
+  if (auto error = ReadJsonFile(path, j); !error.empty()) return error;
   if (!j.is_object() || !j.contains("buttons") || !j["buttons"].is_object())
     return path + ": expected {\"buttons\": {...}, \"axes\": {...}}";
   buttonKeys_.clear();
