@@ -153,8 +153,8 @@ void main() {
 )";
 
 // The sky, by the direction each pixel looks: a gradient from the horizon to the zenith, a
-// glow low on the side of the sun or moon (the dusk and dawn band), its disc, drifting
-// clouds, and stars where the sky is dark. The horizon stays a little lighter than the fog
+// glow low on the side of the sun or moon (the dusk and dawn band), the moon's disc at night,
+// drifting clouds, and stars where the sky is dark. The horizon stays a little lighter than the fog
 // the far ground fades into, so what stands on it reads as a silhouette.
 constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
@@ -208,7 +208,9 @@ void main() {
   float facing = max(dot(dir, uLightToward), 0.0);
   // The band of light low on the sun's or moon's side, and the disc with its halo.
   sky += uLightColor * 0.18 * pow(facing, 3.0) * (1.0 - up);
-  sky += uLightColor * (smoothstep(0.9993, 0.9996, facing) * 1.2 + pow(facing, 400.0) * 0.25);
+  // The disc only at night (the moon); by day and at dusk the scene's own sun or moon shapes
+  // are the disc, and the sky gives the glow.
+  sky += uLightColor * (smoothstep(0.9993, 0.9996, facing) * 1.2 * uStars + pow(facing, 400.0) * 0.25);
   if (dir.y > 0.0) {
     vec2 plane = dir.xz / (dir.y + 0.15) * 1.6 + vec2(uTime * 0.02, uTime * 0.007);
     float cover = smoothstep(0.45, 0.8, Clouds(plane)) * uClouds * smoothstep(0.0, 0.25, dir.y);
