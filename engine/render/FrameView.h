@@ -94,9 +94,10 @@ struct ViewEnvironment {
 // The picture's last steps: the hurt blur, the camera's grading, then always the tone
 // curve, the player's brightness (a display gamma, 1 neutral) and a dither against banding.
 struct PostSettings {
-  bool blur = false;
+  float blur = 0.0f;  // how far the picture is blurred, 0 (sharp) to 1
   bool grade = false;
   ProfileLook look;
+  float vignette = 0.0f;  // the graded profile's, or a Vignette effect's, whichever is stronger
   float brightness = 1.0f;
   float grain = 0.0f;  // film grain, a fraction of full scale
   float time = 0.0f;   // seconds, so the grain moves

@@ -7,15 +7,17 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/MathUtil.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/world/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/ScreenBlur.h"
 #include "engine/render/SnowFall.h"
+#include "engine/render/Vignette.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ImmediateGui.h"
 
@@ -26,6 +28,14 @@ namespace {
 constexpr const char* kBrightnessKey = "Brightness";
 
 glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
+
+// A camera object's hurt blur (its strength, bounded) and vignette (the pause screen's).
+void AddScreenEffects(const SceneObject& o, PostSettings& s) {
+  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>(); blur && blur->IsEnabled())
+    s.blur = std::max(s.blur, std::clamp(blur->strength, 0.0f, 1.0f));
+  if (const Vignette* vignette = o.GetComponent<Vignette>(); vignette && vignette->IsEnabled())
+    s.vignette = std::max(s.vignette, std::clamp(vignette->intensity, 0.0f, 1.0f));
+}
 
 // The six planes of a view-projection, each as (normal, offset) with the inside positive.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -294,7 +304,6 @@ void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
   const PreferenceStore& prefs = world.prefs();
   if (prefs.HasKey(kBrightnessKey)) s.brightness = std::clamp(prefs.GetFloat(kBrightnessKey), 0.5f, 2.0f);
   const SceneObject& o = camera.object();
-  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>()) s.blur = blur->IsEnabled();
   if (const PostProcessing* effect = o.GetComponent<PostProcessing>(); effect && effect->IsEnabled() && effect->profile) {
     s.grade = true;
     s.grain = 0.01f;  // light, and only with the rest of the camera's grading
@@ -303,6 +312,12 @@ void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
       s.grade = false;
     }
   }
+  s.vignette = s.grade ? s.look.vignette : 0.0f;
+  AddScreenEffects(o, s);
+  // A camera that hangs under the drawing one (the weapon camera under the eyes) is drawn over
+  // the same picture: its blur and vignette apply to it too.
+  for (size_t i = 0; i < o.ChildCount(); ++i)
+    if (const SceneObject* child = o.Child(i); child && child->GetComponent<Camera>()) AddScreenEffects(*child, s);
 }
 
 }  // namespace dm

@@ -4,7 +4,7 @@
 // of small camera-facing quads whose places are worked out on the GPU from the time. It holds
 // no flakes itself, so a thousand cost nothing on the CPU.
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

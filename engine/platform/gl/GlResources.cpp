@@ -5,7 +5,7 @@
 
 #include <stb_image.h>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/gl/MeshGeometry.h"
 

@@ -62,9 +62,11 @@ void main() {
     c = 0.5 * pow(c * 2.0, vec3(uContrast));
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
     c = max(mix(vec3(luma), c, uSaturation), 0.0);
-    float edge = length(vUv - 0.5) * 1.4142;
-    c *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
   }
+  // The vignette is the graded profile's or a Vignette effect's (the pause screen's), so it
+  // darkens the edges whether or not the camera grades.
+  float edge = length(vUv - 0.5) * 1.4142;
+  c *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
   c = pow(clamp(c, 0.0, 1.0), vec3(1.0 / uGamma));
   vec2 cell = floor(gl_FragCoord.xy);
   if (uGrain > 0.0) {
@@ -156,7 +158,7 @@ void PostPass::Finish(const PostSettings& settings, GlStats& stats) {
   glDisable(GL_BLEND);
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
-  if (settings.blur) Blur(stats);
+  if (settings.blur > 0.0f) Blur(stats);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo_));
   glViewport(0, 0, width_, height_);
   composite_.Use();
@@ -166,14 +168,14 @@ void PostPass::Finish(const PostSettings& settings, GlStats& stats) {
   glBindTexture(GL_TEXTURE_2D, half_[1].color);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
-  glUniform1f(composite_.Uniform("uBlur"), settings.blur ? 1.0f : 0.0f);
+  glUniform1f(composite_.Uniform("uBlur"), settings.blur);
   glUniform1i(composite_.Uniform("uGrade"), settings.grade ? 1 : 0);
   const ProfileLook& p = settings.look;
   glUniform1f(composite_.Uniform("uExposure"), p.exposure);
   glUniform1f(composite_.Uniform("uContrast"), p.contrast);
   glUniform1f(composite_.Uniform("uSaturation"), p.saturation);
   glUniform3fv(composite_.Uniform("uTint"), 1, glm::value_ptr(glm::vec3(p.tint)));
-  glUniform1f(composite_.Uniform("uVignette"), p.vignette);
+  glUniform1f(composite_.Uniform("uVignette"), settings.vignette);
   glUniform1f(composite_.Uniform("uGamma"), settings.brightness);
   glUniform1f(composite_.Uniform("uGrain"), settings.grain);
   glUniform1f(composite_.Uniform("uTime"), settings.time);
