@@ -220,7 +220,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
-                                obj("Snow", active=False, position=(0, 6, 0)),
+                                obj("Snow", component("SnowFall"), active=False, position=(0, 6, 0)),
                                 # A hand's breadth over the head (the body's feet are a metre below the origin).
                                 obj("NameTag", position=(0, 1.15, 0)),
                                 # The body the other players see; hidden on the owner's own copy.

@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/ScreenBlur.h"
+#include "engine/render/SnowFall.h"
 #include "engine/render/Vignette.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ImmediateGui.h"
@@ -97,6 +98,7 @@ const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
   view_.directional.clear();
   view_.local.clear();
   view_.shadow = {};
+  view_.snow = {};
   view_.post = {};
   const Camera* camera = Camera::Main(world);  // the active, enabled camera of highest depth draws
   view_.hasCamera = camera != nullptr;
@@ -105,6 +107,7 @@ const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
     ChooseCamera(world, *camera);
     CollectMeshes(world, *camera);
     CollectLights(world);
+    ReadSnow(world);
     ReadPost(world, *camera);
   }
   painter_.Paint(world, width, view_.interface);
@@ -276,6 +279,23 @@ void FrameViewBuilder::ReadEnvironment(World& world) {
   const float zenithLuma = glm::dot(e.zenith, glm::vec3(0.299f, 0.587f, 0.114f));
   e.stars = 1.0f - std::clamp((zenithLuma - 0.04f) / 0.08f, 0.0f, 1.0f);
   e.time = static_cast<float>(world.time().time);
+  view_.post.time = static_cast<float>(world.time().unscaledTime);
+}
+
+void FrameViewBuilder::ReadSnow(const World& world) {
+  for (Component* c : world.FindComponents(SnowFall::StaticType())) {
+    const auto* snow = static_cast<const SnowFall*>(c);
+    if (!snow->IsActiveAndEnabled() || snow->count <= 0) continue;
+    ViewSnow& v = view_.snow;
+    v.count = std::min(snow->count, 20000);
+    v.top = snow->object().Position();
+    v.radius = std::max(snow->radius, 1.0f);
+    v.height = std::max(snow->height, 1.0f);
+    v.fallSpeed = snow->fallSpeed;
+    v.flakeSize = snow->flakeSize;
+    v.color = snow->color;
+    return;  // one snowfall: the one round the player
+  }
 }
 
 void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
@@ -286,6 +306,7 @@ void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
   const SceneObject& o = camera.object();
   if (const PostProcessing* effect = o.GetComponent<PostProcessing>(); effect && effect->IsEnabled() && effect->profile) {
     s.grade = true;
+    s.grain = 0.01f;  // light, and only with the rest of the camera's grading
     if (std::string error = ReadProfileLook(*effect->profile.asset, s.look); !error.empty()) {
       world.log().Line("Render error: " + error);
       s.grade = false;

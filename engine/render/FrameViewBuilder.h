@@ -37,6 +37,7 @@ class FrameViewBuilder {
   void CollectLights(World& world);
   void ChooseShadow(World& world, const Light* sun);
   void ReadEnvironment(World& world);
+  void ReadSnow(const World& world);
   void ReadPost(World& world, const Camera& camera);
   const MeshBatch& Look(World& world, const Asset* material);
 
