@@ -211,3 +211,37 @@ def prop(name, kind, position, rotation=0.0, scale=1.0, material=None, tag="Terr
         w, h, d = (v * scale for v in PROP_BLOCKS[kind])
         components = [component("BoxCollider", size=[w, h, d], center=[0, h / 2, 0])] + components
     return obj(name, *components, tag=tag, position=position, rotation=(0, rotation, 0))
+
+
+# ----- Relief ---------------------------------------------------------------------------------
+
+def bank(name, side, half, length, height, run, top, material, tag="Terrain"):
+    """A bank of ground rising from the open ground to a ledge along the wall on `side` (+1 east,
+    -1 west): a slope `run` long up to `height`, then a flat `top` to the wall at x = side * half,
+    running `length` along z. Each part is one box, drawn as the box it collides as, so what is
+    walked on, what is drawn and what the navigation mesh covers are one surface."""
+    import math
+    angle = math.degrees(math.atan2(height, run))
+    slope = math.hypot(height, run)
+    thick = 1.0
+    low = side * (half - top - run)            # where the slope leaves the ground
+    mid = low + side * run / 2
+    rad = math.radians(angle)
+    # The slope's box is tilted so that its top face is the slope; its centre sits half its
+    # thickness under the slope's middle.
+    ramp_centre = (mid + side * math.sin(rad) * thick / 2, height / 2 - math.cos(rad) * thick / 2, 0)
+    ledge_thick = height + 1.0
+    ledge_centre = (side * (half - top / 2), height - ledge_thick / 2, 0)
+    return obj(name, component("NavStatic"), tag=tag, children=[
+        obj(name + "Slope", component("BoxCollider", size=[slope, thick, length]),
+            shape("box", material, size=(slope, thick, length), shadows=False), tag=tag, position=ramp_centre,
+            rotation=(0, 0, side * angle)),
+        obj(name + "Ledge", component("BoxCollider", size=[top, ledge_thick, length]),
+            shape("box", material, size=(top, ledge_thick, length), shadows=False), tag=tag, position=ledge_centre),
+    ])
+
+
+def bank_height(x, side, half, height, run, top):
+    """The height of a bank's surface above the ground at x (0 off the bank)."""
+    into = side * x - (half - top - run)
+    return max(0.0, min(height, height * into / run)) if into > 0 else 0.0

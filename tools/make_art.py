@@ -280,6 +280,12 @@ MATERIALS = [
     {"name": "lamp_glass", "color": "#fff4d0", "emissive": "#fff0c0", "unlit": True},
     {"name": "moon", "color": "#dfe6ff", "emissive": "#202430", "unlit": True},
     {"name": "fire", "color": "#ff8a20", "emissive": "#ff6010", "unlit": True},
+    # The banks along the maps' walls, their ground's colour with the texture laid across the
+    # slope's few metres and along its length alike.
+    {"name": "bank_ground_grass", "color": "#3d4a2a", "texture": "tex_ground", "tiling": [2, 40]},
+    {"name": "bank_ground_dirt", "color": "#5b4a38", "texture": "tex_ground", "tiling": [2, 34]},
+    {"name": "bank_ground_snow", "color": "#d8dee8", "texture": "tex_snow", "tiling": [2, 30]},
+    {"name": "bank_ground_ash", "color": "#3a1a14", "texture": "tex_ground", "tiling": [2, 37]},
     {"name": "roof_tiles", "color": "#6a3a2c", "texture": "tex_roof", "tiling": [3, 3]},
     {"name": "roof_slate", "color": "#3a3c44", "texture": "tex_roof", "tiling": [3, 3]},
     {"name": "window_warm", "color": "#ffc870", "emissive": "#c07a20", "unlit": True},

@@ -7,8 +7,8 @@ corpses come from make_enemies.py."""
 from chatwords import ENTRIES as CHAT_WORDS
 from creature import creature, write_creature_animator
 from bodies import crouch, figure, gait, idle, leap, stab
-from levelkit import (PROP_BLOCKS, action, button, canvas, component, label, obj, placed, prop, prop_shapes, ref, shape,
-                      stretched, write_animator, write_scene, write_template)
+from levelkit import (PROP_BLOCKS, action, bank, bank_height, button, canvas, component, label, obj, placed, prop,
+                      prop_shapes, ref, shape, stretched, write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
 
@@ -360,7 +360,7 @@ SKIES = ["sky_dusk", "sky_night", "sky_blizzard", "sky_bloody"]
 LAYOUTS = {
     # A village street at dusk: two rows of houses, crates and a well in the square.
     "Wiki": {
-        "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
+        "banks": (1.2, 7.0, 2.0), "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
                                                           "skybox": "sky_dusk"},
         "blocks": houses("House", [(-30, -40), (-30, -20), (-30, 0), (-30, 20), (30, -40), (30, -20), (30, 0),
                                    (30, 20), (-10, 45), (12, 45)])
@@ -382,7 +382,7 @@ LAYOUTS = {
     },
     # A graveyard behind a chapel, rows of tombs and a broken fence.
     "Halloween": {
-        "size": 120, "ground": "ground_dirt", "render": {"fogColor": "#201018", "fogDensity": 0.08,
+        "banks": None, "size": 120, "ground": "ground_dirt", "render": {"fogColor": "#201018", "fogDensity": 0.08,
                                                          "skybox": "sky_night"},
         "blocks": [block("Chapel", 0, 38, 14, 10, 6, kind="crypt")]
         + tomb_rows("TombWest", -40, -30, 5, 5) + tomb_rows("TombEast", 24, -30, 5, 5)
@@ -404,7 +404,7 @@ LAYOUTS = {
     },
     # A snowfield among boulders, with a cabin and a frozen pond's rocky rim.
     "SnowMap": {
-        "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
+        "banks": (2.0, 7.0, 2.0), "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
                                                                                "fogDensity": 0.1,
                                                                                "skybox": "sky_blizzard"},
         "blocks": [block("Cabin", 30, -30, 10, 8, 4, "wall_wood", kind="house")]
@@ -426,7 +426,7 @@ LAYOUTS = {
     },
     # Ruins over a lake of fire: broken pillars and walls on scorched ground.
     "Underworld": {
-        "size": 130, "ground": "ground_ash", "render": {"fogColor": "#400808", "fogDensity": 0.08,
+        "banks": (1.5, 6.0, 1.5), "size": 130, "ground": "ground_ash", "render": {"fogColor": "#400808", "fogDensity": 0.08,
                                                         "skybox": "sky_bloody"},
         "blocks": [block("Pillar%d" % (i + 1), x, z, 2.5, 2.5, 6, "obsidian", kind="pillar") for i, (x, z) in
                    enumerate([(-20, -20), (20, -20), (-20, 20), (20, 20), (0, -35), (0, 35), (-40, 0), (40, 0)])]
@@ -454,10 +454,13 @@ def check_layout(name, layout):
     half = layout["size"] / 2 - 2
     points = [layout["player"]] + [p for key in ("enemies", "zombies", "wander", "npc_route", "bananas", "batteries",
                                                  "magazines") for p in layout[key]]
+    height, run, top = layout["banks"] or (0.0, 0.0, 0.0)
+    inner = half + 2 - run - top - 1  # the banks along the east and west walls start here
     standing = [{"name": kind, "center": (dx, 0, dz), "size": PROP_BLOCKS[kind]}
                 for kind, dx, dz, _ in layout.get("decor", []) if kind in PROP_BLOCKS]
     for x, z in points:
         assert -half < x < half and -half < z < half, "%s: point %s outside the walls" % (name, (x, z))
+        assert abs(x) < inner, "%s: point %s on a bank" % (name, (x, z))
         for b in layout["blocks"] + standing:
             (bx, _, bz), (w, _, d) = b["center"], b["size"]
             assert abs(x - bx) > w / 2 + 1.2 or abs(z - bz) > d / 2 + 1.2, \
@@ -474,12 +477,20 @@ def terrain(layout):
              block("WallEast", half, 0, 1, size, WALL_HEIGHT), block("WallWest", -half, 0, 1, size, WALL_HEIGHT)]
     blocks = [obj(b["name"], component("BoxCollider", size=list(b["size"])), *block_look(b),
                   tag=b["tag"], position=b["center"]) for b in walls + layout["blocks"]]
-    props = [prop("%s%d" % (kind, i + 1), kind, at_ground((x, z)), rotation)
+    height, run, top = layout["banks"] or (0.0, 1.0, 0.0)
+    inside = half - 0.5  # the walls' inner faces
+    props = [prop("%s%d" % (kind, i + 1), kind,
+                  at_ground((x, z), bank_height(x, 1 if x > 0 else -1, inside, height, run, top)), rotation)
              for i, (kind, x, z, rotation) in enumerate(layout.get("decor", []))]
+    tag = layout.get("ground_tag", "Terrain")
+    # The ground rises in banks to ledges along the east and west walls.
+    banks = [bank("Bank" + name, side, inside, size, height, run, top, "bank_" + layout["ground"], tag)
+             for name, side in (("East", 1), ("West", -1)) if layout["banks"]]
     return [
         obj("Ground", component("BoxCollider", size=[size, 1, size]), component("NavStatic"),
             shape("box", layout["ground"], size=(size, 1, size), shadows=False),
-            tag=layout.get("ground_tag", "Terrain"), position=(0, -0.5, 0)),
+            tag=tag, position=(0, -0.5, 0)),
+        *banks,
         obj("Walls", component("NavStatic", walkable=False), children=blocks + props),
     ]
 
