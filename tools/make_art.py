@@ -288,7 +288,7 @@ MATERIALS = [
     {"name": "bank_ground_ash", "color": "#3a1a14", "texture": "tex_ground", "tiling": [2, 37]},
     {"name": "roof_tiles", "color": "#6a3a2c", "texture": "tex_roof", "tiling": [3, 3]},
     {"name": "roof_slate", "color": "#3a3c44", "texture": "tex_roof", "tiling": [3, 3]},
-    {"name": "window_warm", "color": "#ffc870", "emissive": "#c07a20", "unlit": True},
+    {"name": "window_warm", "color": "#e0a850", "emissive": "#3a2008"},
     {"name": "window_dark", "color": "#141210"},
     {"name": "pumpkin", "color": "#d06a10", "texture": "tex_skin", "emissive": "#200800"},
     {"name": "bone", "color": "#d8d0b8", "texture": "tex_stone"},
