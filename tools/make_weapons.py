@@ -22,6 +22,14 @@ PISTOL_RANGE = 60.0
 KNIFE_REACH = 1.8
 BULLET_HOLE = "BulletHole"
 BLOOD = "Blood"
+# A pistol answers every click it can: about three and a half shots a second, each kick lifting
+# the view a few degrees before it settles back. The knife strikes about twice a second.
+PISTOL_FIRE_RATE = 0.28
+PISTOL_RECOIL = 0.3
+KNIFE_FIRE_RATE = 0.5
+# Marks stay long enough to be found again: bullet holes 20 s, blood 10 s.
+BULLET_HOLE_SECONDS = 20.0
+BLOOD_SECONDS = 10.0
 
 
 def quiet_source(**fields):
@@ -29,11 +37,12 @@ def quiet_source(**fields):
 
 
 def flashlight_lights():
-    """The two lights of the flashlight, children of the camera: a narrow beam and a wide glow."""
+    """The two lights of the flashlight, children of the camera: a beam that reaches 12-15 m
+    with a soft edge, and a wide, short glow that fills the space round the player."""
     return [
-        obj("Flashlight", component("Light", kind=SPOT, intensity=1.6, range=30.0, spotAngle=45.0, shadows=True,
+        obj("Flashlight", component("Light", kind=SPOT, intensity=3.2, range=28.0, spotAngle=48.0, shadows=True,
                                     color="#fff4d6"), quiet_source()),
-        obj("FlashlightGlow", component("Light", kind=SPOT, intensity=0.4, range=8.0, spotAngle=100.0,
+        obj("FlashlightGlow", component("Light", kind=SPOT, intensity=0.55, range=6.0, spotAngle=130.0,
                                         color="#fff4d6")),
     ]
 
@@ -43,7 +52,8 @@ def pistol_fields(root, pistol):
     return dict(model=ref(pistol), fireanim="pistol_fire", reloadanim="pistol_reload", source=ref(pistol),
                 cam2=ref(root), muzzleflash=ref(pistol + "/MuzzleFlash"), decal=BULLET_HOLE, blood=BLOOD,
                 fireSound="pistol_shot", dryFireSound="pistol_dry", magInSound="mag_in", magOutSound="mag_out",
-                drawSound="pistol_draw", boltSound="pistol_bolt", spread=PISTOL_RANGE)
+                drawSound="pistol_draw", boltSound="pistol_bolt", spread=PISTOL_RANGE,
+                fireRate=PISTOL_FIRE_RATE, recoil=PISTOL_RECOIL)
 
 
 # The weapons as the player holds them, in the hand's space (+z ahead). Each hangs its look on
@@ -124,6 +134,13 @@ def write_clip_tracks():
     merge_assets("animation", [{"name": n, "length": length} for n, length in CLIPS.items()])
 
 
+# The flash shows as a burst of flame at the muzzle, for the moment the shot lasts.
+MUZZLE_LOOK = [
+    shape("sphere", "fire", size=(0.07, 0.07, 0.12), center=(0, 0, 0.04), shadows=False),
+    shape("box", "lamp_glass", size=(0.03, 0.03, 0.03), shadows=False),
+]
+
+
 def pistol(name, kind, root, path, **fields):
     return obj(name, component(kind, **pistol_fields(root, path + "/" + name), **fields),
                component("LegacyAnimation", clips=["pistol_fire", "pistol_reload", "pistol_draw"],
@@ -131,8 +148,9 @@ def pistol(name, kind, root, path, **fields):
                quiet_source(),
                active=False, position=(0.18, -0.16, 0.3), children=[
                    pistol_model(),
-                   obj("MuzzleFlash", component("Light", kind=POINT, intensity=2.0, range=4.0, color="#ffc060"),
-                       active=False, position=(0, 0.05, 0.25)),
+                   # The flash lights the scene around the player as well as showing at the muzzle.
+                   obj("MuzzleFlash", component("Light", kind=POINT, intensity=3.0, range=9.0, color="#ffc060"),
+                       *MUZZLE_LOOK, active=False, position=(0, 0.05, 0.25)),
                ])
 
 
@@ -140,7 +158,7 @@ def knife(path):
     here = path + "/Knife"
     return obj("Knife", component("Melee", weaponIcon="icon_knife", model=ref(here), fireanim="knife_stab",
                                   source=ref(here), blood=BLOOD, fireSound="knife_swing", drawSound="knife_draw",
-                                  spread=KNIFE_REACH),
+                                  spread=KNIFE_REACH, fireRate=KNIFE_FIRE_RATE),
                component("LegacyAnimation", clips=["knife_stab", "knife_draw"], clip="knife_draw"),
                quiet_source(),
                active=False, position=(0.2, -0.2, 0.25), children=[knife_model()])
@@ -201,8 +219,15 @@ def pickup(name, kind, **fields):
 
 
 def write_templates():
-    write_template(BULLET_HOLE, obj(BULLET_HOLE, component("DestroyDecal", segundos=6.0)))
-    write_template(BLOOD, obj(BLOOD, component("DestroyDecal", segundos=2.0)))
+    # Flat on the surface hit (+z is its normal); large and dark enough to be seen at range in
+    # the flashlight's beam, blood a splash of red on the body it struck.
+    write_template(BULLET_HOLE, obj(BULLET_HOLE, component("DestroyDecal", segundos=BULLET_HOLE_SECONDS),
+                                    shape("box", "obsidian", size=(0.12, 0.12, 0.01), shadows=False),
+                                    shape("box", "metal_dark", size=(0.2, 0.2, 0.004), shadows=False)))
+    write_template(BLOOD, obj(BLOOD, component("DestroyDecal", segundos=BLOOD_SECONDS),
+                              shape("box", "blood", size=(0.22, 0.16, 0.02), shadows=False),
+                              shape("sphere", "blood", size=(0.1, 0.1, 0.05), center=(0.08, -0.06, 0),
+                                    shadows=False)))
     write_template("Battery", pickup("Battery", "GetPickUp", isBattery=True, power=100))
     write_template("Magazine", pickup("Magazine", "GetPickUp", isAmmo=True))
     write_template("BatteryOffline", pickup("BatteryOffline", "GetPickUpOffline", isBattery=True))

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/LegacyAnimation.h"
+#include "engine/world/World.h"
 
 namespace dm {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/anim/TrackPoses.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

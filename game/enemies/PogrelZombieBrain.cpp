@@ -53,7 +53,8 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Method("GetAllPlayers", &PogrelZombieBrain::GetAllPlayers)
       .Method("Play", &PogrelZombieBrain::Play)
       .Method("PlayScreamers", &PogrelZombieBrain::PlayScreamers)
-      .Method("Attacked", &PogrelZombieBrain::Attacked);
+      .Method("Attacked", &PogrelZombieBrain::Attacked)
+      .Method("Flinch", &PogrelZombieBrain::Flinch);
 }
 
 void PogrelZombieBrain::CollectWanderPoints() {

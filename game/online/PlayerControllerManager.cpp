@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/online/RoomManager.h"
-#include "game/online/StreamPose.h"
+#include "game/common/StreamPose.h"
 
 namespace dm {
 

@@ -14,8 +14,8 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "game/online/PlayerNameGUI.h"
-#include "game/online/TouchPadManagerOnline.h"
-#include "game/online/WireContract.h"
+#include "game/common/TouchPadManagerOnline.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 

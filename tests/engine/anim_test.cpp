@@ -14,7 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/LegacyAnimation.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/world/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
