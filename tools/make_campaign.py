@@ -8,9 +8,10 @@ Also the templates and animators only the campaign uses."""
 import json
 import os
 
-from levelkit import (ASSETS, action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
+from levelkit import (ASSETS, action, button, canvas, component, label, obj, placed, ref, shape, stretched,
                       write_animator, write_scene, write_template)
 from make_weapons import campaign_equipment
+from bodies import figure, gait, idle, stab
 from pogrels import regenerated_pogrel
 
 # The road runs north (+z) from the player's default start, which is the centre of his body:
@@ -58,10 +59,15 @@ write_animator("Door", {
     ],
 })
 
+ZIZEDOR_RIG = "Body/Hips"  # the limbs of his figure, which hangs under "Body"
 write_animator("Zizedor", {
     "defaultState": "Idle",
-    "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Walk", "length": 1.0, "loop": True},
-               {"name": "Run", "length": 0.6, "loop": True}, {"name": "Attack", "length": 1.2, "loop": True}],
+    "states": [{"name": "Idle", "length": 3.0, "loop": True, "tracks": idle(ZIZEDOR_RIG, "human", length=3.0)},
+               {"name": "Walk", "length": 1.0, "loop": True, "strideSpeed": 4.0,
+                "tracks": gait(ZIZEDOR_RIG, "human", 1.0, swing=28, knee=50, arm_swing=22, bob=0.04)},
+               {"name": "Run", "length": 0.6, "loop": True, "strideSpeed": 6.0,
+                "tracks": gait(ZIZEDOR_RIG, "human", 0.6, swing=40, knee=80, arm_swing=35, bob=0.07, stoop=10)},
+               {"name": "Attack", "length": 1.2, "loop": True, "tracks": stab(ZIZEDOR_RIG, 1.2)}],
     "transitions": [
         {"from": "any", "to": "Attack", "when": {"Attack": True}},
         {"from": "any", "to": "Run", "when": {"Run": True}},
@@ -184,8 +190,8 @@ def zizedor():
                component("Animator", runtimeAnimatorController="Zizedor"),
                component("DistanceManager", type=0, MaxDistance=60.0, sliderdistance=ref("HUD/DistanceSlider"),
                          text=ref("HUD/DistanceText"), loser=ref("HUD/LoserText"), target=ref("Player")),
-               *humanoid("player_skin", "npc_cloth"),
-               tag="NPC", position=ZIZEDOR_START, children=[obj("Hand", position=(0, 1.1, 0.3))])
+               tag="NPC", position=ZIZEDOR_START, children=[obj("Hand", position=(0, 1.1, 0.3)),
+                                                            figure("Body", "human", "player_skin", "npc_cloth")])
 
 
 def duzed():

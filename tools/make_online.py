@@ -8,7 +8,8 @@ import math
 
 from chatwords import ENTRIES as CHAT_WORDS
 from creature import creature, write_creature_animator
-from levelkit import (action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
+from bodies import crouch, figure, gait, idle, leap, stab
+from levelkit import (action, button, canvas, component, label, obj, placed, ref, shape, stretched,
                       write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
@@ -143,13 +144,20 @@ def typed_ref(object_id, type_name):
     return {"ref": object_id, "component": type_name}
 
 
-# The body's poses, one bool parameter each (the run pose is never asked for).
+# The body's poses, one bool parameter each (the run pose is never asked for). The rig hangs
+# under "Body", which carries the animator; the walk keeps pace with the avatar's speed.
 BODY_POSES = ["Idle", "Walk", "Run", "Attack", "Bend", "Jump"]
+BODY_RIG = "Hips"
 write_animator("PlayerBody", {
     "defaultState": "Idle",
-    "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Walk", "length": 1.0, "loop": True},
-               {"name": "Run", "length": 0.6, "loop": True}, {"name": "Attack", "length": 1.5, "loop": False},
-               {"name": "Bend", "length": 4.0, "loop": False}, {"name": "Jump", "length": 2.0, "loop": False}],
+    "states": [{"name": "Idle", "length": 3.0, "loop": True, "tracks": idle(BODY_RIG, "human", length=3.0)},
+               {"name": "Walk", "length": 1.0, "loop": True, "strideSpeed": 5.0,
+                "tracks": gait(BODY_RIG, "human", 1.0, swing=28, knee=50, arm_swing=22, bob=0.04)},
+               {"name": "Run", "length": 0.6, "loop": True, "strideSpeed": 8.0,
+                "tracks": gait(BODY_RIG, "human", 0.6, swing=40, knee=80, arm_swing=35, bob=0.07, stoop=10)},
+               {"name": "Attack", "length": 1.5, "loop": False, "tracks": stab(BODY_RIG, 1.5)},
+               {"name": "Bend", "length": 4.0, "loop": False, "tracks": crouch(BODY_RIG, "human", 4.0, 0.12, 0.85)},
+               {"name": "Jump", "length": 2.0, "loop": False, "tracks": leap(BODY_RIG, 2.0)}],
     "transitions": [{"from": "any", "to": pose, "when": {pose: True}} for pose in BODY_POSES],
 })
 
@@ -213,8 +221,8 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 # A hand's breadth over the head (the body's feet are a metre below the origin).
                                 obj("NameTag", position=(0, 1.15, 0)),
                                 # The body the other players see; hidden on the owner's own copy.
-                                obj("Body", *humanoid("player_skin", "player_cloth"),
-                                    component("Animator", runtimeAnimatorController="PlayerBody"), position=(0, -1, 0)),
+                                figure("Body", "human", "player_skin", "player_cloth", position=(0, -1, 0),
+                                       extra=[component("Animator", runtimeAnimatorController="PlayerBody")]),
                             ])))
 
 write_creature_animator()
@@ -225,8 +233,7 @@ for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
     write_template(npc, regenerated_pogrel(npc, "PogrelRegenerateIA", False, distancemin=6.0))
 
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
-    write_template(pogrel, obj(pogrel, children=[obj("Body", *humanoid("zombie_skin", "blood", reaching=True,
-                                                                      eyes="zombie_eyes"))]))
+    write_template(pogrel, obj(pogrel, children=[figure("Body", "zombie", "burnt_skin", "blood", "zombie_eyes")]))
 
 write_template("Dead", obj("Dead", component("Camera", depth=1)))
 

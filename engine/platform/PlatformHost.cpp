@@ -7,8 +7,12 @@
 #include "engine/platform/FrameRenderer.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Display.h"
+#include "engine/render/FrameViewBuilder.h"
 
 namespace dm {
+namespace {
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
 
 PlatformHost::PlatformHost() = default;
 
@@ -24,7 +28,9 @@ std::string PlatformHost::Open(World& world, const PlatformOptions& options) {
   wo.fullScreen = wo.fullScreen || display.fullScreen;
   wo.multisamples = display.CurrentQuality().antiAliasing;
   if (auto e = window_.Open(wo); !e.empty()) return e;
-  renderer_ = CreateFrameRenderer();
+  renderer_ = CreateFrameRenderer(world.assetsDir(), world.log());
+  frontend_ = std::make_unique<FrameViewBuilder>(kFontFile);
+  if (!frontend_->error().empty()) world.log().Line("Render error: " + frontend_->error());
   world.display().fullScreen = wo.fullScreen;
   window_.Size(world.display().width, world.display().height);
   if (options.sound)
@@ -48,7 +54,7 @@ void PlatformHost::Draw(World& world) {
   window_.ApplyDisplay(world.display());
   int w = 0, h = 0;
   window_.DrawableSize(w, h);
-  renderer_->Render(world, w, h);
+  renderer_->Render(frontend_->Build(world, w, h));
 }
 
 void PlatformHost::EndFrame(World& world) {

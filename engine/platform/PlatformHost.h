@@ -20,6 +20,7 @@ namespace dm {
 
 class World;
 class FrameRenderer;
+class FrameViewBuilder;
 
 struct PlatformOptions {
   WindowOptions window;
@@ -43,6 +44,7 @@ class PlatformHost {
 
   Window& window() { return window_; }
   FrameRenderer& renderer() { return *renderer_; }
+  FrameViewBuilder& frontend() { return *frontend_; }
   SoundDevice& sound() { return sound_; }
 
  private:
@@ -51,6 +53,7 @@ class PlatformHost {
   Window window_;
   SdlInput input_;
   SoundDevice sound_;
+  std::unique_ptr<FrameViewBuilder> frontend_;
   std::unique_ptr<FrameRenderer> renderer_;
 };
 

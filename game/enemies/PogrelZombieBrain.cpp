@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/world/World.h"
 #include "engine/nav/NavAgent.h"
@@ -21,7 +22,6 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Field("run", &PogrelZombieBrain::run)
       .Field("idle", &PogrelZombieBrain::idle)
       .Field("attack", &PogrelZombieBrain::attack)
-      .Field("flinch", &PogrelZombieBrain::flinch)
       .Field("chasing", &PogrelZombieBrain::chasing)
       .Field("isattack", &PogrelZombieBrain::isattack)
       .Field("isattacked", &PogrelZombieBrain::isattacked)
@@ -162,6 +162,10 @@ void PogrelZombieBrain::SetGait(bool walking, bool running, bool standing, bool 
   SetGaitParameters(anim.get(), walk, run, idle, attack, walking, running, standing, attacking);
 }
 
+void PogrelZombieBrain::Flinch() {
+  if (Animator* a = anim.get(); a && !isattack && a->Controller() && a->Controller()->FindState("Hit")) a->Play("Hit");
+}
+
 void PogrelZombieBrain::Face(const glm::vec3& target) { FaceLevel(object(), target); }
 
 void PogrelZombieBrain::Play() {
@@ -188,19 +192,6 @@ Routine PogrelZombieBrain::Attacked() {
   isattack = false;
   isattacked = false;
   if (NavAgent* agent = npc.get()) agent->SetEnabled(true);
-}
-
-void PogrelZombieBrain::Flinch() {
-  if (!anim) return;
-  // A second hit restarts the flinch rather than ending it early.
-  StopRoutine(flinching_);
-  flinching_ = StartRoutine(FlinchRoutine());
-}
-
-Routine PogrelZombieBrain::FlinchRoutine() {
-  if (Animator* body = anim.get()) body->SetBool(flinch, true);
-  co_await WaitSeconds(kFlinchSeconds);
-  if (Animator* body = anim.get()) body->SetBool(flinch, false);
 }
 
 DM_REGISTER_COMPONENT(PogrelZombieBrain)

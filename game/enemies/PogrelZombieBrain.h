@@ -14,7 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
@@ -31,15 +31,12 @@ class PogrelZombieBrain : public Component {
  public:
   static constexpr float kAttackSeconds = 2.0f;
   static constexpr int kScreamChoices = 9;
-  // A hit makes the body flinch for a moment (the animator's bool `flinch`), on every copy.
-  static constexpr float kFlinchSeconds = 0.35f;
 
   Ref<NavAgent> npc;
   Ref<Animator> anim;
   float speed1 = 0.0f;
   glm::vec3 position{0.0f};
   std::string walk = "Walk", run = "Run", idle = "Idle", attack = "Attack";
-  std::string flinch = "Flinch";
   bool chasing = false;
   bool isattack = false;
   bool isattacked = false;
@@ -72,14 +69,14 @@ class PogrelZombieBrain : public Component {
   void OnFrame() override;
 
   virtual void NewDamage(int damage) = 0;
+  // The body jerks back where the hit landed; a strike under way plays on (its timing is the
+  // attack's), so only a zombie that is not attacking flinches.
+  void Flinch();
   void GetAllPlayers();
   SceneObject* ScanAllPlayers();
   void Play();
   Routine PlayScreamers();
   Routine Attacked();
-  // The answer of the body to a hit that reached it.
-  void Flinch();
-  Routine FlinchRoutine();
 
  protected:
   // Reads `difficulty`; false when the level lacks what it needs (the zombie cannot start).
@@ -104,7 +101,6 @@ class PogrelZombieBrain : public Component {
   void Face(const glm::vec3& target);
 
   bool ready_ = false;
-  RoutineHandle flinching_{};
 };
 
 }  // namespace dm

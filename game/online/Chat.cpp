@@ -15,7 +15,7 @@
 #include "game/common/Prefs.h"
 #include "game/online/ChatFilter.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "protocol/PlainText.h"
 
 namespace dm {

@@ -26,8 +26,8 @@
 #include "game/common/Prefs.h"
 #include "game/online/Chat.h"
 #include "game/online/PickUpSpawn.h"
-#include "game/online/TouchPadManagerOnline.h"
-#include "game/online/WireContract.h"
+#include "game/common/TouchPadManagerOnline.h"
+#include "game/common/WireContract.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/StatsPanel.h"
 

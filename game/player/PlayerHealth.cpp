@@ -6,7 +6,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 

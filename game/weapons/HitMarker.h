@@ -3,7 +3,7 @@
 // tick around the crosshair shows for a moment and a short sound plays, so every hit given is
 // seen and heard within the frame. The weapons find it by the HUD object's name.
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 

@@ -10,7 +10,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/PogrelZombieDamage.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 #include "game/weapons/WeaponRules.h"
 #include "game/weapons/WeaponSetup.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 
 namespace dm {
 

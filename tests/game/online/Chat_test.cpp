@@ -20,7 +20,7 @@
 #include "game/online/Chat.h"
 #include "game/online/ChatFilter.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "game/player/FPSInputController.h"
 #include "game/player/PlayerSprint.h"
 

@@ -7,7 +7,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/common/PrefKeys.h"
 #include "game/enemies/PogrelZombieIA.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 #include "game/weapons/Melee.h"
 #include "tests/game/weapons/WeaponRig.h"
 
