@@ -284,7 +284,7 @@ def hud():
         stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
         hit_marker(),
         stretched(obj("DamageDirection", component("DamageDirection", arc=ref("HUD/DamageDirection/Arc")), children=[
-            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -290), (260, 22),
+            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -300), (280, 14),
                    pivot=(0.5, 0.5))])),
         obj("pause", active=False, children=[
             obj("main", children=[
