@@ -286,7 +286,7 @@ def hud():
         stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
         hit_marker(),
         stretched(obj("DamageDirection", component("DamageDirection", arc=ref("HUD/DamageDirection/Arc")), children=[
-            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -290), (260, 22),
+            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -300), (280, 14),
                    pivot=(0.5, 0.5))])),
         obj("pause", active=False, children=[
             obj("main", children=[
@@ -484,7 +484,10 @@ def player_spawns(layout):
     """Where a human may come into a Massacre room: the player's spawn and four more points
     spread along the walls (the south corners and the middles of the sides), facing inward."""
     edge = layout["size"] / 2 - 10
-    return [layout["player"], (-edge, -edge), (edge, -edge), (-edge, 0), (edge, 0)]
+    # East and west, they stay off the banks that rise along those walls.
+    _, run, top = layout["banks"] or (0.0, 0.0, 0.0)
+    side = min(edge, layout["size"] / 2 - run - top - 4)
+    return [layout["player"], (-side, -edge), (side, -edge), (-side, 0), (side, 0)]
 
 
 def facing_centre(point):
