@@ -70,6 +70,25 @@ class Input {
   // Everything held is let go (the window lost the focus: its key releases go elsewhere).
   void ReleaseAll();
 
+  // ----- Bindings: the shipped map with the player's changes over it -------------------------
+  // The changes live in an override file of the map's own shape that holds only the controls
+  // bound differently from the shipped map; the shipped file is never written.
+  std::vector<std::string> ButtonNames() const;
+  std::vector<std::string> KeyAxisNames() const;  // the axes worked by keys, not the mouse's
+  std::vector<std::string> ButtonKeys(const std::string& name) const;
+  std::vector<std::string> AxisKeys(const std::string& name, bool positive) const;
+  void BindButton(const std::string& name, std::vector<std::string> keys);
+  void BindAxis(const std::string& name, bool positive, std::vector<std::string> keys);
+  void ResetBindings();  // back to the shipped map
+  // Reads the player's changes (a missing file is none) and remembers where they are kept;
+  // a file that cannot be read leaves the shipped map and returns why.
+  std::string LoadOverrides(const std::string& path);
+  // Writes the controls that differ from the shipped map where LoadOverrides read them.
+  std::string SaveOverrides() const;
+  const std::string& OverridesPath() const { return overridesPath_; }
+  // A key or mouse button that went down this frame (the first by name), or empty.
+  std::string FirstKeyDown() const;
+
   // The World's input step.
   void BeginFrame();
 
@@ -79,6 +98,10 @@ class Input {
 
   std::map<std::string, std::vector<std::string>> buttonKeys_;
   std::map<std::string, AxisBinding> axes_;
+  // The shipped map, as LoadMap read it.
+  std::map<std::string, std::vector<std::string>> shippedButtons_;
+  std::map<std::string, AxisBinding> shippedAxes_;
+  std::string overridesPath_;
   std::set<std::string> pendingKeys_, keys_, previousKeys_;
   std::set<std::string> pendingButtons_, buttons_, previousButtons_;
   // Pressed since the last frame began, released or not: a quick click is never lost.
