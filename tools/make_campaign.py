@@ -97,7 +97,7 @@ def quiet_source(**fields):
 def player():
     rig, flashlight = campaign_equipment("Player", "Camera")
     # The footsteps stay at child index 2, where the control set looks for them.
-    return obj("Player", flashlight,
+    return obj("Player", flashlight, component("RumbleOnHit"),
                component("PlayerHealthOffline", blur=ref("Player/Camera"), main=ref("Player/Camera"),
                          deathCamera="Dead", posSpawncameradeath=ref("Player/DeathCameraPoint"),
                          damage=HURT_SOUNDS, damagesound=ref("Player"), retrybutton=ref("HUD/Retry"),
@@ -151,7 +151,7 @@ def hud():
         placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
         placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
         placed(obj("Press E To Get", component("PressEtoGet", getButton=ref(GET_BUTTON)), children=[
-            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+            with_components(label("GetButton", "Presiona E", 20, active=False), component("InputPrompt"))]), (0.5, 1), (0, -140), (400, 40)),
         placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
         placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
         placed(label("ObjetiveText", "", 20), (0.5, 0), (0, 20), (900, 30)),
@@ -236,7 +236,7 @@ def story_hud():
     """The crosshair, the wall switch's prompt and the pause menu with its two pages."""
     return [
         placed(obj("Crosshair", component("Image", sprite="crosshair")), (0.5, 0.5), (0, 0), (32, 32)),
-        placed(label("SwitchButton", "Presiona E / Press E", 20, active=False), (0.5, 1), (0, -140), (400, 40)),
+        placed(with_components(label("SwitchButton", "Presiona E", 20, active=False), component("InputPrompt")), (0.5, 1), (0, -140), (400, 40)),
         obj("Pause", active=False, children=[
             obj("Main", children=[
                 button("BT_Continue", "Continuar / Continue", pause_action("Continue")),

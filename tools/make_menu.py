@@ -159,7 +159,7 @@ def check_controls_cover_the_map():
         shipped = json.load(f)
     wanted = set(shipped["buttons"])
     for name, axis in shipped["axes"].items():
-        if "mouse" not in axis:
+        if "negative" in axis or "positive" in axis:
             wanted |= {name + "-", name + "+"}
     listed = {c for c, _, _ in CONTROL_NAMES}
     assert listed == wanted, "controls page and input map differ: %s" % sorted(listed ^ wanted)

@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +50,11 @@ std::string ParseMap(const std::string& path, const nlohmann::json& j, ButtonMap
       return path + ": axis \"" + it.key() + "\" must be {\"negative\", \"positive\"} or {\"mouse\", \"scale\"}";
     AxisBinding binding{ReadKeys(it->value("negative", nlohmann::json())),
                         ReadKeys(it->value("positive", nlohmann::json()))};
+    if (it->contains("pad")) {
+      const auto& pad = (*it)["pad"];
+      if (!pad.is_string()) return path + ": axis \"" + it.key() + "\": \"pad\" must name a stick's axis";
+      binding.pad = pad.get<std::string>();
+    }
     if (it->contains("mouse")) {
       const auto& m = (*it)["mouse"];
       if (!m.is_string() || (m != "x" && m != "y"))
@@ -86,7 +93,7 @@ std::vector<std::string> Input::ButtonNames() const {
 std::vector<std::string> Input::KeyAxisNames() const {
   std::vector<std::string> names;
   for (const auto& [name, binding] : axes_)
-    if (!binding.mouse) names.push_back(name);
+    if (!binding.mouse && !(binding.negative.empty() && binding.positive.empty())) names.push_back(name);
   return names;
 }
 
@@ -202,7 +209,9 @@ float Input::GetAxis(const std::string& name) const {
     auto held = [&](const std::vector<std::string>& ks) {
       return std::any_of(ks.begin(), ks.end(), [&](const std::string& k) { return keys_.count(k) > 0; });
     };
-    return (held(it->second.positive) ? 1.0f : 0.0f) - (held(it->second.negative) ? 1.0f : 0.0f);
+    const float keys = (held(it->second.positive) ? 1.0f : 0.0f) - (held(it->second.negative) ? 1.0f : 0.0f);
+    if (keys != 0.0f || it->second.pad.empty()) return keys;
+    return PadAxis(it->second.pad);
   }
   return GetButton(name) ? 1.0f : 0.0f;
 }
@@ -212,6 +221,7 @@ bool Input::GetKeyDown(const std::string& key) const { return keys_.count(key) &
 bool Input::GetKeyUp(const std::string& key) const { return !keys_.count(key) && previousKeys_.count(key); }
 
 void Input::SetKey(const std::string& key, bool down) {
+  if (down) lastDevice_ = key.rfind("pad ", 0) == 0 ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
   if (down) {
     pendingKeys_.insert(key);
     pressedKeys_.insert(key);
@@ -227,10 +237,33 @@ void Input::SetButton(const std::string& name, bool down) {
     pendingButtons_.erase(name);
 }
 
+void Input::SetPadAxis(const std::string& name, float value) {
+  pendingPadAxes_[name] = std::clamp(value, -1.0f, 1.0f);
+  if (std::fabs(value) > kPadDeadZone) lastDevice_ = InputDevice::Gamepad;
+}
+
+float Input::PadAxis(const std::string& name) const {
+  auto it = padAxes_.find(name);
+  if (it == padAxes_.end()) return 0.0f;
+  // Inside the dead zone a stick at rest reads 0; beyond it the travel left is the full range.
+  const float v = it->second, magnitude = std::fabs(v);
+  if (magnitude <= kPadDeadZone) return 0.0f;
+  return std::copysign((magnitude - kPadDeadZone) / (1.0f - kPadDeadZone), v);
+}
+
+void Input::Rumble(float strength, float seconds) {
+  if (strength <= 0.0f || seconds <= 0.0f) return;
+  rumble_.strength = std::max(rumble_.strength, std::min(strength, 1.0f));
+  rumble_.seconds = std::max(rumble_.seconds, seconds);
+}
+
+Input::RumbleRequest Input::TakeRumble() { return std::exchange(rumble_, RumbleRequest{}); }
+
 void Input::SetAxis(const std::string& name, float value) { axisValues_[name] = std::clamp(value, -1.0f, 1.0f); }
 void Input::ClearAxis(const std::string& name) { axisValues_.erase(name); }
 
 void Input::ReleaseAll() {
+  pendingPadAxes_.clear();
   pendingKeys_.clear();
   pendingButtons_.clear();
   pressedKeys_.clear();
@@ -247,6 +280,7 @@ void Input::BeginFrame() {
   buttons_ = pendingButtons_;
   buttons_.insert(pressedButtons_.begin(), pressedButtons_.end());
   pressedButtons_.clear();
+  padAxes_ = pendingPadAxes_;
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = glm::vec2(0.0f);
   inputString = std::move(pendingText_);

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
 #include "game/common/Prefs.h"
+#include "game/frontend/KeyLabels.h"
 
 namespace dm {
 
@@ -27,11 +28,13 @@ void ControlsPanel::Reflect(TypeBuilder<ControlsPanel>& type) {
 
 namespace {
 constexpr const char* kGiveUp = "escape";
+using KeyLabels::IsPad;
 
-std::string Joined(const std::vector<std::string>& keys) {
-  if (keys.empty()) return "-";
+// The keys of one kind, joined for a row.
+std::string Joined(const std::vector<std::string>& keys, bool pad) {
   std::string out;
-  for (const std::string& k : keys) out += (out.empty() ? "" : ", ") + k;
+  for (const std::string& k : keys)
+    if (IsPad(k) == pad) out += (out.empty() ? "" : ", ") + (pad ? KeyLabels::PadLabel(k) : k);
   return out;
 }
 }  // namespace
@@ -50,10 +53,12 @@ std::vector<std::string> ControlsPanel::KeysOf(const std::string& control) const
 
 void ControlsPanel::Bind(const std::string& control, const std::string& key) {
   std::vector<std::string> keys = KeysOf(control);
-  // The new key takes the first place; a second binding (the arrows beside WASD) stays.
+  // The new key takes the first key's place; a second binding (the arrows beside WASD) and
+  // the gamepad's stay.
   std::erase(keys, key);
-  if (keys.empty()) keys.push_back(key);
-  else keys.front() = key;
+  auto first = std::find_if(keys.begin(), keys.end(), [](const std::string& k) { return !IsPad(k); });
+  if (first == keys.end()) keys.insert(keys.begin(), key);
+  else *first = key;
   const Binding b = Parse(control);
   Input& input = world().input();
   if (b.direction == 0) input.BindButton(b.button, std::move(keys));
@@ -70,9 +75,11 @@ void ControlsPanel::OnFrame() {
   }
   lastFrame_ = frame;
   if (listening >= 0 && frame >= listenFrom_) {
-    const std::string key = world().input().FirstKeyDown();
-    if (key == kGiveUp) listening = -1;
-    else if (!key.empty() && static_cast<size_t>(listening) < controls.size()) {
+    // The page binds keys and mouse buttons; a gamepad's buttons keep their places.
+    std::string key = world().input().FirstKeyDown();
+    if (key == kGiveUp || key == "pad b") listening = -1;
+    if (IsPad(key)) key.clear();
+    if (listening >= 0 && !key.empty() && static_cast<size_t>(listening) < controls.size()) {
       Bind(controls[static_cast<size_t>(listening)], key);
       listening = -1;
     }
@@ -89,18 +96,21 @@ void ControlsPanel::Show() {
   // Which controls each key works, to show a key bound twice.
   std::map<std::string, std::vector<size_t>> users;
   for (size_t i = 0; i < controls.size(); ++i)
-    for (const std::string& key : KeysOf(controls[i])) users[key].push_back(i);
+    for (const std::string& key : KeysOf(controls[i]))
+      if (!IsPad(key)) users[key].push_back(i);
   std::string clash;
   for (size_t i = 0; i < controls.size() && i < rows.size(); ++i) {
     Text* label = rows[i].get();
     if (!label) continue;
     const bool waiting = static_cast<int>(i) == listening;
-    const std::string keys = waiting ? Bilingual(world().prefs(), "pulsa una tecla...", "press a key...")
-                                     : Joined(KeysOf(controls[i]));
-    label->text = Name(i) + ": " + keys;
+    const std::vector<std::string> bound = KeysOf(controls[i]);
+    std::string keys = waiting ? Bilingual(world().prefs(), "pulsa una tecla...", "press a key...") : Joined(bound, false);
+    if (keys.empty()) keys = "-";
+    const std::string pad = Joined(bound, true);
+    label->text = Name(i) + ": " + keys + (pad.empty() ? "" : Bilingual(world().prefs(), "  ·  mando: ", "  ·  pad: ") + pad);
     bool shared = false;
-    for (const std::string& key : KeysOf(controls[i]))
-      if (users[key].size() > 1) {
+    for (const std::string& key : bound)
+      if (!IsPad(key) && users[key].size() > 1) {
         shared = true;
         if (clash.empty())
           clash = "\"" + key + "\": " + Name(users[key][0]) + " / " + Name(users[key][1]);
