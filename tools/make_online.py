@@ -10,7 +10,7 @@ from chatwords import ENTRIES as CHAT_WORDS
 from creature import creature, write_creature_animator
 from bodies import crouch, figure, gait, idle, leap, stab
 from levelkit import (PROP_BLOCKS, action, bank, bank_height, button, canvas, component, label, obj, placed, prop,
-                      prop_shapes, ref, shape, stretched, write_animator, write_scene, write_template)
+                      prop_shapes, ref, shape, stretched, with_components, write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
 from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
@@ -164,7 +164,7 @@ write_animator("PlayerBody", {
     "transitions": [{"from": "any", "to": pose, "when": {pose: True}} for pose in BODY_POSES],
 })
 
-write_template("Player", equip_player(obj("Player", component("PlayerHealth",
+write_template("Player", equip_player(obj("Player", component("RumbleOnHit"), component("PlayerHealth",
                                                  blur=ref("Player/Camera"), main=ref("Player/Camera"),
                                                  deathCamera="Dead",
                                                  posSpawncameradeath=ref("Player/DeathCameraPoint"),
@@ -273,7 +273,7 @@ def hud():
         placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
         placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
         placed(obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
-            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+            with_components(label("GetButton", "Presiona E", 20, active=False), component("InputPrompt"))]), (0.5, 1), (0, -140), (400, 40)),
         placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
         placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
         placed(obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")), (1, 0), (-10, 10),
