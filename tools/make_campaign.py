@@ -502,7 +502,7 @@ def crawler_start(name, z, zurk):
 # A zombie wanders between the points it finds when it rises, so only the points of the area
 # the player is in are switched on: the zombies stay where the fight is, and the companions who
 # run after them do not follow them back down the way.
-WANDER = {"Road": [130, 170, 250, 280], "Woods": [380, 520, 650, 760], "Village": [880, 980], "Chapel": [1100],
+WANDER = {"Road": [130, 170, 250, 280], "Woods": [470, 560, 650, 760], "Village": [880, 980], "Chapel": [1100],
           "Camp": [1250, 1330]}
 # How far the companions run after a zombie: the ones near the way, not every one in the woods.
 COMPANION_REACH = 15.0
@@ -622,6 +622,8 @@ def woods_story():
              ["Zizedor: A fallen tree. Cover me while I move it.", "Zizedor: Here they come!"]),
         volume("T_HoldObjetive", 452, objective("Resiste mientras Zizedor aparta el árbol",
                                                 "Hold on while Zizedor moves the tree", seconds=HOLD_SECONDS)),
+        # Duzed keeps the zombies off Zizedor at the tree: the rule watches him again after it.
+        volume("T_DuzedGuards", 452.5, act(USENPC, useNPC=duzed_order(useDistance=False))),
         spawn("T_HoldWave", 453, 4),
         volume("T_TreeMoved", 454, act(DEACTIVE_V2, deactiveActionV2={"target": [ref("FallenTree")],
                                                                       "time": HOLD_SECONDS})),
