@@ -211,7 +211,9 @@ def hud():
         placed(label("SaveText", "", 18), (1, 0), (-30, 20), (300, 26)),
         placed(label("LoserText", "", 24), (0.5, 0), (0, 60), (900, 40)),
         placed(label("DialogueText", "", 20), (0.5, 1), (0, -190), (1000, 30)),
-        placed(obj("Retry", component("Button"), active=False), (0.5, 0.5), (0, 60), (300, 44)),
+        # Shown at the player's death: the campaign goes on from its last checkpoint.
+        placed(button("Retry", "Reintentar / Retry", pause_action("RetryLevel"), active=False), (0.5, 0.5), (0, 60),
+               (300, 44)),
         stretched(obj("Fade", component("Image", sprite="fade", color=[0, 0, 0, 0]),
                       component("Animator", runtimeAnimatorController="Fade"))),
         *story_hud(),
