@@ -70,7 +70,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                  "Connections still to say hello at most; past it the longest waiting is dropped")
       ->capture_default_str()->check(CLI::Range(1, 1000));
   app.add_option("--max-per-address", o.service.maxPeersPerAddress, "Connections from one address at most")
-      ->capture_default_str()->check(CLI::Range(1, 4000));
+      ->capture_default_str()->check(CLI::Range(1, 4095));
   app.add_option("--max-buffered-mb", args.bufferedMiB,
                  "MiB every room together keeps of buffered calls for late joiners (8 a room, 2 a player)")
       ->capture_default_str()->check(CLI::Range(1, 65536));
