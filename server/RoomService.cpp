@@ -647,6 +647,18 @@ void RoomService::On(Peer& peer, msg::Kick& m) {
   SendTo(kicked, msg::Kicked{});
 }
 
+void RoomService::On(Peer& peer, msg::ListBars&) {
+  if (!InRoomOrIgnore(peer, "a bar list request") || !FromMaster(peer, "listing the room's bars")) return;
+  msg::BarList list;
+  for (const RoomBar& bar : peer.room->Bars()) list.bars.push_back({bar.id, bar.nickName});
+  SendTo(peer.id, list);
+}
+
+void RoomService::On(Peer& peer, msg::LiftBar& m) {
+  if (!InRoomOrIgnore(peer, "a bar lift") || !FromMaster(peer, "lifting a bar")) return;
+  if (peer.room->LiftBar(m.id)) Log(Describe(peer) + " lifted bar " + std::to_string(m.id) + " of room '" + peer.room->Name() + "'");
+}
+
 bool RoomService::ChatLineAllowed(Peer& peer, msg::Rpc& m) {
   const double now = options_.clock();
   peer.chatAllowance = std::min(options_.chatBurst,

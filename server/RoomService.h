@@ -166,6 +166,8 @@ class RoomService {
   void On(Peer& peer, msg::Rpc& m);
   void On(Peer& peer, msg::State& m);
   void On(Peer& peer, msg::Kick& m);
+  void On(Peer& peer, msg::ListBars& m);
+  void On(Peer& peer, msg::LiftBar& m);
   // Whether the master client sent it; logs the refusal otherwise.
   bool FromMaster(Peer& peer, const std::string& what);
   // Counts a refused message and logs it, at most once per peer in refusalLogSeconds.

@@ -191,9 +191,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (relay) {
+    // The relay beside this program (a copied bench directory), else the one it was built with.
+    std::error_code error;
+    std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "baseline_relay";
+    if (!error && std::filesystem::exists(beside)) binary = beside.string();
 #ifdef DREADMOOR_RELAY_BINARY
-  if (relay) binary = DREADMOOR_RELAY_BINARY;
+    else binary = DREADMOOR_RELAY_BINARY;
 #endif
+  }
   if (binary.empty()) {
     std::cerr << "server_load: no server binary (use --server PATH)\n";
     return 2;
