@@ -30,6 +30,7 @@
 #include <unordered_map>
 
 #include "protocol/Messages.h"
+#include "protocol/PlainText.h"
 #include "server/BufferBudget.h"
 #include "server/Directory.h"
 #include "server/Room.h"
@@ -44,8 +45,8 @@ struct RoomServiceOptions {
   // most kMaxChatChars characters, and each player may send a burst of chatBurst lines, then
   // one every 1/chatLinesPerSecond seconds; lines past that are dropped.
   std::string chatMethod = "SendMessage";
-  double chatBurst = 5.0;
-  double chatLinesPerSecond = 1.0;
+  double chatBurst = kChatBurst;
+  double chatLinesPerSecond = kChatLinesPerSecond;
   // Seconds on a steady clock; tests give their own.
   std::function<double()> clock;
   // Memory a room may spend on buffered calls, the share of it one player's calls may take,

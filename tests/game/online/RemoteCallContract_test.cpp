@@ -12,7 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/enemies/PogrelZombieIA.h"
 #include "game/enemies/ZombiesSpawn.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "server/RoomRules.h"
 
 namespace dm {
