@@ -2,12 +2,27 @@
 
 #include <enet/enet.h>
 
+#include <chrono>
+#include <future>
+#include <mutex>
+
 namespace dm::net {
 
 struct ShardedServer::Shard {
   std::unique_ptr<EnetServer> server;
   std::thread thread;
   std::atomic<size_t> peers{0}, rooms{0}, playersInRooms{0};
+  std::mutex tasksMutex;
+  std::vector<std::packaged_task<std::string(RoomService&)>> tasks;  // the operator's, to run between ticks
+
+  void RunTasks() {
+    std::vector<std::packaged_task<std::string(RoomService&)>> due;
+    {
+      std::lock_guard lock(tasksMutex);
+      due.swap(tasks);
+    }
+    for (auto& task : due) task(server->Rooms());
+  }
 };
 
 ShardedServer::ShardedServer(ShardedServerOptions options, LogSink log)
@@ -57,8 +72,10 @@ void ShardedServer::Run(Shard& shard) {
     shard.peers.store(rooms.PeerCount(), std::memory_order_relaxed);
     shard.rooms.store(rooms.RoomCount(), std::memory_order_relaxed);
     shard.playersInRooms.store(rooms.PlayersInRooms(), std::memory_order_relaxed);
+    shard.RunTasks();
   }
   server.Stop();
+  shard.RunTasks();  // whoever waits for an answer gets one
 }
 
 void ShardedServer::Stop() {
@@ -76,6 +93,22 @@ void ShardedServer::Drain() {
 
 std::string ShardedServer::Address() const {
   return ports_.empty() ? std::string() : options_.advertiseHost + ":" + std::to_string(ports_.front());
+}
+
+std::vector<std::string> ShardedServer::OnEveryShard(const std::function<std::string(RoomService&)>& task) {
+  std::vector<std::future<std::string>> answers;
+  for (auto& shard : shards_) {
+    std::packaged_task<std::string(RoomService&)> job(task);
+    answers.push_back(job.get_future());
+    std::lock_guard lock(shard->tasksMutex);
+    shard->tasks.push_back(std::move(job));
+  }
+  std::vector<std::string> out;
+  for (auto& answer : answers) {
+    bool ready = answer.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    out.push_back(ready ? answer.get() : std::string());
+  }
+  return out;
 }
 
 ShardStats ShardedServer::Stats() const {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,10 @@ class ShardedServer {
   std::string Address() const;
   // Totals over the shards, read while they run (a moment's counts, not a snapshot).
   ShardStats Stats() const;
+  // Runs `task` on each shard's own thread between two of its ticks and returns the answers
+  // in shard order (empty for a shard that did not answer within two seconds).
+  std::vector<std::string> OnEveryShard(const std::function<std::string(RoomService&)>& task);
+  size_t ShardCount() const { return shards_.size(); }
 
  private:
   struct Shard;

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -14,7 +15,10 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "AdminCommands.h"
 #include "ConfigFile.h"
+#include "server/AdminChannel.h"
+#include "server/BanList.h"
 #include "server/RedisDirectory.h"
 #include "server/ShardedServer.h"
 
@@ -42,6 +46,8 @@ struct Arguments {
   size_t threads = 1;
   std::string directory;
   std::string advertise;
+  std::string bans;
+  std::string adminSocket;
   size_t bufferedMiB = 512;
   bool quiet = false;
   bool verbose = false;
@@ -91,6 +97,12 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                  "Redis server (HOST:PORT) whose lobby this server shares with the rest of a fleet");
   app.add_option("--advertise", args.advertise,
                  "Host name clients use to reach this server, for redirects (default: --bind, else 127.0.0.1)");
+  app.add_option("--bans", args.bans,
+                 "Ban list: one address or network a line, with an optional expiry and reason (read again on SIGHUP)")
+      ->type_name("FILE");
+  app.add_option("--admin-socket", args.adminSocket,
+                 "Unix socket of the operator's channel (dreadmoor-server admin ...), only for this server's user")
+      ->type_name("PATH");
   app.set_config("--config", "", "Read options from FILE, one \"name = value\" a line (see the sample server.conf)")->type_name("FILE");
   auto* quiet = app.add_flag("--quiet", args.quiet, "Log only start, stop, warnings and errors");
   app.add_flag("--verbose", args.verbose, "Also log a summary of peers and rooms every minute")->excludes(quiet);
@@ -120,6 +132,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "admin") return dm::server::RunAdminClient(argc, argv);
   Arguments args;
   if (auto status = ParseArguments(argc, argv, args)) return *status;
   ServerLog log;
@@ -130,13 +143,30 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGUSR1);  // drain: see below
+  sigaddset(&stopSignals, SIGHUP);   // read the ban list again
   sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  auto bans = std::make_shared<dm::net::BanBook>();
+  // Reads the ban list into force; false (the list in force kept) when it cannot be read.
+  auto readBans = [&]() {
+    auto list = std::make_shared<dm::net::BanList>();
+    std::string problem;
+    if (!list->Load(args.bans, &problem)) {
+      log.Line(Level::Error, "ban list not read, the one in force stays: " + problem);
+      return false;
+    }
+    log.Line(Level::Notice, "Ban list " + args.bans + ": " + std::to_string(list->Entries().size()) + " entries");
+    bans->Replace(std::move(list));
+    return true;
+  };
+  if (!args.bans.empty() && !readBans()) return 2;
 
   auto info = [&log](const std::string& line) { log.Line(Level::Info, line); };
   dm::net::ShardedServerOptions sharded;
   sharded.server = args.options;
   // The refusals' summary stays in a quiet log: it is how an operator sees a flood.
   sharded.server.service.notice = [&log](const std::string& line) { log.Line(Level::Notice, line); };
+  sharded.server.service.bans = bans;
   sharded.shards = args.threads;
   if (!args.advertise.empty()) {
     sharded.advertiseHost = args.advertise;
@@ -170,6 +200,16 @@ int main(int argc, char** argv) {
     log.Line(Level::Error, error);
     return 1;
   }
+  std::atomic<bool> drainRequested{false};
+  dm::server::AdminContext adminContext{server, bans, args.bans, readBans, drainRequested};
+  dm::net::AdminChannel admin([&adminContext, &log](const std::string& line) {
+    log.Line(Level::Notice, "admin: " + line);
+    return dm::server::AnswerAdmin(line, adminContext);
+  });
+  if (!args.adminSocket.empty() && !admin.Start(args.adminSocket, &error)) {
+    log.Line(Level::Error, error);
+    return 1;
+  }
   std::string ports;
   for (uint16_t port : server.Ports()) ports += (ports.empty() ? "" : ", ") + std::to_string(port);
   log.Line(Level::Notice, "Listening on UDP port " + ports +
@@ -181,7 +221,14 @@ int main(int argc, char** argv) {
     const timespec tick{0, 100'000'000};
     siginfo_t signal;
     int received = sigtimedwait(&stopSignals, &signal, &tick);
-    if (received == SIGUSR1 && !draining) {
+    if (received == SIGHUP) {
+      if (args.bans.empty()) {
+        log.Line(Level::Notice, "SIGHUP: no ban list to read (--bans FILE)");
+      } else {
+        readBans();
+      }
+    }
+    if ((received == SIGUSR1 || drainRequested.load()) && !draining) {
       // Draining before an update: leave the fleet's lobby, make no new rooms, and stop once
       // the players of the rooms still running have left.
       draining = true;
@@ -205,6 +252,7 @@ int main(int argc, char** argv) {
                                  std::to_string(rooms.playersInRooms) + " players in rooms");
     }
   }
+  admin.Stop();
   // Leave the fleet's lobby first, so no one is sent here while the rooms close.
   if (fleet) fleet->Stop();
   server.Stop();
