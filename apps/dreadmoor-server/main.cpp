@@ -18,6 +18,11 @@
 #include "AdminCommands.h"
 #include "ConfigFile.h"
 #include "server/AdminChannel.h"
+#include "server/MetricsEndpoint.h"
+
+#if DREADMOOR_SYSTEMD
+#include <systemd/sd-daemon.h>
+#endif
 #include "server/BanList.h"
 #include "server/RedisDirectory.h"
 #include "server/ShardedServer.h"
@@ -48,10 +53,35 @@ struct Arguments {
   std::string advertise;
   std::string bans;
   std::string adminSocket;
+  std::string metrics;
   size_t bufferedMiB = 512;
   bool quiet = false;
   bool verbose = false;
 };
+
+// Tells systemd (when it started us with Type=notify) what is true now: `state` ("READY=1"
+// once), the players and rooms, and that every shard still ticks (the watchdog goes hungry
+// when one is stuck, and systemd restarts the server).
+void Notify(const dm::net::ShardedServer& server, const std::string& state) {
+#if DREADMOOR_SYSTEMD
+  static auto last = std::chrono::steady_clock::time_point{};
+  auto now = std::chrono::steady_clock::now();
+  if (state.empty() && now - last < std::chrono::milliseconds(500)) return;
+  last = now;
+  dm::net::ShardStats stats = server.Stats();
+  std::string message = state + "STATUS=" + std::to_string(stats.playersInRooms) + " players in " +
+                        std::to_string(stats.rooms) + " rooms, " + std::to_string(stats.peers) + " connections\n";
+  uint64_t watchdogUsec = 0;
+  const double steady = std::chrono::duration<double>(now.time_since_epoch()).count();
+  if (sd_watchdog_enabled(0, &watchdogUsec) > 0 && steady - server.OldestTick() < watchdogUsec * 1e-6 / 2) {
+    message += "WATCHDOG=1\n";
+  }
+  sd_notify(0, message.c_str());
+#else
+  (void)server;
+  (void)state;
+#endif
+}
 
 // The longest "host:port" a redirect carries must fit the wire's field.
 std::optional<std::string> CheckAdvertise(const std::string& host) {
@@ -103,6 +133,8 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   app.add_option("--admin-socket", args.adminSocket,
                  "Unix socket of the operator's channel (dreadmoor-server admin ...), only for this server's user")
       ->type_name("PATH");
+  app.add_option("--metrics", args.metrics, "Serve Prometheus metrics over HTTP on HOST:PORT (e.g. 127.0.0.1:9150)")
+      ->type_name("HOST:PORT");
   app.set_config("--config", "", "Read options from FILE, one \"name = value\" a line (see the sample server.conf)")->type_name("FILE");
   auto* quiet = app.add_flag("--quiet", args.quiet, "Log only start, stop, warnings and errors");
   app.add_flag("--verbose", args.verbose, "Also log a summary of peers and rooms every minute")->excludes(quiet);
@@ -210,11 +242,24 @@ int main(int argc, char** argv) {
     log.Line(Level::Error, error);
     return 1;
   }
+  dm::net::MetricsEndpoint metrics([&server] {
+    return dm::net::PrometheusText(server.Metrics(), server.Buffers().Used(), server.Buffers().Limit());
+  });
+  if (!args.metrics.empty()) {
+    size_t colon = args.metrics.rfind(':');
+    int port = colon == std::string::npos ? -1 : std::atoi(args.metrics.c_str() + colon + 1);
+    if (port < 0 || port > 65535 || !metrics.Start(args.metrics.substr(0, colon), static_cast<uint16_t>(port), &error)) {
+      log.Line(Level::Error, port < 0 ? "--metrics needs HOST:PORT, not \"" + args.metrics + "\"" : error);
+      return 1;
+    }
+    log.Line(Level::Notice, "Metrics on http://" + args.metrics.substr(0, colon) + ":" + std::to_string(metrics.Port()) + "/metrics");
+  }
   std::string ports;
   for (uint16_t port : server.Ports()) ports += (ports.empty() ? "" : ", ") + std::to_string(port);
   log.Line(Level::Notice, "Listening on UDP port " + ports +
                               (fleet ? " in the fleet of directory " + args.directory + " as " + server.Address() : ""));
 
+  Notify(server, "READY=1\n");
   bool draining = false;
   auto nextSummary = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (true) {
@@ -245,6 +290,7 @@ int main(int argc, char** argv) {
       log.Line(Level::Notice, std::string("Stopping on ") + (signal.si_signo == SIGINT ? "SIGINT" : "SIGTERM"));
       break;
     }
+    Notify(server, "");
     if (std::chrono::steady_clock::now() >= nextSummary) {
       nextSummary += std::chrono::minutes(1);
       dm::net::ShardStats rooms = server.Stats();
@@ -252,6 +298,10 @@ int main(int argc, char** argv) {
                                  std::to_string(rooms.playersInRooms) + " players in rooms");
     }
   }
+#if DREADMOOR_SYSTEMD
+  sd_notify(0, "STOPPING=1");
+#endif
+  metrics.Stop();
   admin.Stop();
   // Leave the fleet's lobby first, so no one is sent here while the rooms close.
   if (fleet) fleet->Stop();
