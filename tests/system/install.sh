@@ -17,7 +17,7 @@ unit="$work/prefix/lib/systemd/system/dreadmoor-server.service"
 grep -q "^ExecStart=$work/prefix/bin/dreadmoor-server --config $work/prefix/etc/dreadmoor/server.conf --admin-socket " \
   "$unit" || fail "the unit does not run the installed server"
 grep -q "^Type=notify$" "$unit" || fail "the unit does not wait for the server's readiness"
-grep -q "^ExecStop=$work/prefix/bin/dreadmoor-server admin --socket .* drain$" "$unit" || fail "the unit does not drain on stop"
+grep -q "^ExecStop=/bin/sh -c '$work/prefix/bin/dreadmoor-server admin --socket .* drain && while kill -0" "$unit" || fail "the unit does not drain on stop"
 
 mv "$work/prefix" "$work/moved"
 cd "$work/elsewhere"
