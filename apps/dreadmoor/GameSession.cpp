@@ -15,6 +15,7 @@
 #include "engine/net/HubTransport.h"
 #include "engine/net/InProcessHub.h"
 #include "engine/net/NetClient.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/platform/PlatformHost.h"
 #include "engine/prefs/DefaultPreferencePath.h"
 #include "engine/prefs/FilePreferenceStore.h"
@@ -97,6 +98,8 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   }
   auto world = std::make_unique<World>(std::move(wo));
   *warnings = world.get();
+  // A map's navigation mesh is built once and loaded from the cache while its level is unchanged.
+  world->navigation().UseCache(NavMeshCache::DefaultDir());
   world->input().touchHud = options_.touch;
   world->scenes().onSceneChanged = [this, prefix](const std::string& scene) { Print(prefix + "Scene: " + scene); };
   if (options_.headless || !options_.script.empty())
