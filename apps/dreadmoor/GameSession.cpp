@@ -22,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
 #include "AssetsLocation.h"
+#include "CrashReport.h"
 #include "OfflineBrowserOpener.h"
 #include "BuildInfo.h"
 #include "ProbeWebFetcher.h"
@@ -121,6 +122,7 @@ void GameSession::PrintError(const std::string& line) {
 }
 
 void GameSession::WriteLog(const std::string& line) {
+  CrashReport::Remember(line);
   logFile_.Write(line);
   if (std::string failure = logFile_.TakeFailure(); !failure.empty()) ReportNoLogFile(failure);
 }
@@ -136,6 +138,8 @@ std::string GameSession::Start() {
   // Where one run's lines begin, in a file that many runs share.
   WriteLog(std::string("----- dreadmoor ") + kGameVersion + " (" + kBuildDescription + "), process " +
            std::to_string(::getpid()));
+  if (const auto earlier = CrashReport::TakeEarlierReport(CrashReport::DefaultPath()); !earlier.empty())
+    PrintError("dreadmoor: the last run crashed; its report is in " + earlier.string());
   // Scripted runs keep to an in-process service unless told otherwise, windowed or not.
   const bool scripted = options_.headless || !options_.script.empty();
   const bool useHub = options_.server.empty() && scripted && !options_.host;
