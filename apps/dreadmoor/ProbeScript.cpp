@@ -40,7 +40,12 @@ std::string TokenizeProbeLine(const std::string& line, std::vector<ProbeToken>& 
         const bool keepQuotes = !whole;  // inside a path the quotes are part of the name syntax
         if (keepQuotes) token.text += '"';
         for (++i; i < line.size() && line[i] != '"'; ++i) {
-          if (line[i] == '\\' && i + 1 < line.size()) ++i;
+          // A backslash keeps the next character as it is, except that \n is a line break.
+          if (line[i] == '\\' && i + 1 < line.size()) {
+            ++i;
+            token.text += line[i] == 'n' ? '\n' : line[i];
+            continue;
+          }
           token.text += line[i];
         }
         if (i >= line.size()) return "unterminated quote";

@@ -1,7 +1,7 @@
 // One frame of "Wiki" as a player sees it: the offline match with 40 zombies in view, the
-// player's flashlight on, and the HUD. It measures the CPU time to prepare the frame (batches
-// and interface quads) and to submit it to OpenGL, and counts the draw calls (aims: under
-// 1 ms and under 150). Run it on a display: scripts/run-windowed.sh build/release/bench/render/render_bench
+// player's flashlight on, and the HUD. It measures the CPU time to prepare the frame (the
+// frame view: culling, batches, lights, interface quads) and to prepare and submit it to
+// OpenGL, and counts the draw calls (aims: under 1 ms and under 150). Run it on a display: scripts/run-windowed.sh build/release/bench/render/render_bench
 // The frame rate reported at the end is of the whole loop (events, step, draw, swap) on that
 // machine's OpenGL, under Xvfb with Mesa's software renderer a figure of that machine only.
 
@@ -18,6 +18,7 @@
 #include "engine/platform/PlatformHost.h"
 #include "engine/platform/gl/GlApi.h"
 #include "engine/platform/gl/GlRenderer.h"
+#include "engine/render/FrameViewBuilder.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -71,8 +72,7 @@ Scene& TheScene() {
 void BM_PrepareAndSubmitWikiFrame(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state) {
-    s.renderer->Prepare(s.world, s.width, s.height);
-    s.renderer->Submit(s.world, s.width, s.height);
+    s.renderer->Render(s.host.frontend().Build(s.world, s.width, s.height));
     state.PauseTiming();
     glFinish();  // the GPU's work is not the CPU's: wait for it outside the timing
     state.ResumeTiming();
@@ -84,7 +84,9 @@ BENCHMARK(BM_PrepareAndSubmitWikiFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PrepareWikiFrame(benchmark::State& state) {
   Scene& s = TheScene();
-  for (auto _ : state) s.renderer->Prepare(s.world, s.width, s.height);
+  size_t batches = 0;
+  for (auto _ : state) batches = s.host.frontend().Build(s.world, s.width, s.height).opaque.size();
+  state.counters["batches"] = static_cast<double>(batches);
 }
 BENCHMARK(BM_PrepareWikiFrame)->Unit(benchmark::kMicrosecond);
 

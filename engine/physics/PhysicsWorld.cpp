@@ -12,6 +12,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/world/World.h"
 
 namespace dm {
 

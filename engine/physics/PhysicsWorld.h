@@ -24,7 +24,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/world/World.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/physics/BroadPhaseGrid.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WorldShape.h"
@@ -32,6 +33,7 @@
 namespace dm {
 
 class Collider;
+class Component;
 
 class PhysicsWorld : public WorldSystem {
  public:

@@ -3,9 +3,7 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#include "engine/world/World.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Display.h"
+#include "engine/render/FrameView.h"
 
 namespace dm {
 
@@ -30,13 +28,11 @@ const ClearFunctions& Gl() {
 
 }  // namespace
 
-void ClearRenderer::Render(World& world, int width, int height) {
-  width_ = width;
-  height_ = height;
-  Color colour = world.display().renderSettings.fogColor;
-  if (const Camera* camera = world.FindComponent<Camera>(); camera && camera->clearFlags == Camera::Clear::SolidColor)
-    colour = camera->backgroundColor;
-  Gl().viewport(0, 0, width, height);
+void ClearRenderer::Render(const FrameView& view) {
+  width_ = view.width;
+  height_ = view.height;
+  const glm::vec3 colour = view.hasCamera ? view.camera.clearColor : view.environment.fogColor;
+  Gl().viewport(0, 0, view.width, view.height);
   Gl().clearColor(colour.r, colour.g, colour.b, 1.0f);
   Gl().clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }

@@ -5,6 +5,8 @@
 
 namespace dm {
 
-std::unique_ptr<FrameRenderer> CreateFrameRenderer() { return std::make_unique<GlRenderer>(); }
+std::unique_ptr<FrameRenderer> CreateFrameRenderer(const std::string& assetsDir, Log& log) {
+  return std::make_unique<GlRenderer>(assetsDir, log);
+}
 
 }  // namespace dm

@@ -8,6 +8,7 @@
 //
 // Nothing here is global: a World without a host is the headless game.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace dm {
 
 class World;
 class FrameRenderer;
+class FrameViewBuilder;
 
 struct PlatformOptions {
   WindowOptions window;
@@ -43,15 +45,20 @@ class PlatformHost {
 
   Window& window() { return window_; }
   FrameRenderer& renderer() { return *renderer_; }
+  FrameViewBuilder& frontend() { return *frontend_; }
   SoundDevice& sound() { return sound_; }
 
  private:
   void Draw(World& world);
+  // Sleeps so that frames come no faster than the Display's frame-rate cap.
+  void KeepToFrameRateCap(int framesPerSecond);
 
   Window window_;
   SdlInput input_;
   SoundDevice sound_;
+  std::unique_ptr<FrameViewBuilder> frontend_;
   std::unique_ptr<FrameRenderer> renderer_;
+  std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace dm

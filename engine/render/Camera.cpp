@@ -1,6 +1,9 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/world/World.h"
 #include "engine/render/Display.h"
@@ -18,16 +21,28 @@ void Camera::Reflect(TypeBuilder<Camera>& type) {
       .Field("depth", &Camera::depth);
 }
 
+glm::mat4 Camera::ViewMatrix() const {
+  // Cameras look along their +Z; OpenGL's eye looks along -Z.
+  const glm::mat4 rigid = glm::translate(glm::mat4(1.0f), object().Position()) * glm::mat4_cast(object().Rotation());
+  return glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(rigid);
+}
+
+float Camera::NearPlane() const { return std::max(nearClipPlane, 0.001f); }
+float Camera::FarPlane() const { return std::max(farClipPlane, NearPlane() + 0.01f); }
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+  return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), aspect > 0.0f ? aspect : 1.0f,
+                          NearPlane(), FarPlane());
+}
+
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
   const Display& display = world().display();
-  const float aspect = static_cast<float>(display.width) / static_cast<float>(display.height);
-  // Cameras look along +Z; the view matrix is the inverse of the object's transform.
-  const glm::vec3 local = object().InverseTransformPoint(worldPoint);
-  const glm::mat4 projection = glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
-  const glm::vec4 clip = projection * glm::vec4(local.x, local.y, -local.z, 1.0f);
-  if (clip.w == 0.0f) return {0.0f, 0.0f, local.z};
+  const float aspect = static_cast<float>(display.width) / static_cast<float>(std::max(display.height, 1));
+  const glm::vec4 clip = ProjectionMatrix(aspect) * ViewMatrix() * glm::vec4(worldPoint, 1.0f);
+  const float ahead = object().InverseTransformPoint(worldPoint).z;
+  if (clip.w == 0.0f) return {0.0f, 0.0f, ahead};
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
-  return {(ndc.x * 0.5f + 0.5f) * display.width, (ndc.y * 0.5f + 0.5f) * display.height, local.z};
+  return {(ndc.x * 0.5f + 0.5f) * display.width, (ndc.y * 0.5f + 0.5f) * display.height, ahead};
 }
 
 Camera* Camera::Main(const World& world) {

@@ -1,9 +1,10 @@
 #pragma once
 // A camera: what it clears to, how far it sees, and its projection.
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace dm {
@@ -18,6 +19,15 @@ class Camera : public Component {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   int depth = 0;
+
+  // The one view and projection of a camera: the renderer draws with them and
+  // WorldToScreenPoint (name tags, the campaign's marker) places things with them, so a tag
+  // sits exactly where the body is drawn. The field of view and clip planes are kept in a
+  // range a projection can be made of.
+  glm::mat4 ViewMatrix() const;
+  glm::mat4 ProjectionMatrix(float aspect) const;
+  float NearPlane() const;
+  float FarPlane() const;
 
   // Screen pixels (origin bottom left) and distance in front of the camera.
   glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

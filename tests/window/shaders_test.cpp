@@ -32,7 +32,7 @@ TEST_F(WindowTest, EveryShaderCompilesForDesktopsAndPhones) {
     GlResources resources(world.assetsDir(), world.log());
     EXPECT_EQ(ScenePass(resources, dialect).error(), "");
     EXPECT_EQ(PostPass(dialect).error(), "");
-    EXPECT_EQ(UiPass(resources, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dialect).error(), "");
+    EXPECT_EQ(UiPass(resources, dialect).error(), "");
   }
 }
 

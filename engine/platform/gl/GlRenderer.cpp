@@ -3,21 +3,25 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 
-#include "engine/world/World.h"
+#include "engine/core/Log.h"
 #include "engine/platform/gl/GlApi.h"
 #include "engine/platform/gl/GlResources.h"
 #include "engine/platform/gl/PostPass.h"
 #include "engine/platform/gl/ScenePass.h"
 #include "engine/platform/gl/UiPass.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/ImmediateGui.h"
+#include "engine/render/FrameView.h"
 
 namespace dm {
-namespace {
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
 
-GlRenderer::GlRenderer() = default;
+GlRenderer::GlRenderer(const std::string& assetsDir, Log& log)
+    : log_(log),
+      resources_(std::make_unique<GlResources>(assetsDir, log)),
+      scene_(std::make_unique<ScenePass>(*resources_)),
+      post_(std::make_unique<PostPass>()),
+      ui_(std::make_unique<UiPass>(*resources_)) {
+  for (const std::string* error : {&scene_->error(), &post_->error(), &ui_->error()})
+    if (!error->empty()) log_.Line("Render error: " + *error);
+}
 
 GlRenderer::~GlRenderer() {
   if (guiContext_) {
@@ -28,57 +32,35 @@ GlRenderer::~GlRenderer() {
   }
 }
 
-void GlRenderer::Initialise(World& world) {
-  if (resources_) return;
-  resources_ = std::make_unique<GlResources>(world.assetsDir(), world.log());
-  scene_ = std::make_unique<ScenePass>(*resources_);
-  post_ = std::make_unique<PostPass>();
-  ui_ = std::make_unique<UiPass>(*resources_, kFontFile);
-  for (const std::string* error : {&scene_->error(), &post_->error(), &ui_->error()})
-    if (!error->empty()) world.log().Line("Render error: " + *error);
-}
-
-void GlRenderer::Prepare(World& world, int width, int height) {
-  Initialise(world);
-  camera_ = Camera::Main(world);  // the active, enabled camera of highest depth draws
-  if (camera_) scene_->Prepare(world, *camera_, static_cast<float>(width) / static_cast<float>(std::max(height, 1)));
-  ui_->Prepare(world, width, height);
-}
-
-void GlRenderer::Submit(World& world, int width, int height) {
+void GlRenderer::Render(const FrameView& view) {
   stats_ = {};
-  width_ = width;
-  height_ = height;
-  if (camera_) {
-    post_->BeginScene(width, height);
-    scene_->Draw(world, width, height, stats_);
-    post_->Finish(PostSettingsOf(world, camera_), stats_);
+  width_ = view.width;
+  height_ = view.height;
+  if (view.hasCamera) {
+    post_->BeginScene(view.width, view.height);
+    scene_->Draw(view, stats_);
+    post_->Finish(view.post, stats_);
   } else {
     // No camera: nothing of the scene shows, as on an unlit stage.
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, view.width, view.height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  ui_->Draw(width, height, stats_);
-  DrawImmediateGui(world);
+  ui_->Draw(view, stats_);
+  DrawImmediateGui(view);
   if (!reported_) {
     reported_ = true;
-    if (const GLenum e = glGetError(); e != GL_NO_ERROR) world.log().Line("Render error: OpenGL error " + std::to_string(e));
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) log_.Line("Render error: OpenGL error " + std::to_string(e));
   }
 }
 
-void GlRenderer::Render(World& world, int width, int height) {
-  Prepare(world, width, height);
-  Submit(world, width, height);
-}
-
-void GlRenderer::DrawImmediateGui(World& world) {
-  ImDrawData* frame = world.gui().LastFrame();
-  if (!frame || frame->CmdListsCount == 0) return;
-  world.gui().MakeCurrent();
-  if (guiContext_ != world.gui().Context()) {
+void GlRenderer::DrawImmediateGui(const FrameView& view) {
+  ImDrawData* frame = view.gui;
+  if (!frame || frame->CmdListsCount == 0 || !view.guiContext) return;
+  ImGui::SetCurrentContext(view.guiContext);
+  if (guiContext_ != view.guiContext) {
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    guiContext_ = world.gui().Context();
+    guiContext_ = view.guiContext;
   }
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplOpenGL3_RenderDrawData(frame);

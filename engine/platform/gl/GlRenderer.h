@@ -1,13 +1,10 @@
 #pragma once
-// The game's OpenGL renderer. Each frame it reads the world as it is (cameras, meshes,
-// lights, render settings, camera effects, canvases, the immediate GUI's last frame) and
-// draws it; it keeps GPU resources and nothing of the game's state.
+// The game's OpenGL renderer. Each frame it draws the FrameView it is given (the frontend,
+// engine/render/FrameViewBuilder, has read the world); it keeps GPU resources and nothing of
+// the game's state.
 //
 //   scene  ->  off-screen picture  ->  blur, grading, vignette  ->  screen
-//   widgets of the canvases, then the immediate GUI, over it
-//
-// Prepare() is the CPU half (batches, interface quads) and Submit() the GPU half, so the
-// benchmark can time each.
+//   interface quads, then the immediate GUI, over it
 
 #include <memory>
 #include <string>
@@ -23,29 +20,24 @@ class GlResources;
 class ScenePass;
 class PostPass;
 class UiPass;
-class Camera;
 
 class GlRenderer : public FrameRenderer {
  public:
-  GlRenderer();
+  GlRenderer(const std::string& assetsDir, Log& log);
   ~GlRenderer() override;
 
-  void Render(World& world, int width, int height) override;
+  void Render(const FrameView& view) override;
   std::vector<uint8_t> ReadPixels(int& width, int& height) override;
-
-  void Prepare(World& world, int width, int height);
-  void Submit(World& world, int width, int height);
   const GlStats& LastFrame() const { return stats_; }
 
  private:
-  void Initialise(World& world);
-  void DrawImmediateGui(World& world);
+  void DrawImmediateGui(const FrameView& view);
 
+  Log& log_;
   std::unique_ptr<GlResources> resources_;
   std::unique_ptr<ScenePass> scene_;
   std::unique_ptr<PostPass> post_;
   std::unique_ptr<UiPass> ui_;
-  Camera* camera_ = nullptr;
   ImGuiContext* guiContext_ = nullptr;  // the context whose GL backend is set up
   GlStats stats_;
   int width_ = 0, height_ = 0;

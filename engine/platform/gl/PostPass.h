@@ -1,25 +1,15 @@
 #pragma once
 // The scene is drawn into an off-screen picture, then copied to the screen through the
-// camera's effects: the hurt blur (an enabled ScreenBlur on the camera) and the enabled
-// post-processing profile's grading and vignette. Without either the copy is exact.
+// frame's post settings: the hurt blur (an enabled ScreenBlur on the camera) and the enabled
+// post-processing profile's grading and vignette, then the tone curve and the brightness.
 
 #include <string>
 
 #include "engine/platform/gl/GlProgram.h"
 #include "engine/platform/gl/GlStats.h"
-#include "engine/render/Looks.h"
+#include "engine/render/FrameView.h"
 
 namespace dm {
-
-class World;
-class Camera;
-
-struct PostSettings {
-  bool blur = false;
-  bool grade = false;
-  ProfileLook look;
-};
-PostSettings PostSettingsOf(World& world, const Camera* camera);
 
 class PostPass {
  public:

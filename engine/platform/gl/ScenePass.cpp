@@ -6,21 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/core/Assets.h"
-#include "engine/core/MathUtil.h"
-#include "engine/world/World.h"
 #include "engine/platform/gl/GlResources.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Display.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/scene/SceneObject.h"
 
 namespace dm {
 namespace {
-
-constexpr int kMaxDirectional = 2;
-constexpr int kMaxLocal = 8;
 
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -48,8 +37,24 @@ void main() {
 }
 )";
 
-// Lambert light with a little highlight; local lights fade to nothing at their range, spot
-// lights have a soft edge. Fog is the squared exponential of the distance.
+// The tone curve, not a clamp: straight up to the knee (the dark and the middle keep their
+// values, so a night stays as dark as it was lit) and an exponential shoulder above it that
+// approaches white without flattening where the flashlight meets a wall. Shared by the lit
+// surfaces and the sky.
+constexpr const char* kToneCurve = R"(
+vec3 ToneCurve(vec3 c) {
+  const float knee = 0.6;
+  vec3 over = max(c - knee, 0.0);
+  vec3 shoulder = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+  return mix(c, shoulder, step(knee, c));
+}
+)";
+
+// Lambert light with a little highlight. Lamps, muzzle flashes and the flashlight fall off
+// with distance as a torch does (half at kReach, gone at their range) and wrap a little
+// round what they light, so the ground far down the beam still catches it; spot lights have
+// a soft edge and a generated cookie: a hot centre and a faint ring. Fog is the squared
+// exponential of the distance.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -72,8 +77,12 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uShadows;
+uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
+
+const float kReach = 10.0;  // metres at which a local light has fallen to half
+
 
 float Shadow() {
   if (uShadows == 0) return 1.0;
@@ -84,7 +93,16 @@ float Shadow() {
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
       lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - 0.0015));
-  return lit / 9.0;
+  return mix(1.0, lit / 9.0, uShadowStrength);
+}
+
+// How much of a spot light reaches this direction: 1 on its axis, soft to 0 at its edge.
+float Cookie(vec4 spot, vec3 fromLight) {
+  float c = dot(fromLight, spot.xyz);
+  float t = clamp((1.0 - c) / max(1.0 - spot.w, 0.0001), 0.0, 1.0);  // 0 on the axis, 1 at the edge
+  float edge = 1.0 - smoothstep(0.55, 1.0, t);
+  float ring = 1.0 - 0.12 * smoothstep(0.35, 0.45, t) * (1.0 - smoothstep(0.45, 0.6, t));
+  return edge * ring * (0.7 + 0.3 * exp(-t * t * 12.0));
 }
 
 void main() {
@@ -104,11 +122,11 @@ void main() {
       vec3 toLight = uLocalPositionRange[i].xyz - vWorld;
       float distance = length(toLight);
       vec3 l = toLight / max(distance, 0.0001);
-      float fade = clamp(1.0 - distance / uLocalPositionRange[i].w, 0.0, 1.0);
-      float falloff = fade * fade / (1.0 + 0.02 * distance * distance);
+      float window = clamp(1.0 - pow(distance / uLocalPositionRange[i].w, 4.0), 0.0, 1.0);
+      float falloff = window * window / (1.0 + distance * distance / (kReach * kReach));
       vec4 spot = uLocalSpot[i];
-      if (spot.w > -1.5) falloff *= smoothstep(spot.w, mix(spot.w, 1.0, 0.35), dot(-l, spot.xyz));
-      float diffuse = max(dot(n, l), 0.0);
+      if (spot.w > -1.5) falloff *= Cookie(spot, -l);
+      float diffuse = max((dot(n, l) + 0.5) / 1.5, 0.0);
       float highlight = pow(max(dot(n, normalize(l + toEye)), 0.0), 24.0) * 0.25;
       beam += uLocalColor[i] * (diffuse + highlight) * falloff;
     }
@@ -116,7 +134,7 @@ void main() {
     // that makes a night black would otherwise swallow the beam as well.
     float f = uFogDensity * length(vWorld - uCameraPosition);
     float clear = uFog != 0 ? clamp(exp(-f * f), 0.0, 1.0) : 1.0;
-    float beamClear = uFog != 0 ? clamp(exp(-0.25 * f * f), 0.0, 1.0) : 1.0;
+    float beamClear = uFog != 0 ? clamp(exp(-0.12 * f * f), 0.0, 1.0) : 1.0;
     color = mix(uFogColor, color * light, clear) + color * beam * beamClear;
   } else if (uFog != 0 && uEmissive == vec3(0.0)) {
     // Unlit things with their own glow (the moon, eyes, lamps) show through the fog.
@@ -124,12 +142,14 @@ void main() {
     color = mix(uFogColor, color, clamp(exp(-f * f), 0.0, 1.0));
   }
   color += uEmissive;
-  fragColor = vec4(color, albedo.a);
+  fragColor = vec4(uUnlit == 0 ? ToneCurve(color) : color, albedo.a);
 }
 )";
 
-// The sky: a gradient from the horizon (the fog's colour when there is fog) to the zenith,
-// by the direction each pixel looks.
+// The sky, by the direction each pixel looks: a gradient from the horizon to the zenith, a
+// glow low on the side of the sun or moon (the dusk and dawn band), its disc, drifting
+// clouds, and stars where the sky is dark. The horizon stays a little lighter than the fog
+// the far ground fades into, so what stands on it reads as a silhouette.
 constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
@@ -143,13 +163,57 @@ in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform vec3 uLightToward;
+uniform vec3 uLightColor;
+uniform float uStars;
+uniform float uClouds;
+uniform float uTime;
 layout(location = 0) out vec4 fragColor;
+
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = Hash(vec3(i, 1.0)), b = Hash(vec3(i + vec2(1.0, 0.0), 1.0));
+  float c = Hash(vec3(i + vec2(0.0, 1.0), 1.0)), d = Hash(vec3(i + vec2(1.0, 1.0), 1.0));
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+float Clouds(vec2 p) {
+  float v = 0.0, w = 0.5;
+  for (int i = 0; i < 4; ++i) {
+    v += w * Noise(p);
+    p = p * 2.03 + vec2(1.7, 9.2);
+    w *= 0.5;
+  }
+  return v;
+}
+
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
   float up = clamp(dir.y * 2.5, 0.0, 1.0);
-  fragColor = vec4(mix(uHorizon, uZenith, up), 1.0);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+  float facing = max(dot(dir, uLightToward), 0.0);
+  // The band of light low on the sun's or moon's side, and the disc with its halo.
+  sky += uLightColor * 0.18 * pow(facing, 3.0) * (1.0 - up);
+  sky += uLightColor * (smoothstep(0.9993, 0.9996, facing) * 1.2 + pow(facing, 400.0) * 0.25);
+  if (dir.y > 0.0) {
+    vec2 plane = dir.xz / (dir.y + 0.15) * 1.6 + vec2(uTime * 0.02, uTime * 0.007);
+    float cover = smoothstep(0.45, 0.8, Clouds(plane)) * uClouds * smoothstep(0.0, 0.25, dir.y);
+    vec3 lit = mix(uHorizon, uLightColor * 0.35 + uHorizon, pow(facing, 4.0));
+    // Stars: a few bright points fixed to the sky, hidden by the clouds.
+    vec3 cell = floor(dir * 320.0);
+    float star = step(0.998, Hash(cell)) * uStars * smoothstep(0.05, 0.3, dir.y);
+    sky += vec3(0.75, 0.8, 0.9) * star * (0.5 + 0.5 * Hash(cell + 7.0)) * (1.0 - cover);
+    sky = mix(sky, lit * 1.1, cover * 0.85);
+  }
+  fragColor = vec4(ToneCurve(sky), 1.0);
 }
 )";
 
@@ -167,25 +231,12 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
-
 }  // namespace
 
-glm::mat4 ViewMatrix(const Camera& camera) {
-  // Cameras look along their +Z; OpenGL's eye looks along -Z.
-  const SceneObject& o = camera.object();
-  const glm::mat4 rigid = glm::translate(glm::mat4(1.0f), o.Position()) * glm::mat4_cast(o.Rotation());
-  return glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(rigid);
-}
-
-glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
-  return glm::perspective(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)), aspect,
-                          std::max(camera.nearClipPlane, 0.001f), std::max(camera.farClipPlane, camera.nearClipPlane + 0.01f));
-}
-
 ScenePass::ScenePass(GlResources& resources, ShaderDialect dialect) : resources_(resources) {
-  for (auto [program, name, vs, fs] : {std::tuple{&lit_, "lit", kLitVertex, kLitFragment},
-                                       std::tuple{&sky_, "sky", kSkyVertex, kSkyFragment},
+  const std::string lit = std::string(kToneCurve) + kLitFragment, sky = std::string(kToneCurve) + kSkyFragment;
+  for (auto [program, name, vs, fs] : {std::tuple{&lit_, "lit", kLitVertex, lit.c_str()},
+                                       std::tuple{&sky_, "sky", kSkyVertex, sky.c_str()},
                                        std::tuple{&depth_, "depth", kDepthVertex, kDepthFragment}}) {
     if (std::string e = program->Build(name, vs, fs, dialect); !e.empty() && error_.empty()) error_ = e;
   }
@@ -198,76 +249,16 @@ ScenePass::~ScenePass() {
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
-const MaterialLook& ScenePass::Look(World& world, const Asset* material) {
-  auto it = looks_.find(material);
-  if (it != looks_.end()) return it->second;
-  MaterialLook look;
-  if (material) {
-    if (std::string error = ReadMaterialLook(world.assets(), *material, look); !error.empty()) {
-      world.log().Line("Render error: " + error);
-      look = MaterialLook{};
-      look.color = {1.0f, 0.0f, 1.0f, 1.0f};  // a wrong material shows, it does not hide
-    }
-  }
-  return looks_.emplace(material, look).first->second;
-}
+void ScenePass::Draw(const FrameView& view, GlStats& stats) {
+  shadowOn_ = view.shadow.on;
+  if (shadowOn_) DrawShadowMap(view, stats);
+  glViewport(0, 0, view.width, view.height);
 
-void ScenePass::Prepare(World& world, Camera& camera, float aspect) {
-  camera_ = &camera;
-  view_ = ViewMatrix(camera);
-  projection_ = ProjectionMatrix(camera, aspect);
-  cameraPosition_ = camera.object().Position();
-  for (auto& [key, batch] : batches_) batch.instances.clear();
-  const float farClip = camera.farClipPlane;
-  // A camera does not see the body that carries it (the avatar's own figure would fill the
-  // view from inside); what hangs under the camera itself, the hands and weapons, it does see.
-  const SceneObject* carrier = camera.object().Root();
-  auto ownBody = [&](const SceneObject& o) {
-    if (carrier == &camera.object()) return false;
-    for (const SceneObject* p = &o; p; p = p->Parent()) {
-      if (p == &camera.object()) return false;
-      if (p == carrier) return true;
-    }
-    return false;
-  };
-  for (Component* c : world.FindComponents(MeshRenderer::StaticType())) {
-    auto* renderer = static_cast<MeshRenderer*>(c);
-    if (!renderer->IsActiveAndEnabled() || renderer->object().IsStaged()) continue;
-    const SceneObject& o = renderer->object();
-    if (ownBody(o)) continue;
-    const glm::mat4 model = o.LocalToWorld() * glm::translate(glm::mat4(1.0f), renderer->center) *
-                            glm::mat4_cast(EulerToQuat(renderer->rotation)) * glm::scale(glm::mat4(1.0f), renderer->size);
-    const glm::vec3 at(model[3]);
-    const float distance = glm::length(at - cameraPosition_);
-    // Far beyond the far clip there is nothing to draw (shapes are a few units across).
-    if (distance > farClip + 200.0f) continue;
-    GlMesh* mesh = renderer->mesh == MeshShape::Model && renderer->model ? &resources_.ModelMesh(*renderer->model.asset)
-                                                                         : &resources_.Primitive(renderer->mesh);
-    Batch& batch = batches_[{mesh, renderer->material.asset}];
-    if (batch.instances.empty()) batch.distance = distance;
-    batch.mesh = mesh;
-    batch.material = renderer->material.asset;
-    batch.castShadows = batch.castShadows || renderer->castShadows;
-    batch.distance = std::min(batch.distance, distance);
-    batch.instances.push_back(model);
-  }
-}
-
-void ScenePass::Draw(World& world, int width, int height, GlStats& stats) {
-  const Display& display = world.display();
-  const QualityLevel& quality = display.CurrentQuality();
-  shadowsOn_ = quality.shadows && quality.shadowDistance > 0.0f;
-  if (shadowsOn_) DrawShadowMap(world, stats);
-  glViewport(0, 0, width, height);
-
-  const Camera& camera = *camera_;
-  const glm::vec4 clear = camera.clearFlags == Camera::Clear::SolidColor ? camera.backgroundColor
-                          : display.renderSettings.fog                  ? display.renderSettings.fogColor
-                                                                        : glm::vec4(0, 0, 0, 1);
-  glClearColor(clear.r, clear.g, clear.b, 1.0f);
-  const bool clearColor = camera.clearFlags == Camera::Clear::SolidColor || camera.clearFlags == Camera::Clear::Skybox;
+  const ViewCamera& camera = view.camera;
+  glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, 1.0f);
+  const bool clearColor = camera.clear == Camera::Clear::SolidColor || camera.clear == Camera::Clear::Skybox;
   glClear(GL_DEPTH_BUFFER_BIT | (clearColor ? GL_COLOR_BUFFER_BIT : 0));
-  if (camera.clearFlags == Camera::Clear::Skybox) DrawSky(world, stats);
+  if (camera.clear == Camera::Clear::Skybox) DrawSky(view, stats);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -275,41 +266,41 @@ void ScenePass::Draw(World& world, int width, int height, GlStats& stats) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the world is left-handed (x right, y up, z forward): outward faces wind clockwise on screen
   lit_.Use();
-  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(projection_ * view_));
+  glUniformMatrix4fv(lit_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(camera.projection * camera.view));
   glUniformMatrix4fv(lit_.Uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-  glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition_));
-  const RenderSettings& rs = display.renderSettings;
-  glUniform3fv(lit_.Uniform("uAmbient"), 1, glm::value_ptr(Rgb(rs.ambientLight)));
-  glUniform1i(lit_.Uniform("uFog"), rs.fog ? 1 : 0);
-  glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(Rgb(rs.fogColor)));
-  glUniform1f(lit_.Uniform("uFogDensity"), rs.fogDensity);
+  glUniform3fv(lit_.Uniform("uCameraPosition"), 1, glm::value_ptr(camera.position));
+  const ViewEnvironment& e = view.environment;
+  glUniform3fv(lit_.Uniform("uAmbient"), 1, glm::value_ptr(e.ambient));
+  glUniform1i(lit_.Uniform("uFog"), e.fog ? 1 : 0);
+  glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(e.fogColor));
+  glUniform1f(lit_.Uniform("uFogDensity"), e.fogDensity);
   glUniform1i(lit_.Uniform("uTexture"), 0);
   glUniform1i(lit_.Uniform("uShadowMap"), 1);
-  glUniform1i(lit_.Uniform("uShadows"), shadowsOn_ ? 1 : 0);
+  glUniform1i(lit_.Uniform("uShadows"), shadowOn_ ? 1 : 0);
+  glUniform1f(lit_.Uniform("uShadowStrength"), view.shadow.strength);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowsOn_ ? shadowTexture_ : 0);
+  glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
-  SetLights(world, lit_);
+  SetLights(view, lit_);
 
-  std::vector<Batch*> see_through;
-  for (auto& [key, batch] : batches_) {
-    if (batch.instances.empty()) continue;
-    if (Look(world, batch.material).Transparent()) see_through.push_back(&batch);
-    else DrawBatch(batch, lit_, stats);
-  }
-  std::sort(see_through.begin(), see_through.end(), [](const Batch* a, const Batch* b) { return a->distance > b->distance; });
+  for (const MeshBatch* batch : view.opaque) DrawBatch(*batch, true, view.environment.textureQuality, stats);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (Batch* batch : see_through) DrawBatch(*batch, lit_, stats);
+  for (const MeshBatch* batch : view.seeThrough) DrawBatch(*batch, true, view.environment.textureQuality, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 }
 
-void ScenePass::DrawBatch(Batch& batch, GlProgram& program, GlStats& stats) {
-  GlMesh& mesh = *batch.mesh;
+GlMesh& ScenePass::MeshOf(const MeshBatch& batch) {
+  return batch.shape == MeshShape::Model && batch.model ? resources_.ModelMesh(*batch.model)
+                                                        : resources_.Primitive(batch.shape);
+}
+
+void ScenePass::DrawBatch(const MeshBatch& batch, bool lit, int textureQuality, GlStats& stats) {
+  GlMesh& mesh = MeshOf(batch);
   glBindVertexArray(mesh.vao);
   glBindBuffer(GL_ARRAY_BUFFER, mesh.instanceBuffer);
   const auto bytes = static_cast<GLsizeiptr>(batch.instances.size() * sizeof(glm::mat4));
@@ -319,14 +310,13 @@ void ScenePass::DrawBatch(Batch& batch, GlProgram& program, GlStats& stats) {
                  GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.instances.data());
-  if (&program == &lit_) {
-    const MaterialLook& look = looks_.at(batch.material);
-    glUniform4fv(program.Uniform("uColor"), 1, glm::value_ptr(look.color));
-    glUniform3fv(program.Uniform("uEmissive"), 1, glm::value_ptr(Rgb(look.emissive)));
-    glUniform2fv(program.Uniform("uTiling"), 1, glm::value_ptr(look.tiling));
-    glUniform1i(program.Uniform("uUnlit"), look.unlit ? 1 : 0);
-    const Asset* picture = look.texture.empty() ? nullptr : camera_->world().assets().Find("picture", look.texture);
-    glBindTexture(GL_TEXTURE_2D, resources_.Picture(picture, camera_->world().display().CurrentQuality().textureQuality).id);
+  if (lit) {
+    const MaterialLook& look = batch.look;
+    glUniform4fv(lit_.Uniform("uColor"), 1, glm::value_ptr(look.color));
+    glUniform3fv(lit_.Uniform("uEmissive"), 1, glm::value_ptr(glm::vec3(look.emissive)));
+    glUniform2fv(lit_.Uniform("uTiling"), 1, glm::value_ptr(look.tiling));
+    glUniform1i(lit_.Uniform("uUnlit"), look.unlit ? 1 : 0);
+    glBindTexture(GL_TEXTURE_2D, resources_.Picture(batch.picture, textureQuality).id);
   }
   glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(batch.instances.size()));
@@ -335,52 +325,26 @@ void ScenePass::DrawBatch(Batch& batch, GlProgram& program, GlStats& stats) {
   stats.instances += batch.instances.size();
 }
 
-void ScenePass::SetLights(World& world, GlProgram& program) {
-  struct Local {
-    glm::vec4 positionRange;
-    glm::vec3 color;
-    glm::vec4 spot;
-    float priority;
-  };
-  std::vector<Light*> directional;
-  std::vector<Local> locals;
-  for (Component* c : world.FindComponents(Light::StaticType())) {
-    auto* light = static_cast<Light*>(c);
-    if (!light->IsActiveAndEnabled() || light->intensity <= 0.0f) continue;
-    const SceneObject& o = light->object();
-    const glm::vec3 color = Rgb(light->color) * light->intensity;
-    if (light->kind == Light::Kind::Directional) {
-      directional.push_back(light);
-      continue;
-    }
-    const glm::vec3 p = o.Position();
-    const bool spot = light->kind == Light::Kind::Spot;
-    const float cosHalf = std::cos(glm::radians(std::clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f));
-    // The flashlight and the lights nearest the eye matter most; the rest wait their turn.
-    const float priority = glm::length(p - cameraPosition_) - (spot ? 1000.0f : 0.0f);
-    locals.push_back({glm::vec4(p, std::max(light->range, 0.01f)), color,
-                      spot ? glm::vec4(glm::normalize(o.Forward()), cosHalf) : glm::vec4(0, 0, 0, -2.0f), priority});
-  }
-  std::sort(directional.begin(), directional.end(), [](Light* a, Light* b) { return a->intensity > b->intensity; });
-  std::sort(locals.begin(), locals.end(), [](const Local& a, const Local& b) { return a.priority < b.priority; });
-  glm::vec3 toward[kMaxDirectional], dcolor[kMaxDirectional];
-  const int dn = std::min(static_cast<int>(directional.size()), kMaxDirectional);
+void ScenePass::SetLights(const FrameView& view, GlProgram& program) {
+  glm::vec3 toward[kMaxDirectionalLights], dcolor[kMaxDirectionalLights];
+  const int dn = std::min(static_cast<int>(view.directional.size()), kMaxDirectionalLights);
   for (int i = 0; i < dn; ++i) {
-    toward[i] = -glm::normalize(directional[static_cast<size_t>(i)]->object().Forward());
-    dcolor[i] = Rgb(directional[static_cast<size_t>(i)]->color) * directional[static_cast<size_t>(i)]->intensity;
+    toward[i] = -view.directional[static_cast<size_t>(i)].direction;
+    dcolor[i] = view.directional[static_cast<size_t>(i)].color;
   }
   glUniform1i(program.Uniform("uDirectionalCount"), dn);
   if (dn > 0) {
     glUniform3fv(program.Uniform("uDirectionalToward"), dn, glm::value_ptr(toward[0]));
     glUniform3fv(program.Uniform("uDirectionalColor"), dn, glm::value_ptr(dcolor[0]));
   }
-  const int ln = std::min(static_cast<int>(locals.size()), kMaxLocal);
-  glm::vec4 positions[kMaxLocal], spots[kMaxLocal];
-  glm::vec3 colors[kMaxLocal];
+  const int ln = std::min(static_cast<int>(view.local.size()), kMaxLocalLights);
+  glm::vec4 positions[kMaxLocalLights], spots[kMaxLocalLights];
+  glm::vec3 colors[kMaxLocalLights];
   for (int i = 0; i < ln; ++i) {
-    positions[i] = locals[static_cast<size_t>(i)].positionRange;
-    colors[i] = locals[static_cast<size_t>(i)].color;
-    spots[i] = locals[static_cast<size_t>(i)].spot;
+    const ViewLight& l = view.local[static_cast<size_t>(i)];
+    positions[i] = glm::vec4(l.position, l.range);
+    colors[i] = l.color;
+    spots[i] = l.IsSpot() ? glm::vec4(l.direction, l.cosHalfAngle) : glm::vec4(0, 0, 0, -2.0f);
   }
   glUniform1i(program.Uniform("uLocalCount"), ln);
   if (ln > 0) {
@@ -390,17 +354,18 @@ void ScenePass::SetLights(World& world, GlProgram& program) {
   }
 }
 
-void ScenePass::DrawSky(World& world, GlStats& stats) {
-  const RenderSettings& rs = world.display().renderSettings;
-  MaterialLook zenith;
-  zenith.color = {0.05f, 0.07f, 0.12f, 1.0f};
-  if (const Asset* sky = world.assets().Find("material", rs.skybox)) zenith = Look(world, sky);
-  const glm::vec3 horizon = rs.fog ? Rgb(rs.fogColor) : Rgb(zenith.color) * 1.6f;
+void ScenePass::DrawSky(const FrameView& view, GlStats& stats) {
+  const ViewCamera& camera = view.camera;
   sky_.Use();
   glUniformMatrix4fv(sky_.Uniform("uInverseViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(glm::inverse(projection_ * view_)));
-  glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(Rgb(zenith.color)));
-  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(horizon));
+                     glm::value_ptr(glm::inverse(camera.projection * camera.view)));
+  glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(view.environment.zenith));
+  glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(view.environment.horizon));
+  glUniform3fv(sky_.Uniform("uLightToward"), 1, glm::value_ptr(view.environment.skyLightToward));
+  glUniform3fv(sky_.Uniform("uLightColor"), 1, glm::value_ptr(view.environment.skyLightColor));
+  glUniform1f(sky_.Uniform("uStars"), view.environment.stars);
+  glUniform1f(sky_.Uniform("uClouds"), view.environment.clouds);
+  glUniform1f(sky_.Uniform("uTime"), view.environment.time);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -425,30 +390,18 @@ void ScenePass::EnsureShadowTarget(int size) {
   shadowSize_ = size;
 }
 
-void ScenePass::DrawShadowMap(World& world, GlStats& stats) {
-  Light* sun = nullptr;
-  for (Component* c : world.FindComponents(Light::StaticType())) {
-    auto* light = static_cast<Light*>(c);
-    if (light->IsActiveAndEnabled() && light->kind == Light::Kind::Directional &&
-        (!sun || light->intensity > sun->intensity))
-      sun = light;
-  }
-  if (!sun) {
-    shadowsOn_ = false;
-    return;
-  }
-  const QualityLevel& quality = world.display().CurrentQuality();
-  const float reach = quality.shadowDistance;
-  EnsureShadowTarget(quality.shadowDistance > 60.0f ? 2048 : 1024);
+void ScenePass::DrawShadowMap(const FrameView& view, GlStats& stats) {
+  const ViewShadow& shadow = view.shadow;
+  const float reach = shadow.distance;
+  EnsureShadowTarget(shadow.resolution);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
-  const glm::vec3 dir = glm::normalize(sun->object().Forward());
-  const glm::vec3 centre = cameraPosition_ + glm::normalize(camera_->object().Forward()) * (reach * 0.4f);
+  const glm::vec3 dir = shadow.direction;
   const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const glm::mat4 lightView = glm::lookAt(centre - dir * reach * 2.0f, centre, up);
+  const glm::mat4 lightView = glm::lookAt(shadow.centre - dir * reach * 2.0f, shadow.centre, up);
   const glm::mat4 lightProjection = glm::ortho(-reach, reach, -reach, reach, 0.1f, reach * 4.0f);
   shadowMatrix_ = lightProjection * lightView;
   glEnable(GL_DEPTH_TEST);
@@ -456,9 +409,8 @@ void ScenePass::DrawShadowMap(World& world, GlStats& stats) {
   glPolygonOffset(1.5f, 2.0f);
   depth_.Use();
   glUniformMatrix4fv(depth_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(shadowMatrix_));
-  for (auto& [key, batch] : batches_)
-    if (!batch.instances.empty() && batch.castShadows && !Look(world, batch.material).Transparent())
-      DrawBatch(batch, depth_, stats);
+  for (const MeshBatch* batch : view.opaque)
+    if (batch->castShadows) DrawBatch(*batch, false, 0, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }

@@ -1,30 +1,21 @@
 #pragma once
-// Draws the scene as one camera sees it: the sky or the clear colour, then every visible
-// mesh, batched by mesh and material and drawn instanced (one draw call per batch), lit by
-// the directional lights (sun, moon), the point lights and the spot lights (the flashlight),
-// with ambient light and fog from the scene's render settings. On quality levels with
-// shadows, the strongest directional light casts them over the level's shadow distance.
+// Draws the scene of a frame view: the sky or the clear colour, then every batch of meshes
+// drawn instanced (one draw call per batch), lit by the frame's directional lights (sun,
+// moon), point lights and spot lights (the flashlight), with ambient light and fog. When the
+// view asks for a shadow, the chosen directional light casts it from a shadow map.
 
-#include <map>
 #include <string>
-#include <vector>
 
 #include <glm/mat4x4.hpp>
 
 #include "engine/platform/gl/GlProgram.h"
 #include "engine/platform/gl/GlStats.h"
-#include "engine/render/Looks.h"
+#include "engine/render/FrameView.h"
 
 namespace dm {
 
-class World;
-class Camera;
 class GlResources;
 struct GlMesh;
-struct Asset;
-
-glm::mat4 ViewMatrix(const Camera& camera);
-glm::mat4 ProjectionMatrix(const Camera& camera, float aspect);
 
 class ScenePass {
  public:
@@ -32,25 +23,16 @@ class ScenePass {
   ~ScenePass();
   const std::string& error() const { return error_; }
 
-  // Collects the batches of the frame (CPU only), then draws them into the bound framebuffer.
-  void Prepare(World& world, Camera& camera, float aspect);
-  void Draw(World& world, int width, int height, GlStats& stats);
+  // Draws into the bound framebuffer.
+  void Draw(const FrameView& view, GlStats& stats);
 
  private:
-  struct Batch {
-    GlMesh* mesh = nullptr;
-    const Asset* material = nullptr;
-    std::vector<glm::mat4> instances;
-    float distance = 0.0f;  // nearest instance, for ordering see-through batches back to front
-    bool castShadows = false;
-  };
-  struct LightSet;
-
-  const MaterialLook& Look(World& world, const Asset* material);
-  void DrawSky(World& world, GlStats& stats);
-  void DrawShadowMap(World& world, GlStats& stats);
-  void DrawBatch(Batch& batch, GlProgram& program, GlStats& stats);
-  void SetLights(World& world, GlProgram& program);
+  GlMesh& MeshOf(const MeshBatch& batch);
+  void DrawSky(const FrameView& view, GlStats& stats);
+  void DrawShadowMap(const FrameView& view, GlStats& stats);
+  // With `lit` the batch's material is bound for the lit program; without, only its shape.
+  void DrawBatch(const MeshBatch& batch, bool lit, int textureQuality, GlStats& stats);
+  void SetLights(const FrameView& view, GlProgram& program);
   void EnsureShadowTarget(int size);
 
   GlResources& resources_;
@@ -59,14 +41,8 @@ class ScenePass {
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;
-  bool shadowsOn_ = false;
+  bool shadowOn_ = false;
   glm::mat4 shadowMatrix_{1.0f};
-
-  std::map<std::pair<const void*, const Asset*>, Batch> batches_;
-  std::map<const Asset*, MaterialLook> looks_;
-  glm::mat4 view_{1.0f}, projection_{1.0f};
-  glm::vec3 cameraPosition_{0.0f};
-  Camera* camera_ = nullptr;
 };
 
 }  // namespace dm

@@ -1,22 +1,9 @@
 #include "engine/platform/gl/UiPass.h"
 
-#include <algorithm>
-#include <cmath>
+#include <cstddef>
 
-#include <glm/gtc/type_ptr.hpp>
-
-#include "engine/world/World.h"
 #include "engine/platform/gl/GlResources.h"
-#include "engine/render/Display.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Dropdown.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
+#include "engine/render/FontAtlas.h"
 
 namespace dm {
 namespace {
@@ -42,43 +29,22 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
-// The look of the interface: dark panels with a blood-red accent.
-const glm::vec4 kPanel{0.07f, 0.06f, 0.06f, 0.88f};
-const glm::vec4 kPanelHover{0.30f, 0.07f, 0.07f, 0.92f};
-const glm::vec4 kPanelPressed{0.52f, 0.10f, 0.09f, 0.95f};
-const glm::vec4 kBorder{0.45f, 0.12f, 0.10f, 1.0f};
-const glm::vec4 kSelectedBorder{0.95f, 0.85f, 0.70f, 1.0f};
-const glm::vec4 kTrack{0.18f, 0.17f, 0.17f, 0.9f};
-const glm::vec4 kFill{0.70f, 0.12f, 0.10f, 1.0f};
-const glm::vec4 kInk{0.92f, 0.90f, 0.86f, 1.0f};
-const glm::vec4 kDimmed{0.5f, 0.5f, 0.5f, 1.0f};
-
 }  // namespace
 
-UiPass::UiPass(GlResources& resources, const std::string& fontFile, ShaderDialect dialect) : resources_(resources) {
+UiPass::UiPass(GlResources& resources, ShaderDialect dialect) : resources_(resources) {
   error_ = program_.Build("interface", kVertex, kFragment, dialect);
-  if (std::string e = font_.Bake(fontFile); !e.empty() && error_.empty()) error_ = e;
   glGenTextures(1, &fontTexture_);
-  glBindTexture(GL_TEXTURE_2D, fontTexture_);
-  const std::vector<uint8_t>& rgba = font_.Rgba();
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               rgba.empty() ? nullptr : rgba.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, FontAtlas::kMipLevels);
-  glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  const auto stride = static_cast<GLsizei>(sizeof(InterfaceVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InterfaceVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InterfaceVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(InterfaceVertex, color)));
   glBindVertexArray(0);
 }
 
@@ -88,166 +54,43 @@ UiPass::~UiPass() {
   glDeleteVertexArrays(1, &vao_);
 }
 
-void UiPass::Textured(GLuint texture, glm::vec2 a, glm::vec2 b, glm::vec2 uvA, glm::vec2 uvB, glm::vec4 color) {
-  if (runs_.empty() || runs_.back().texture != texture) runs_.push_back({texture, vertices_.size(), 0});
-  const Vertex quad[6] = {{a, uvA, color},
-                          {{b.x, a.y}, {uvB.x, uvA.y}, color},
-                          {b, uvB, color},
-                          {a, uvA, color},
-                          {b, uvB, color},
-                          {{a.x, b.y}, {uvA.x, uvB.y}, color}};
-  vertices_.insert(vertices_.end(), std::begin(quad), std::end(quad));
-  runs_.back().count += 6;
+void UiPass::UploadFont(const FontAtlas& font) {
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  const std::vector<uint8_t>& rgba = font.Rgba();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, FontAtlas::kSize, FontAtlas::kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               rgba.empty() ? nullptr : rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, FontAtlas::kMipLevels);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  uploaded_ = &font;
 }
 
-void UiPass::Rect(glm::vec2 a, glm::vec2 b, glm::vec4 color) {
-  const glm::vec2 white = font_.WhiteUv();
-  Textured(fontTexture_, a, b, white, white, color);
-}
-
-void UiPass::Frame(glm::vec2 a, glm::vec2 b, float t, glm::vec4 color) {
-  Rect(a, {b.x, a.y + t}, color);
-  Rect({a.x, b.y - t}, b, color);
-  Rect({a.x, a.y + t}, {a.x + t, b.y - t}, color);
-  Rect({b.x - t, a.y + t}, {b.x, b.y - t}, color);
-}
-
-void UiPass::Label(const std::string& text, glm::vec2 a, glm::vec2 b, float pixels, glm::vec4 color, bool centred) {
-  if (text.empty() || pixels < 1.0f) return;
-  const std::vector<std::string> lines = font_.Wrap(text, pixels, std::max(b.x - a.x, pixels));
-  const float lineHeight = font_.LineHeight(pixels);
-  float y = (a.y + b.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f;
-  for (const std::string& line : lines) {
-    float x = centred ? (a.x + b.x) * 0.5f - font_.Measure(line, pixels) * 0.5f : a.x;
-    const float baseline = std::round(y + (lineHeight - pixels) * 0.5f + font_.Ascent(pixels));
-    for (size_t i = 0; i < line.size();) {
-      GlyphQuad q;
-      const float advance = font_.Glyph(FontAtlas::NextCodePoint(line, i), pixels, q);
-      if (q.max.x > q.min.x)
-        Textured(fontTexture_, {x + q.min.x, baseline + q.min.y}, {x + q.max.x, baseline + q.max.y}, q.uvMin, q.uvMax,
-                 color);
-      x += advance;
-    }
-    y += lineHeight;
-  }
-}
-
-void UiPass::Widget(World& world, Canvas& canvas, const UiNode& node, float scale) {
-  const SceneObject& o = *node.object;
-  const glm::vec2 a = node.rect.min * scale, b = node.rect.Max() * scale;
-  const bool hovered = canvas.hovered.get() == &o, pressed = canvas.pressed.get() == &o && hovered;
-  const bool selected = canvas.selected.get() == &o;
-  const glm::vec4 panel = pressed ? kPanelPressed : hovered ? kPanelHover : kPanel;
-  const float line = std::max(1.0f, 2.0f * scale);
-
-  // A slider's "Fill" child is the colour of its bar, not a picture of its own.
-  const SceneObject* parent = o.Parent();
-  const bool sliderFill = parent && parent->GetComponent<Slider>() && o.name == "Fill";
-  if (const Image* image = o.GetComponent<Image>(); image && image->IsEnabled() && !sliderFill) {
-    const Asset* picture = image->sprite.asset;
-    const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
-    const glm::vec2 end{a.x + (b.x - a.x) * fill, b.y};
-    Textured(resources_.Picture(picture, world.display().CurrentQuality().textureQuality).id, a, end, {0, 0},
-             {fill, 1}, image->color);
-  }
-  if (const Button* button = o.GetComponent<Button>(); button && button->IsEnabled()) {
-    Rect(a, b, button->interactable ? panel : kPanel * glm::vec4(1, 1, 1, 0.6f));
-    Frame(a, b, line, selected ? kSelectedBorder : kBorder);
-  }
-  if (const Slider* slider = o.GetComponent<Slider>(); slider && slider->IsEnabled()) {
-    const float span = slider->maxValue - slider->minValue;
-    const float t = span != 0.0f ? std::clamp((slider->value - slider->minValue) / span, 0.0f, 1.0f) : 0.0f;
-    const float mid = (a.y + b.y) * 0.5f, half = std::max((b.y - a.y) * 0.22f, 2.0f);
-    Rect({a.x, mid - half}, {b.x, mid + half}, kTrack);
-    const SceneObject* fill = o.FindChild("Fill");
-    const Image* tint = fill ? fill->GetComponent<Image>() : nullptr;
-    Rect({a.x, mid - half}, {a.x + (b.x - a.x) * t, mid + half}, tint ? tint->color : kFill);
-    if (selected || hovered) Frame({a.x, mid - half}, {b.x, mid + half}, line, kSelectedBorder);
-  }
-  if (const Toggle* toggle = o.GetComponent<Toggle>(); toggle && toggle->IsEnabled()) {
-    Rect(a, b, panel);
-    Frame(a, b, line, selected ? kSelectedBorder : kBorder);
-    const glm::vec2 inset = (b - a) * 0.25f;
-    if (toggle->isOn) Rect(a + inset, b - inset, kFill);
-  }
-  if (const Dropdown* dropdown = o.GetComponent<Dropdown>(); dropdown && dropdown->IsEnabled()) {
-    Rect(a, b, panel);
-    Frame(a, b, line, selected ? kSelectedBorder : kBorder);
-    const bool valid = dropdown->value >= 0 && dropdown->value < static_cast<int>(dropdown->options.size());
-    const float pad = 10.0f * scale;
-    Label(valid ? dropdown->options[static_cast<size_t>(dropdown->value)] : "", {a.x + pad, a.y}, {b.x - 3 * pad, b.y},
-          18.0f * scale, kInk, false);
-    Label("v", {b.x - 3 * pad, a.y}, {b.x - pad, b.y}, 16.0f * scale, kInk, true);
-  }
-  if (const InputField* field = o.GetComponent<InputField>(); field && field->IsEnabled()) {
-    const bool focused = canvas.focused.get() == &o;
-    Rect(a, b, {0.03f, 0.03f, 0.03f, 0.9f});
-    Frame(a, b, line, focused || selected ? kSelectedBorder : kBorder);
-    const float pad = 10.0f * scale, pixels = 18.0f * scale;
-    Label(field->text, {a.x + pad, a.y}, {b.x - pad, b.y}, pixels, field->interactable ? kInk : kDimmed, false);
-    // The caret blinks after the text while the field takes the keyboard.
-    if (focused && std::fmod(time_, 1.0f) < 0.6f) {
-      const float x = a.x + pad + font_.Measure(field->text, pixels) + 1.0f;
-      const float mid = (a.y + b.y) * 0.5f;
-      Rect({x, mid - pixels * 0.6f}, {x + line, mid + pixels * 0.6f}, kInk);
-    }
-  }
-  if (const Text* text = o.GetComponent<Text>(); text && text->IsEnabled())
-    Label(text->text, a, b, static_cast<float>(text->fontSize) * scale, text->color, true);
-}
-
-void UiPass::OpenList(Canvas& canvas, float scale) {
-  Dropdown* dropdown = canvas.openDropdown.get();
-  const UiNode* node = dropdown ? canvas.NodeOf(&dropdown->object()) : nullptr;
-  if (!node) return;
-  const float pad = 10.0f * scale;
-  for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
-    const UiRect r = Canvas::OptionRect(node->rect, i);
-    const glm::vec2 a = r.min * scale, b = r.Max() * scale;
-    Rect(a, b, i == canvas.dropdownHighlight ? kPanelHover : glm::vec4(0.05f, 0.05f, 0.05f, 0.97f));
-    Label(dropdown->options[static_cast<size_t>(i)], {a.x + pad, a.y}, {b.x - pad, b.y}, 18.0f * scale,
-          i == dropdown->value ? kSelectedBorder : kInk, false);
-  }
-}
-
-void UiPass::Prepare(World& world, int width, int height) {
-  vertices_.clear();
-  runs_.clear();
-  time_ = static_cast<float>(world.time().unscaledTime);
-  std::vector<Canvas*> canvases;
-  for (Component* c : world.FindComponents(Canvas::StaticType()))
-    if (static_cast<Canvas*>(c)->Shown()) canvases.push_back(static_cast<Canvas*>(c));
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* x, const Canvas* y) { return x->sortingOrder < y->sortingOrder; });
-  (void)height;
-  for (Canvas* canvas : canvases) {
-    const float scale = static_cast<float>(width) / canvas->Size().x;
-    for (const UiNode& node : canvas->Layout()) Widget(world, *canvas, node, scale);
-    OpenList(*canvas, scale);
-  }
-}
-
-void UiPass::Draw(int width, int height, GlStats& stats) {
-  if (vertices_.empty()) return;
+void UiPass::Draw(const FrameView& view, GlStats& stats) {
+  const InterfaceQuads& quads = view.interface;
+  if (quads.vertices.empty()) return;
+  if (view.font && view.font != uploaded_) UploadFont(*view.font);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  const size_t bytes = vertices_.size() * sizeof(Vertex);
+  const size_t bytes = quads.vertices.size() * sizeof(InterfaceVertex);
   if (bytes > bufferCapacity_) {
     bufferCapacity_ = bytes * 2;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-  glViewport(0, 0, width, height);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), quads.vertices.data());
+  glViewport(0, 0, view.width, view.height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
-  glUniform2f(program_.Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform2f(program_.Uniform("uScreen"), static_cast<float>(view.width), static_cast<float>(view.height));
   glUniform1i(program_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
-  for (const Run& run : runs_) {
-    glBindTexture(GL_TEXTURE_2D, run.texture);
+  for (const InterfaceRun& run : quads.runs) {
+    glBindTexture(GL_TEXTURE_2D, run.font ? fontTexture_
+                                          : resources_.Picture(run.picture, view.environment.textureQuality).id);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
     ++stats.drawCalls;
   }

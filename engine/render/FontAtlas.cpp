@@ -1,4 +1,4 @@
-#include "engine/platform/gl/FontAtlas.h"
+#include "engine/render/FontAtlas.h"
 
 #include <cstring>
 #include <fstream>

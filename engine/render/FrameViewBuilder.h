@@ -1,0 +1,51 @@
+#pragma once
+// Reads the World once per frame and writes the FrameView a backend draws. It decides what
+// the screen shows: which camera draws (Camera::Main), with the camera's own view and
+// projection; that a camera does not see the body that carries it; what is too far or out
+// of view to draw; which meshes share a batch (one per mesh asset and material); which lights
+// light the frame and which one casts the shadow; the sky, fog and ambient; the camera's
+// post effects; and the interface quads. It keeps the batches and the read materials from
+// frame to frame, so a steady scene allocates nothing.
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/FrameView.h"
+#include "engine/render/InterfacePainter.h"
+
+namespace dm {
+
+class World;
+class Light;
+
+class FrameViewBuilder {
+ public:
+  // Bakes the interface font; a font that cannot be read leaves error() set and the text blank.
+  explicit FrameViewBuilder(const std::string& fontFile);
+  const std::string& error() const { return error_; }
+
+  // The frame of this world at this drawable size; valid until the next Build.
+  const FrameView& Build(World& world, int width, int height);
+
+ private:
+  using BatchKey = std::tuple<MeshShape, const Asset*, const Asset*>;
+
+  void ChooseCamera(World& world, const Camera& camera);
+  void CollectMeshes(World& world, const Camera& camera);
+  void CollectLights(World& world);
+  void ChooseShadow(World& world, const Light* sun);
+  void ReadEnvironment(World& world);
+  void ReadPost(World& world, const Camera& camera);
+  const MeshBatch& Look(World& world, const Asset* material);
+
+  std::string error_;
+  FontAtlas font_;
+  InterfacePainter painter_;
+  FrameView view_;
+  std::map<BatchKey, MeshBatch> batches_;
+  std::map<const Asset*, MeshBatch> looks_;  // a material's look and picture, read once
+};
+
+}  // namespace dm

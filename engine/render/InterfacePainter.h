@@ -1,0 +1,43 @@
+#pragma once
+// Turns the widgets of every shown canvas into the interface quads of a frame, in the
+// canvases' order: text, images and filled bars, buttons with their hover, pressed and
+// keyboard-selected looks, sliders, toggles, dropdowns (the open list on top of everything)
+// and input fields with a caret. The look of the interface is decided here: dark panels with
+// a blood-red accent. Plain CPU work; the backend only uploads what it is given.
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/FrameView.h"
+
+namespace dm {
+
+class World;
+class Canvas;
+class FontAtlas;
+struct UiNode;
+
+class InterfacePainter {
+ public:
+  explicit InterfacePainter(const FontAtlas& font) : font_(font) {}
+
+  // Replaces `out` with the quads of every shown canvas at this window width.
+  void Paint(const World& world, int width, InterfaceQuads& out);
+
+ private:
+  void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color);
+  void Frame(glm::vec2 min, glm::vec2 max, float thickness, glm::vec4 color);
+  void Textured(bool font, const Asset* picture, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                glm::vec4 color);
+  void Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color, bool centred);
+  void Widget(Canvas& canvas, const UiNode& node, float scale);
+  void OpenList(Canvas& canvas, float scale);
+
+  const FontAtlas& font_;
+  InterfaceQuads* out_ = nullptr;
+  float time_ = 0.0f;
+};
+
+}  // namespace dm
