@@ -11,6 +11,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   libhiredis-dev redis-server libsystemd-dev
   libopenal-dev libopenal-data
+  libdw-dev
 )
 
 missing=()
