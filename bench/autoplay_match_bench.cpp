@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
@@ -35,7 +36,8 @@ struct Match {
   explicit Match(int zombies) {
     world.net().SetOfflineMode(true);
     world.net().CreateRoom("SinglePlayer");
-    world.scenes().LoadSceneNow("Wiki");
+    if (const ErrorText error = world.scenes().LoadSceneNow("Wiki"); !error.empty())
+      throw std::runtime_error(error);
     world.Step(kFrame);
     world.FindComponent<ZombiesSpawn>()->SetEnabled(false);
     SceneObject* first = world.FindObjectWithTag("Player");

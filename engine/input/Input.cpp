@@ -21,7 +21,7 @@ std::vector<std::string> ReadKeys(const nlohmann::json& j) {
 
 }  // namespace
 
-std::string Input::LoadMap(const std::string& path) {
+ErrorText Input::LoadMap(const std::string& path) {
   nlohmann::json j;
   if (auto error = ReadJsonFile(path, j); !error.empty()) return error;
   if (!j.is_object() || !j.contains("buttons") || !j["buttons"].is_object())

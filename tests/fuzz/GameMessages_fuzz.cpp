@@ -16,6 +16,7 @@
 // NaNs and infinities come too) or a length byte and a string.
 
 #include <cstddef>
+#include <stdexcept>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -79,7 +80,8 @@ class Room {
     options.net = std::make_unique<net::NetClient>();
     options.net->UseTransport(hub_.CreateTransport());
     host_ = std::make_unique<World>(std::move(options));
-    host_->scenes().LoadSceneNow("Conexion");
+    if (const ErrorText error = host_->scenes().LoadSceneNow("Conexion"); !error.empty())
+      throw std::runtime_error(error);
     FramesUntil([&] { return host_->net().InLobby(); });
     LobbyClassic* lobby = LobbyClassic::Instance(*host_);
     lobby->MapName("Wiki");
