@@ -15,7 +15,6 @@ namespace dm {
 
 void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
   type.Base<PogrelLocomotion>()
-      .Field("flinch", &PogrelZombieBrain::flinch)
       .Field("isScream", &PogrelZombieBrain::isScream)
       .Field("source", &PogrelZombieBrain::source)
       .Field("screamers", &PogrelZombieBrain::screamers)
@@ -116,6 +115,10 @@ void PogrelZombieBrain::UpdateGait() {
   if (NavAgent* agent = npc.get()) agent->speed = chasing ? speed1 * 0.5f : speed1;
 }
 
+void PogrelZombieBrain::Flinch() {
+  if (Animator* a = anim.get(); a && !isattack && a->Controller() && a->Controller()->FindState("Hit")) a->Play("Hit");
+}
+
 void PogrelZombieBrain::Face(const glm::vec3& target) { FaceLevel(object(), target); }
 
 void PogrelZombieBrain::Play() {
@@ -142,21 +145,6 @@ Routine PogrelZombieBrain::Attacked() {
   isattack = false;
   isattacked = false;
   if (NavAgent* agent = npc.get()) agent->SetEnabled(true);
-}
-
-void PogrelZombieBrain::Flinch() {
-  Animator* a = anim.get();
-  if (!a) return;
-  if (!isattack && a->Controller() && a->Controller()->FindState("Hit")) a->Play("Hit");
-  // A second hit restarts the flinch rather than ending it early.
-  StopRoutine(flinching_);
-  flinching_ = StartRoutine(FlinchRoutine());
-}
-
-Routine PogrelZombieBrain::FlinchRoutine() {
-  if (Animator* body = anim.get()) body->SetBool(flinch, true);
-  co_await WaitSeconds(kFlinchSeconds);
-  if (Animator* body = anim.get()) body->SetBool(flinch, false);
 }
 
 DM_REGISTER_COMPONENT(PogrelZombieBrain)

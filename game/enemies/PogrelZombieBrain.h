@@ -29,10 +29,7 @@ class PogrelZombieBrain : public PogrelLocomotion {
   DM_COMPONENT(PogrelZombieBrain)
  public:
   static constexpr int kScreamChoices = 9;
-  // A hit makes the body flinch for a moment (the animator's bool `flinch`), on every copy.
-  static constexpr float kFlinchSeconds = 0.35f;
 
-  std::string flinch = "Flinch";
   bool isScream = false;
   Ref<AudioSource> source;
   std::vector<AudioClip> screamers;
@@ -53,7 +50,6 @@ class PogrelZombieBrain : public PogrelLocomotion {
   void Play();
   Routine PlayScreamers();
   Routine Attacked();
-  Routine FlinchRoutine();
 
  protected:
   // Reads `difficulty`; false when the level lacks what it needs (the zombie cannot start).
@@ -73,7 +69,6 @@ class PogrelZombieBrain : public PogrelLocomotion {
   void Face(const glm::vec3& target);
 
   bool ready_ = false;
-  RoutineHandle flinching_{};
 };
 
 }  // namespace dm

@@ -46,10 +46,7 @@ void PogrelZombieIA::NewDamage(int damage) {
   AddDamage(damage);
 }
 
-void PogrelZombieIA::AddDamage(int newdamage) {
-  health -= newdamage;
-  Flinch();
-}
+void PogrelZombieIA::AddDamage(int newdamage) { health -= newdamage; }
 
 void PogrelZombieIA::Die() {
   NetBridge& bridge = world().netBridge();
