@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>

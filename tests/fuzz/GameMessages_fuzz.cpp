@@ -16,11 +16,11 @@
 // NaNs and infinities come too) or a length byte and a string.
 
 #include <cstddef>
-#include <stdexcept>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
