@@ -67,6 +67,14 @@ def held(model, material):
     return shape("model", material, model=model, shadows=False)
 
 
+# The muzzle flash's burst of flame, seen for the moment the shot lasts.
+MUZZLE_LOOK = [
+    shape("sphere", "fire", size=(0.045, 0.045, 0.08), center=(0, 0, 0.03), shadows=False),
+    shape("box", "lamp_glass", size=(0.018, 0.018, 0.018), shadows=False),
+]
+MUZZLE = (0, 0.06, 0.13)  # where the muzzle is as the gun kicks, in the weapon's space
+
+
 def pistol_model():
     return obj("Model", held("pistol_frame", "metal_dark"), held("pistol_barrel", "metal_light"), HAND, children=[
         obj("Slide", held("pistol_slide", "metal_gun")),
@@ -134,12 +142,6 @@ def write_clip_tracks():
     merge_assets("animation", [{"name": n, "length": length} for n, length in CLIPS.items()])
 
 
-# The flash shows as a burst of flame at the muzzle, for the moment the shot lasts.
-MUZZLE_LOOK = [
-    shape("sphere", "fire", size=(0.07, 0.07, 0.12), center=(0, 0, 0.04), shadows=False),
-    shape("box", "lamp_glass", size=(0.03, 0.03, 0.03), shadows=False),
-]
-
 
 def pistol(name, kind, root, path, **fields):
     return obj(name, component(kind, **pistol_fields(root, path + "/" + name), **fields),
@@ -148,9 +150,10 @@ def pistol(name, kind, root, path, **fields):
                quiet_source(),
                active=False, position=(0.18, -0.16, 0.3), children=[
                    pistol_model(),
-                   # The flash lights the scene around the player as well as showing at the muzzle.
+                   # The flash lights the scene around the player and bursts from the muzzle as
+                   # the gun kicks.
                    obj("MuzzleFlash", component("Light", kind=POINT, intensity=3.0, range=9.0, color="#ffc060"),
-                       *MUZZLE_LOOK, active=False, position=(0, 0.05, 0.25)),
+                       *MUZZLE_LOOK, active=False, position=MUZZLE),
                ])
 
 

@@ -29,14 +29,6 @@ constexpr const char* kBrightnessKey = "Brightness";
 
 glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
 
-// A camera object's hurt blur (its strength, bounded) and vignette (the pause screen's).
-void AddScreenEffects(const SceneObject& o, PostSettings& s) {
-  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>(); blur && blur->IsEnabled())
-    s.blur = std::max(s.blur, std::clamp(blur->strength, 0.0f, 1.0f));
-  if (const Vignette* vignette = o.GetComponent<Vignette>(); vignette && vignette->IsEnabled())
-    s.vignette = std::max(s.vignette, std::clamp(vignette->intensity, 0.0f, 1.0f));
-}
-
 // The six planes of a view-projection, each as (normal, offset) with the inside positive.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
   const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]),
@@ -318,6 +310,13 @@ void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
   // the same picture: its blur and vignette apply to it too.
   for (size_t i = 0; i < o.ChildCount(); ++i)
     if (const SceneObject* child = o.Child(i); child && child->GetComponent<Camera>()) AddScreenEffects(*child, s);
+}
+
+void FrameViewBuilder::AddScreenEffects(const SceneObject& o, PostSettings& s) {
+  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>(); blur && blur->IsEnabled())
+    s.blur = std::max(s.blur, std::clamp(blur->strength, 0.0f, 1.0f));
+  if (const Vignette* vignette = o.GetComponent<Vignette>(); vignette && vignette->IsEnabled())
+    s.vignette = std::max(s.vignette, std::clamp(vignette->intensity, 0.0f, 1.0f));
 }
 
 }  // namespace dm
