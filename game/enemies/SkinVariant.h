@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 
 namespace dm {
