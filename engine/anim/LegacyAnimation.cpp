@@ -26,8 +26,10 @@ void LegacyAnimation::OnStart() {
 }
 
 // Clips may be replaced by level data or code at any time; states follow the list by name and
-// keep their speed and loop settings.
+// keep their speed and loop settings. While the list is unchanged the states stay where they
+// are, so a state handed out by State() stays valid across further calls.
 void LegacyAnimation::SyncStates() {
+  if (StatesMatchClips()) return;
   std::vector<ClipState> next;
   auto add = [&](const AnimationClip& c) {
     if (!c) return;
@@ -42,6 +44,21 @@ void LegacyAnimation::SyncStates() {
   for (const AnimationClip& c : clips) add(c);
   add(clip);
   states_ = std::move(next);
+}
+
+bool LegacyAnimation::StatesMatchClips() const {
+  size_t k = 0;
+  auto matches = [&](const AnimationClip& c) {
+    if (!c) return true;
+    for (size_t i = 0; i < k; ++i)
+      if (states_[i].name == c.Name()) return true;  // listed twice: one state
+    if (k >= states_.size() || states_[k].name != c.Name() || states_[k].length != c.asset->length) return false;
+    ++k;
+    return true;
+  };
+  for (const AnimationClip& c : clips)
+    if (!matches(c)) return false;
+  return matches(clip) && k == states_.size();
 }
 
 LegacyAnimation::ClipState* LegacyAnimation::State(const std::string& name) {

@@ -61,6 +61,7 @@ class LegacyAnimation : public Component {
   void StopAll() { Stop(); }
   void PlayByName(const std::string& name) { Play(name); }
   void SyncStates();
+  bool StatesMatchClips() const;
   void PoseTracks();
 
   std::vector<ClipState> states_;
