@@ -115,7 +115,7 @@ void Get(R& r, StreamData& values) {
 void Put(W& w, ErrorCode code) { w.I32(static_cast<int32_t>(code)); }
 void Get(R& r, ErrorCode& code) {
   int32_t value = r.I32();
-  if (value < 0 || value > static_cast<int32_t>(ErrorCode::TooManyObjects)) r.Fail("bad error code");
+  if (value < 0 || value > static_cast<int32_t>(ErrorCode::Barred)) r.Fail("bad error code");
   code = static_cast<ErrorCode>(value);
 }
 
@@ -177,8 +177,14 @@ void Get(R& r, msg::SetRoomFlags& m) {
   m.isOpen = r.Bool();
   m.isVisible = r.Bool();
 }
-void Put(W& w, const msg::Kick& m) { w.String(m.nickName, kMaxNameBytes); }
-void Get(R& r, msg::Kick& m) { m.nickName = r.String(kMaxNameBytes); }
+void Put(W& w, const msg::Kick& m) {
+  w.String(m.nickName, kMaxNameBytes);
+  w.I32(m.actorNumber);
+}
+void Get(R& r, msg::Kick& m) {
+  m.nickName = r.String(kMaxNameBytes);
+  m.actorNumber = r.I32();
+}
 void Put(W& w, const msg::Instantiate& m) {
   w.I32(m.viewId);
   w.String(m.templateName, kMaxNameBytes);
@@ -309,6 +315,28 @@ void Put(W&, const msg::LeftRoom&) {}
 void Get(R&, msg::LeftRoom&) {}
 void Put(W&, const msg::Kicked&) {}
 void Get(R&, msg::Kicked&) {}
+void Put(W&, const msg::ListBars&) {}
+void Get(R&, msg::ListBars&) {}
+void Put(W& w, const msg::LiftBar& m) { w.I32(m.id); }
+void Get(R& r, msg::LiftBar& m) { m.id = r.I32(); }
+void Put(W& w, const msg::BarList& m) {
+  w.Count(m.bars.size(), kMaxListedBars);
+  for (const auto& bar : m.bars) {
+    w.I32(bar.id);
+    w.String(bar.nickName, kMaxNameBytes);
+  }
+}
+void Get(R& r, msg::BarList& m) {
+  size_t n = r.Count(kMaxListedBars);
+  for (size_t i = 0; i < n && r.Ok(); ++i) {
+    msg::BarEntry bar;
+    bar.id = r.I32();
+    bar.nickName = r.String(kMaxNameBytes);
+    m.bars.push_back(std::move(bar));
+  }
+}
+void Put(W& w, const msg::ServerNotice& m) { w.String(m.text, kMaxPropertyTextBytes); }
+void Get(R& r, msg::ServerNotice& m) { m.text = r.String(kMaxPropertyTextBytes); }
 void Put(W& w, const msg::PlayerEntered& m) { Put(w, m.player); }
 void Get(R& r, msg::PlayerEntered& m) { Get(r, m.player); }
 void Put(W& w, const msg::PlayerLeft& m) { w.I32(m.actorNumber); }

@@ -66,7 +66,7 @@ def creature(footsteps):
                component("PlayerControllerManager", allscripts=[{"ref": ROOT, "component": c} for c in CONTROLS],
                          view=ref(ROOT + "/Camera"), listener=ref(ROOT + "/Camera"), lerp=12.0),
                tag="NPC", children=[
-                   obj("Camera", component("Camera", nearClipPlane=0.05), component("AudioListener"),
+                   obj("Camera", component("Camera", nearClipPlane=0.05), component("PlayerFieldOfView"), component("AudioListener"),
                        position=(0, 1.9, 0), children=[
                        obj("Light", component("Light", kind=2, intensity=1.4, range=30.0, spotAngle=70.0,
                                               color=[1.0, 0.55, 0.55, 1.0])),

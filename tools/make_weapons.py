@@ -40,7 +40,7 @@ def flashlight_lights():
     """The two lights of the flashlight, children of the camera: a beam that reaches 12-15 m
     with a soft edge, and a wide, short glow that fills the space round the player."""
     return [
-        obj("Flashlight", component("Light", kind=SPOT, intensity=3.2, range=28.0, spotAngle=48.0, shadows=True,
+        obj("Flashlight", component("Light", kind=SPOT, intensity=2.8, range=28.0, spotAngle=48.0, shadows=True,
                                     color="#fff4d6"), quiet_source()),
         obj("FlashlightGlow", component("Light", kind=SPOT, intensity=0.55, range=6.0, spotAngle=130.0,
                                         color="#fff4d6")),

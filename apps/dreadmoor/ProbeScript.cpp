@@ -3,7 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
 #include <variant>
 
 #include "GameSession.h"
@@ -56,10 +62,44 @@ std::string TokenizeProbeLine(const std::string& line, std::vector<ProbeToken>& 
   return {};
 }
 
+namespace {
+
+// Reads a whole script. Only a regular file of bounded size is a script: a FIFO would block
+// the start for ever and /dev/zero would fill the memory, so both are refused before a read.
+std::string ReadScriptFile(const std::string& path, std::string& out) {
+  // Opening a FIFO without O_NONBLOCK waits for a writer; the type check comes right after.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return path + ": cannot open the script: " + std::strerror(errno);
+  struct stat info {};
+  std::string error;
+  if (::fstat(fd, &info) != 0)
+    error = path + ": cannot read the script: " + std::strerror(errno);
+  else if (!S_ISREG(info.st_mode))
+    error = path + ": a script must be a regular file";
+  else if (info.st_size > static_cast<off_t>(kMaxProbeScriptBytes))
+    error = path + ": the script is larger than " + std::to_string(kMaxProbeScriptBytes >> 20) + " MiB";
+  char buffer[1 << 16];
+  while (error.empty()) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = path + ": cannot read the script: " + std::strerror(errno);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+    // A file that grows while it is read is held to the same bound.
+    if (out.size() > kMaxProbeScriptBytes)
+      error = path + ": the script is larger than " + std::to_string(kMaxProbeScriptBytes >> 20) + " MiB";
+  }
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
 std::string ProbeScript::Load(const std::string& path) {
   path_ = path;
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the script";
+  std::string contents;
+  if (auto e = ReadScriptFile(path, contents); !e.empty()) return e;
+  std::istringstream in(contents);
   std::string text;
   int number = 0;
   while (std::getline(in, text)) {
@@ -203,9 +243,12 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     return {};
   }
   if (command == "key") {
-    if (auto e = need(1, "key KEY"); !e.empty()) return e;
-    world.input().SetKey(arg(1), true);
-    tappedKeys_.emplace_back(client, arg(1));
+    // A tap by default; "down" holds the raw key until "up" (a movement key held for a while).
+    if (argc != 2 && argc != 3) return "usage: key KEY [down|up]";
+    const std::string how = argc == 3 ? arg(2) : std::string();
+    if (!how.empty() && how != "down" && how != "up") return "key KEY [down|up]: \"" + how + "\" is neither";
+    world.input().SetKey(arg(1), how != "up");
+    if (how.empty()) tappedKeys_.emplace_back(client, arg(1));
     return {};
   }
   if (command == "type") {

@@ -11,6 +11,7 @@
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/ui/Image.h"
 
 namespace dm {
 

@@ -1,6 +1,7 @@
 #pragma once
 // A state machine driven by bool parameters, with keyframed transform tracks per state that
-// move child objects (so an attack state really sweeps its attack volume forward and back).
+// move child objects (so an attack state really sweeps its attack volume forward and back),
+// and opacity tracks that fade a child's picture (a black screen fading in and out).
 // The state table is a named AnimatorController (see AnimatorController.h); assigning another
 // name to `runtimeAnimatorController` swaps it at the next update, entering its default state.
 //

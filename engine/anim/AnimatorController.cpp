@@ -50,6 +50,17 @@ std::string ParseKeys(const json& j, std::vector<AnimatorKey>& out) {
   return {};
 }
 
+// Opacity keys are [time, alpha], held as (alpha, 0, 0) so they sample like the others.
+std::string ParseAlphaKeys(const json& j, std::vector<AnimatorKey>& out) {
+  if (!j.is_array()) return "alpha keys must be a list of [time, alpha]";
+  json widened = json::array();
+  for (const json& k : j) {
+    if (!k.is_array() || k.size() != 2) return "an alpha key must be [time, alpha]";
+    widened.push_back(json::array({k[0], k[1], 0, 0}));
+  }
+  return ParseKeys(widened, out);
+}
+
 // `owner` names what holds the tracks in error texts ("state \"Walk\"").
 std::string ParseTracks(const json& j, const std::string& owner, std::vector<AnimatorTrack>& out) {
   if (!j.contains("tracks")) return {};
@@ -63,6 +74,8 @@ std::string ParseTracks(const json& j, const std::string& owner, std::vector<Ani
       if (!t.contains(key)) continue;
       if (auto e = ParseKeys(t[key], *keys); !e.empty()) return owner + ", track \"" + track.path + "\": " + e;
     }
+    if (t.contains("alpha"))
+      if (auto e = ParseAlphaKeys(t["alpha"], track.alpha); !e.empty()) return owner + ", track \"" + track.path + "\": " + e;
     out.push_back(std::move(track));
   }
   return {};

@@ -42,6 +42,8 @@ struct AnimatorTrack {
   std::vector<AnimatorKey> position;
   std::vector<AnimatorKey> rotation;
   std::vector<AnimatorKey> scale;
+  // The opacity of the picture on the tracked object, keys [time, alpha] (a fade).
+  std::vector<AnimatorKey> alpha;
 
   static glm::vec3 Sample(const std::vector<AnimatorKey>& keys, float time);
 };

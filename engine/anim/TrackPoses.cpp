@@ -1,8 +1,11 @@
 #include "engine/anim/TrackPoses.h"
 
+#include <algorithm>
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/MathUtil.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Image.h"
 
 namespace dm {
 
@@ -15,6 +18,9 @@ void TrackPoses::Apply(const AnimatorTrack& track, SceneObject& target, float ti
   if (!track.position.empty()) target.localPosition = AnimatorTrack::Sample(track.position, time);
   if (!track.rotation.empty()) target.localRotation = EulerToQuat(AnimatorTrack::Sample(track.rotation, time));
   if (!track.scale.empty()) target.localScale = AnimatorTrack::Sample(track.scale, time);
+  if (!track.alpha.empty())
+    if (auto* picture = target.GetComponent<Image>())
+      picture->color.a = std::clamp(AnimatorTrack::Sample(track.alpha, time).x, 0.0f, 1.0f);
 }
 
 void TrackPoses::Put(const Pose& pose) {

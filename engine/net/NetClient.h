@@ -125,6 +125,12 @@ class NetClient {
   // Offline, the only player is removed when the nickname is its own. False when not the
   // master client of a room.
   bool KickPlayer(const std::string& nickName);
+  // The same by player number (nicknames may change; a number stays his while he is in).
+  bool KickPlayer(int32_t actorNumber);
+  // The master client's view of the players it removed (answered by OnRoomBars), and lifting
+  // one of those bars so that player may come back.
+  bool ListBars();
+  bool LiftBar(int32_t id);
 
   // ----- Players -----
   // False when longer than kMaxNameBytes. Others in the room learn the new name.
@@ -230,6 +236,8 @@ class NetClient {
   void Deliver(msg::RpcCall& m);
   void Deliver(msg::StateUpdate& m);
   void Deliver(msg::Kicked& m);
+  void Deliver(msg::BarList& m);
+  void Deliver(msg::ServerNotice& m);
   void Deliver(msg::InstantiateRefused& m);
   void Deliver(msg::RoomElsewhere& m);
   void Deliver(LostConnection& m);

@@ -173,7 +173,7 @@ SceneObject* SceneManager::Instantiate(const std::string& templateName, const gl
   if (!tpl) return nullptr;
   ObjectBuilder builder(world_, *this, /*staged=*/false);
   SceneObject* root = nullptr;
-  error = builder.Create(tpl->root, tpl->file, nullptr, &root);
+  error = builder.CreateTemplate(*tpl, &root);
   if (error.empty()) error = builder.Finish();
   if (!error.empty()) {
     builder.Rollback();

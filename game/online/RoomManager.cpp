@@ -24,6 +24,7 @@
 #include "game/common/MapLoading.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/online/Chat.h"
 #include "game/online/PickUpSpawn.h"
 #include "game/common/TouchPadManagerOnline.h"
@@ -86,12 +87,9 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Field("pause", &RoomManager::pause)
       .Field("main", &RoomManager::main)
       .Field("graphics", &RoomManager::graphics)
-      .Field("screenresolutions", &RoomManager::screenresolutions)
       .Field("quality", &RoomManager::quality)
       .Field("PPSSettingsValue", &RoomManager::PPSSettingsValue)
       .Field("PPSSettings", &RoomManager::PPSSettings)
-      .Field("ResX", &RoomManager::ResX)
-      .Field("ResY", &RoomManager::ResY)
       .Field("crosshair", &RoomManager::crosshair)
       .Field("weapon", &RoomManager::weapon)
       .Field("battery", &RoomManager::battery)
@@ -101,7 +99,6 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Method("Back", &RoomManager::Back)
       .Method("LeftARoom", &RoomManager::LeftARoom)
       .Method("SaveOptions", &RoomManager::SaveOptions)
-      .Method("ChangedResolution", &RoomManager::ChangedResolution)
       .Method("Quality", &RoomManager::Quality)
       .Method("SpawnPlayerEnemy", &RoomManager::SpawnPlayerEnemy)
       .Method("RespawnPlayer", &RoomManager::RespawnPlayer)
@@ -169,9 +166,7 @@ void RoomManager::ReadRoomSettings() {
 }
 
 void RoomManager::CreateNpcs() {
-  const net::NetClient& client = world().net();
-  const std::string mapName =
-      client.OfflineMode() ? world().scenes().ActiveSceneName() : StringProperty(client, wire::kMapName);
+  const std::string mapName = MapName();
   const std::array<Ref<SceneObject>*, 5> spawns = {&enemyspawn1, &enemyspawn2, &enemyspawn3, &enemyspawn4,
                                                    &enemyspawn5};
   const std::array<Ref<SceneObject>*, 5> npcs = {&npc1, &npc2, &npc3, &npc4, &npc5};
@@ -199,7 +194,6 @@ void RoomManager::OnStart() {
   const PreferenceStore& prefs = world().prefs();
   if (quality) quality->value = GetIntOr(prefs, PrefKeys::QualitySettings, 4);
   PPSSettingsValue = GetIntOr(prefs, PrefKeys::PPS, 1);
-  if (screenresolutions) screenresolutions->value = GetIntOr(prefs, PrefKeys::Resolution, 1);
   if (PPSSettings && PPSSettingsValue == 1) PPSSettings->isOn = false;
   if (PPSSettings && PPSSettingsValue == 0) PPSSettings->isOn = true;
 }
@@ -246,6 +240,16 @@ void RoomManager::ApplyPause() {
   const bool mouseLook = !isPause && !world().input().touchHud;
   world().display().cursorLock = mouseLook ? CursorLock::Locked : CursorLock::None;
   world().display().cursorVisible = !mouseLook;
+}
+
+std::string RoomManager::MapName() const {
+  const net::NetClient& client = world().net();
+  return client.OfflineMode() ? world().scenes().ActiveSceneName() : StringProperty(client, wire::kMapName);
+}
+
+RoomManager* RoomManager::Find(const World& world) {
+  SceneObject* holder = world.FindObject("RoomManager");
+  return holder ? holder->GetComponent<RoomManager>() : nullptr;
 }
 
 bool RoomManager::IsMassacreMaster() const {
@@ -401,23 +405,18 @@ void RoomManager::QualityMenu() {
 }
 
 void RoomManager::Back() {
+  // Leaving the settings page unsaved (its Back, or the pause key) puts back what was kept.
+  if (SceneObject* page = graphics.get(); page && page->ActiveInHierarchy())
+    if (SettingsPanel* settingsPage = page->GetComponent<SettingsPanel>()) settingsPage->Discard();
   if (main) main->SetActive(true);
   if (graphics) graphics->SetActive(false);
 }
 
-void RoomManager::ChangedResolution(int res) {
-  if (res < 0 || static_cast<size_t>(res) >= ResX.size() || static_cast<size_t>(res) >= ResY.size()) {
-    world().log().Line("No window size " + std::to_string(res) + " in the resolution list");
-    return;
-  }
-  world().display().SetResolution(ResX[static_cast<size_t>(res)], ResY[static_cast<size_t>(res)], false);
-}
 
 void RoomManager::Quality(int gr) { world().display().SetQualityLevel(gr); }
 
 void RoomManager::SaveOptions() {
   PreferenceStore& prefs = world().prefs();
-  if (screenresolutions) prefs.SetInt(PrefKeys::Resolution, screenresolutions->value);
   if (quality) prefs.SetInt(PrefKeys::QualitySettings, quality->value);
   prefs.SetInt(PrefKeys::PPS, PPSSettingsValue);
 }

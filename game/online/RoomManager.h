@@ -14,6 +14,7 @@
 #include "engine/net/NetListener.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "game/common/Match.h"
 
 namespace dm {
 
@@ -27,7 +28,7 @@ class TouchPadManagerOnline;
 class PickUpSpawn;
 class Chat;
 
-class RoomManager : public Component, public net::NetListener {
+class RoomManager : public Component, public net::NetListener, public Match {
   DM_COMPONENT(RoomManager)
  public:
   Ref<Text> progresstext, objetivetext;
@@ -50,11 +51,9 @@ class RoomManager : public Component, public net::NetListener {
   Ref<Light> sun;
   bool isPause = false;
   Ref<SceneObject> pause, main, graphics;
-  Ref<Dropdown> screenresolutions, quality;
+  Ref<Dropdown> quality;
   int PPSSettingsValue = 0;
   Ref<Toggle> PPSSettings;
-  std::vector<int> ResX{640, 854, 1280};
-  std::vector<int> ResY{360, 480, 720};
   Ref<SceneObject> crosshair;
   Ref<PickUpSpawn> weapon, battery;
   Ref<Chat> m_chat;
@@ -72,7 +71,6 @@ class RoomManager : public Component, public net::NetListener {
   void Back();
   void LeftARoom();
   void SaveOptions();
-  void ChangedResolution(int res);
   void Quality(int gr);
 
   void SpawnPlayerEnemy();
@@ -80,6 +78,15 @@ class RoomManager : public Component, public net::NetListener {
   Routine EndMap();
   Routine WinMap();
   Routine LoadMap(std::string LevelName);
+
+  // Match
+  int Difficulty() const override { return difficulty; }
+  const std::string& Mode() const override { return gameMode; }
+  bool IsMassacre() const override { return massacre; }
+  std::string MapName() const override;
+  SceneObject* Crosshair() const override { return crosshair.get(); }
+  // The running map's manager; none outside a map.
+  static RoomManager* Find(const World& world);
 
   // The Massacre master client is the regenerated enemy, with no team of his own to respawn.
   bool IsMassacreMaster() const;

@@ -1,12 +1,14 @@
 #pragma once
 // The head bob: while the player moves on the ground the camera rises and falls on a cosine
 // cycle whose rhythm quickens while sprinting. On stopping, the cycle runs on to the nearer
-// low point and the camera is put back at its rest position.
+// low point and the camera is put back at its rest position. A player can turn it off
+// ("HeadBob" 0): the camera then stays at rest.
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "game/player/PlayerSide.h"
 
 namespace dm {
@@ -17,7 +19,7 @@ class PlayerSprint;
 class PlayerSprintOffline;
 class SceneObject;
 
-class CharacterMotorHeadBob : public Component {
+class CharacterMotorHeadBob : public Component, public ControlMember {
   DM_COMPONENT(CharacterMotorHeadBob)
  public:
   enum class Body : int { player = 0, playerenemy = 1 };
@@ -47,6 +49,7 @@ class CharacterMotorHeadBob : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnCreate() override;
   void OnStart() override;
@@ -58,6 +61,7 @@ class CharacterMotorHeadBob : public Component {
   void Settle(float dt);
 
   bool m_isActive = true;
+  float shownOffset_ = 0.0f;  // how far the bob has moved the camera from where it would be
 };
 
 }  // namespace dm

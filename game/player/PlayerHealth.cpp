@@ -6,7 +6,9 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "engine/world/World.h"
+#include "game/common/Prefs.h"
 #include "game/common/WireContract.h"
+#include "game/player/HealthRules.h"
 
 namespace dm {
 

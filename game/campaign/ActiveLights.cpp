@@ -1,4 +1,4 @@
-#include "game/ambience/ActiveLights.h"
+#include "game/campaign/ActiveLights.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/world/World.h"
@@ -63,6 +63,11 @@ void ActiveLights::Use() {
   TurnLights();
   ColourPanel();
   if (SceneObject* prompt = buttonGet.get()) prompt->SetActive(false);
+}
+
+void ActiveLights::CatchUp() {
+  SwitchObjs();
+  TurnLights();
 }
 
 void ActiveLights::TurnLights() {
