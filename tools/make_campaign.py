@@ -8,9 +8,10 @@ Also the templates and animators only the campaign uses."""
 import json
 import os
 
-from levelkit import (ASSETS, action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
+from levelkit import (ASSETS, action, button, canvas, component, label, obj, placed, ref, shape, stretched,
                       with_components, write_animator, write_scene, write_template)
 from make_weapons import campaign_equipment
+from bodies import figure, gait, idle, stab
 from pogrels import regenerated_pogrel
 from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
 
@@ -38,10 +39,29 @@ def dialogue(lines):
 
 # ----- Animators and templates ------------------------------------------------------------------
 
+# The fade: the screen goes black over a second, stays black half a second and clears again.
 write_animator("Fade", {
     "defaultState": "Clear",
-    "states": [{"name": "Clear", "length": 1.0, "loop": True}, {"name": "FadeIn", "length": 1.5, "loop": False}],
+    "states": [{"name": "Clear", "length": 1.0, "loop": True, "tracks": [{"path": "", "alpha": [[0.0, 0.0]]}]},
+               {"name": "FadeIn", "length": 3.0, "loop": False, "tracks": [{"path": "", "alpha": [
+                   [0.0, 0.0], [1.0, 1.0], [1.5, 1.0], [3.0, 0.0]]}]}],
     "transitions": [],
+})
+
+# The battery warning: from a charge of 20 down a red battery icon beats and blinks.
+write_animator("BatteryWarning", {
+    "defaultState": "DefaultBattery",
+    "states": [
+        {"name": "DefaultBattery", "length": 1.0, "tracks": [{"path": "WarningIcon", "scale": [[0.0, 1, 1, 1]],
+                                                               "alpha": [[0.0, 0.0]]}]},
+        {"name": "LowBattery", "length": 0.8, "tracks": [{"path": "WarningIcon", "scale": [
+            [0.0, 1, 1, 1], [0.4, 1.3, 1.3, 1], [0.8, 1, 1, 1]],
+            "alpha": [[0.0, 1.0], [0.4, 1.0], [0.41, 0.2], [0.8, 0.2]]}]},
+    ],
+    "transitions": [
+        {"from": "any", "to": "LowBattery", "when": {"LowBattery": True}},
+        {"from": "any", "to": "DefaultBattery", "when": {"DefaultBattery": True}},
+    ],
 })
 
 # The door's panel rises out of the way while the door is open and drops back when it closes.
@@ -59,10 +79,15 @@ write_animator("Door", {
     ],
 })
 
+ZIZEDOR_RIG = "Body/Hips"  # the limbs of his figure, which hangs under "Body"
 write_animator("Zizedor", {
     "defaultState": "Idle",
-    "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Walk", "length": 1.0, "loop": True},
-               {"name": "Run", "length": 0.6, "loop": True}, {"name": "Attack", "length": 1.2, "loop": True}],
+    "states": [{"name": "Idle", "length": 3.0, "loop": True, "tracks": idle(ZIZEDOR_RIG, "human", length=3.0)},
+               {"name": "Walk", "length": 1.0, "loop": True, "strideSpeed": 4.0,
+                "tracks": gait(ZIZEDOR_RIG, "human", 1.0, swing=28, knee=50, arm_swing=22, bob=0.04)},
+               {"name": "Run", "length": 0.6, "loop": True, "strideSpeed": 6.0,
+                "tracks": gait(ZIZEDOR_RIG, "human", 0.6, swing=40, knee=80, arm_swing=35, bob=0.07, stoop=10)},
+               {"name": "Attack", "length": 1.2, "loop": True, "tracks": stab(ZIZEDOR_RIG, 1.2)}],
     "transitions": [
         {"from": "any", "to": "Attack", "when": {"Attack": True}},
         {"from": "any", "to": "Run", "when": {"Run": True}},
@@ -96,6 +121,9 @@ def quiet_source(**fields):
 
 def player():
     rig, flashlight = campaign_equipment("Player", "Camera")
+    # The battery's warning, the new-battery prompt and the light's icon are on the play HUD.
+    flashlight["fields"].update(batteryAnim=ref(PLAY + "/BatteryWarning"), chargerbutton=ref(PLAY + "/ChargerButton"),
+                                flashlightB=ref(PLAY + "/FlashlightIcon"))
     # The footsteps stay at child index 2, where the control set looks for them.
     return obj("Player", flashlight, component("RumbleOnHit"),
                component("PlayerHealthOffline", blur=ref("Player/Camera"), main=ref("Player/Camera"),
@@ -139,45 +167,80 @@ GET_BUTTON = "HUD/Press E To Get/GetButton"
 MARKERS = [("MarkerKey1", "Key1", True), ("MarkerKey2", "Key2", False), ("MarkerVillage", "GoalVillage", False)]
 
 
+PLAY = "HUD/Play"
+
+
+def play_hud():
+    """What belongs to play, hidden while a cutscene runs: health, the battery bar with its
+    warning and the flashlight's icon, the stamina bar, ammunition, the escort gauges, the
+    crosshair and the objective markers."""
+    return obj("Play", children=[
+        placed(label("Health", "Vida: 100", 22), (0, 1), (30, -84), (240, 30)),
+        placed(obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
+            obj("Fill", component("Image", color="#00ff00"))]), (0, 1), (30, -60), (240, 14)),
+        placed(obj("FlashlightIcon", component("Image", sprite="icon_flashlight")), (0, 1), (350, -58), (28, 28)),
+        # The warning beats over the battery bar's end while the charge is low.
+        placed(obj("BatteryWarning", component("Animator", runtimeAnimatorController="BatteryWarning"), children=[
+            placed(obj("WarningIcon", component("Image", sprite="icon_flashlight", color=[1, 0.2, 0.1, 0])), (0.5, 0.5),
+                   (0, 0), (28, 28))]), (0, 1), (390, -58), (28, 28)),
+        placed(label("ChargerButton", "Pila nueva: B / New battery: B", 16, active=False), (0, 1), (30, -112),
+               (320, 22)),
+        placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
+        placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
+        placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
+        placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
+        # How far the escorted companions are: at the top left, under nothing else.
+        placed(obj("DistanceSlider", component("Slider", value=0.0, maxValue=ZIZEDOR_LIMIT), active=False), (0, 0),
+               (30, 30), (240, 14)),
+        placed(label("DistanceText", "", 16, active=False), (0, 0), (30, 48), (300, 22)),
+        placed(obj("DuzedSlider", component("Slider", value=0.0, maxValue=DUZED_LIMIT), active=False), (0, 0),
+               (30, 80), (240, 14)),
+        placed(label("DuzedText", "", 16, active=False), (0, 0), (30, 98), (300, 22)),
+        placed(obj("Crosshair", component("Image", sprite="crosshair")), (0.5, 0.5), (0, 0), (32, 32)),
+        *[placed(obj(name, component("Image", sprite="marker"), component("Localization", target=ref(goal),
+                                                                          clampBorderSize=[50, 50]),
+                     active=shown), (0, 0), (0, 0), (48, 48), pivot=(0.5, 0.5)) for name, goal, shown in MARKERS],
+    ])
+
+
 def hud():
     # A canvas draws it; each element keeps the place it has on the maps' HUD: health, battery
     # and stamina at the bottom left, ammunition at the bottom right, the story's texts at the top
-    # and the dialogue above the prompts at the bottom.
+    # and the dialogue above the prompts at the bottom. The texts of the story stay through the
+    # cutscenes; the rest is the play HUD.
     return obj("HUD", canvas(), children=[
-        placed(label("Health", "Vida: 100", 22), (0, 1), (30, -84), (240, 30)),
+        play_hud(),
         placed(obj("Stats", component("LegacyAnimation", clips=["Open", "close"], playAutomatically=False),
                    children=[label("StatsText", "")]), (0.5, 0.5), (0, 0), (520, 320)),
-        placed(obj("BT_Slider", component("Slider", value=1.0)), (0, 1), (30, -60), (240, 14)),
-        placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
-        placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
         placed(obj("Press E To Get", component("PressEtoGet", getButton=ref(GET_BUTTON)), children=[
             with_components(label("GetButton", "Presiona E", 20, active=False), component("InputPrompt"))]), (0.5, 1), (0, -140), (400, 40)),
-        placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
-        placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
         placed(label("ObjetiveText", "", 20), (0.5, 0), (0, 20), (900, 30)),
         placed(label("SaveText", "", 18), (1, 0), (-30, 20), (300, 26)),
         placed(label("LoserText", "", 24), (0.5, 0), (0, 60), (900, 40)),
         # Twice the subtitle size needs twice the height.
         placed(with_components(label("DialogueText", "", 20), component("SubtitleScale")), (0.5, 1), (0, -190),
                (1000, 60)),
-        # How far the escorted companions are: at the top left, under nothing else.
-        placed(obj("DistanceSlider", component("Slider", value=0.0, maxValue=60.0), active=False), (0, 0), (30, 30),
-               (240, 14)),
-        placed(label("DistanceText", "", 16, active=False), (0, 0), (30, 48), (300, 22)),
-        placed(obj("DuzedSlider", component("Slider", value=0.0, maxValue=60.0), active=False), (0, 0), (30, 80),
-               (240, 14)),
-        placed(label("DuzedText", "", 16, active=False), (0, 0), (30, 98), (300, 22)),
         placed(obj("Retry", component("Button"), active=False), (0.5, 0.5), (0, 60), (300, 44)),
         stretched(obj("Fade", component("Image", sprite="fade", color=[0, 0, 0, 0]),
                       component("Animator", runtimeAnimatorController="Fade"))),
-        *[placed(obj(name, component("Image", sprite="marker"), component("Localization", target=ref(goal),
-                                                                          clampBorderSize=[50, 50]),
-                     active=shown), (0, 0), (0, 0), (48, 48), pivot=(0.5, 0.5)) for name, goal, shown in MARKERS],
         *story_hud(),
     ])
 
 
 # ----- The companion, the escorted pogrel and the crawlers --------------------------------------
+
+# The escort rules: Zizedor leads at a walk and the player may go ahead to the next objective
+# and wait for him there, so his limit spans a stretch of road; Duzed is slower and kept closer.
+ZIZEDOR_LIMIT = 80.0
+DUZED_LIMIT = 60.0
+
+
+def lantern():
+    """The lantern Zizedor carries at his side: a warm light of his own, seen from afar at night."""
+    return obj("Lantern", shape("box", "lamp_glass", size=(0.18, 0.26, 0.18), shadows=False),
+               component("Light", kind=1, intensity=1.6, range=9.0, color=[1.0, 0.75, 0.4, 1.0]),
+               position=(0.35, 1.0, 0.1))
+
 
 def zizedor():
     return obj("Zizedor",
@@ -186,17 +249,18 @@ def zizedor():
                          positionsName="ZizedorPosition", blood="Blood", range=2, damage=50, attacktime=0.5,
                          attackendtime=0.7, direction=ref("Zizedor/Hand"), allSpeed=[5.5, 6.0, 6.5]),
                component("Animator", runtimeAnimatorController="Zizedor"),
-               component("DistanceManager", type=0, MaxDistance=60.0, sliderdistance=ref("HUD/DistanceSlider"),
-                         text=ref("HUD/DistanceText"), loser=ref("HUD/LoserText"), target=ref("Player")),
-               *humanoid("player_skin", "npc_cloth"),
-               tag="NPC", position=ZIZEDOR_START, children=[obj("Hand", position=(0, 1.1, 0.3))])
+               component("DistanceManager", type=0, MaxDistance=ZIZEDOR_LIMIT, sliderdistance=ref(PLAY + "/DistanceSlider"),
+                         text=ref(PLAY + "/DistanceText"), loser=ref("HUD/LoserText"), target=ref("Player")),
+               tag="NPC", position=ZIZEDOR_START, children=[obj("Hand", position=(0, 1.1, 0.3)),
+                                                            figure("Body", "human", "player_skin", "npc_cloth"),
+                                                            lantern()])
 
 
 def duzed():
     body = regenerated_pogrel("Duzed", "PogrelRegenerateIAOffline", True, isActive=False, playertag="Zombie2")
     body["components"][1]["fields"]["allSpeed"] = [4.0, 4.5, 5.0]
-    body["components"].append(component("DistanceManager", type=1, MaxDistance=60.0, MinDistance=3.0,
-                                         sliderdistance=ref("HUD/DuzedSlider"), text=ref("HUD/DuzedText"),
+    body["components"].append(component("DistanceManager", type=1, MaxDistance=DUZED_LIMIT, MinDistance=3.0,
+                                         sliderdistance=ref(PLAY + "/DuzedSlider"), text=ref(PLAY + "/DuzedText"),
                                          loser=ref("HUD/LoserText"), target=ref("Player")))
     body["active"] = False
     body["position"] = list(at(230, dx=-4))
@@ -235,7 +299,6 @@ def pause_action(method, argument=None):
 def story_hud():
     """The crosshair, the wall switch's prompt and the pause menu with its two pages."""
     return [
-        placed(obj("Crosshair", component("Image", sprite="crosshair")), (0.5, 0.5), (0, 0), (32, 32)),
         placed(with_components(label("SwitchButton", "Presiona E", 20, active=False), component("InputPrompt")), (0.5, 1), (0, -140), (400, 40)),
         obj("Pause", active=False, children=[
             obj("Main", children=[
@@ -272,7 +335,7 @@ def story_frame():
         obj(PAUSE, component("RoomPauseMenu", pause=ref("HUD/Pause"), main=ref("HUD/Pause/Main"),
                              graphics=ref("HUD/Pause/Graphics"),
                              quality=ref("HUD/Pause/Graphics/Quality"),
-                             PPSSettings=ref("HUD/Pause/Graphics/PPSSettings"), crosshair=ref("HUD/Crosshair"),
+                             PPSSettings=ref("HUD/Pause/Graphics/PPSSettings"), crosshair=ref(PLAY + "/Crosshair"),
                              csm=ref(MANAGER))),
         # By the gate: the switch lights the lamps over it and keeps the door beyond working.
         obj("GateSwitch", component("BoxCollider", isTrigger=True, size=[4, 6, 4]),
@@ -335,6 +398,19 @@ def act(kind, **fields):
 SAVE, FADE, DIALOGUE, OBJETIVE, SPAWN, ACTIVE, DEACTIVE, CUSTSCENE, USENPC, USEZIZEDOR, END, MUSIC, \
     ZURKCHASE, COLLECT, ACTIVE_V2, DEACTIVE_V2 = range(16)
 
+
+def companion_on():
+    """The order that sends Zizedor to the place of his current stage, awake and watched."""
+    return {"Zizedor": ref("Zizedor"), "isActive": True, "useIA": True, "useDistance": True,
+            "distance": ref("Zizedor")}
+
+
+def companion_stage(n, z):
+    """Zizedor moves on to stage n (counted from 1) as the player passes z."""
+    return [volume("T_ZizedorLeaves%d" % n, z, act(DEACTIVE, deactiveAction={"target": [ref("ZizedorStage%d" % (n - 1))]})),
+            volume("T_ZizedorStage%d" % n, z + 0.5, act(ACTIVE, activeAction={"target": [ref("ZizedorStage%d" % n)]})),
+            volume("T_ZizedorGoes%d" % n, z + 1, act(USEZIZEDOR, useZizedor=companion_on()))]
+
 triggers = [
     # The manager switches the first one on for a new campaign; a resumed one starts past it.
     volume("T_FirstObjetive", 62, act(OBJETIVE, objetive={
@@ -347,8 +423,7 @@ triggers = [
         "spanish": dialogue(["Zizedor: ¡Por fin llegas!", "Zizedor: Los pogrels han tomado el pueblo. Sígueme."]),
         "english": dialogue(["Zizedor: There you are at last!", "Zizedor: The pogrels have taken the village. Follow me."])})),
     volume("T_ZizedorWakes", 86, act(USEZIZEDOR, useZizedor={
-        "Zizedor": ref("Zizedor"), "isActive": True, "useIA": True, "useTime": True, "time": 3.0,
-        "resetpos": True, "useDistance": True, "distance": ref("Zizedor")})),
+        **companion_on(), "useTime": True, "time": 3.0, "resetpos": True})),
     volume("T_TenseMusic", 94, act(MUSIC, useMusic={"source": ref("Music"), "newClip": "ambience_bloody"})),
     volume("T_Fade", 102, act(FADE, activeFade={"fade": ref("HUD/Fade"), "fadein": True})),
     volume("T_ZombiesWarning", 110, component("TriggerAct_Objetive", colTag="Player", label=ref("HUD/ObjetiveText"),
@@ -359,6 +434,7 @@ triggers = [
         "zombie": "PogrelZombieOffline", "npcMax": 2})),
     volume("T_Lamps", 126, act(ACTIVE, activeAction={"target": [ref("Lamp1"), ref("Lamp2")]})),
     volume("T_OpenBarrier", 134, act(DEACTIVE, deactiveAction={"target": [ref("Barrier")]})),
+    *companion_stage(2, 136),
     volume("T_Campfire", 142, act(ACTIVE_V2, activeActionV2={"target": [ref("Campfire")], "time": 2.0})),
     volume("T_LampOut", 150, act(DEACTIVE_V2, deactiveActionV2={"target": [ref("Lamp1")], "time": 1.0})),
     volume("T_KeySign", 158, component("TriggerAct_ActiveObj", activeObjs=[ref("KeySign")])),
@@ -366,6 +442,7 @@ triggers = [
     volume("T_Key2", 178, component("TriggerAct_CollectObjetive", colTag="Player", useTime=True, time=1.0,
                                     obj=ref("Key2"))),
     volume("T_SignDown", 200, component("TriggerAct_DeactiveObj", deactiveObjs=[ref("KeySign")])),
+    *companion_stage(3, 202),
     volume("T_Checkpoint", 212, component("TriggerAct_Save", manager=ref(MANAGER), cycle=ref(SUN),
                                           saveText=ref("HUD/SaveText"), curTrigger=2)),
     volume("T_ZizedorSecondFight", 216, component(
@@ -378,6 +455,7 @@ triggers = [
     volume("T_SecondZombies", 240, component("TriggerAct_ZombieSpawn", zombie="PogrelZombieOffline2", npcMax=2)),
     volume("T_Zurk1", 248, act(ZURKCHASE, useZurk={"zurk": ref("Zurk1")})),
     volume("T_Zurk2", 256, component("TriggerAct_UseZurk", colTag="Player", zurk=ref("Zurk2"))),
+    *companion_stage(4, 260),
     volume("T_CalmMusic", 264, component("TriggerAct_UseMusic", source=ref("Music"), newClip="ambience_night")),
     volume("T_DuzedTalks", 272, component("TriggerAct_Dialogue", colTag="Player", smooth=1.0,
                                           spanish=dialogue(["Duzed: Grrr... el pueblo está cerca."]),
@@ -391,6 +469,20 @@ triggers = [
     village_checkpoint(292),
     the_end(300),
 ]
+
+# Each item follows the trigger that wakes it: a checkpoint lies past every item before it.
+ITEMS_AFTER = {"T_Key1": "Key1", "T_Key2": "Key2"}
+
+
+def story_order():
+    """The story's steps in the order the player meets them, as a resumed campaign catches them up."""
+    steps = []
+    for t in triggers:
+        steps.append(ref(t["name"]))
+        if t["name"] in ITEMS_AFTER:
+            steps.append(ref(ITEMS_AFTER[t["name"]]))
+    return steps
+
 
 # ----- The road and what stands on it ----------------------------------------------------------
 
@@ -421,8 +513,8 @@ def key(name, z, prompt_awake):
     return obj(name, component("SphereCollider", enabled=False, isTrigger=True, radius=1.5),
                component("PressEtoGet", enabled=prompt_awake, getButton=ref(GET_BUTTON)),
                component("CollectObject", enabled=False, press=ref(name), objs=True,
-                         activeObjs=[ref("HUD/MarkerKey2" if name == "Key1" else "HUD/MarkerVillage")],
-                         deactiveObjs=[ref("HUD/Marker" + name)], useObjetiveManager=True, man=ref("KeyCounter")),
+                         activeObjs=[ref(PLAY + ("/MarkerKey2" if name == "Key1" else "/MarkerVillage"))],
+                         deactiveObjs=[ref(PLAY + "/Marker" + name)], useObjetiveManager=True, man=ref("KeyCounter")),
                shape("box", "metal_light", size=(0.5, 0.08, 0.2)), shape("box", "metal_light", size=(0.12, 0.08, 0.3),
                                                                          center=(0.3, 0, 0.05)),
                position=at(z, dy=0.5))
@@ -453,8 +545,10 @@ def lamp(name, z, dx):
     return obj(name, component("Light", kind=1, intensity=1.2, range=12.0), active=False, position=at(z, dx=dx, dy=3))
 
 
-# The companion's route and the escorted pogrel's, each walked in this order.
-ZIZEDOR_ROUTE = [100, 160, 220, 290]
+# The companion's route is walked in stages: one place at a time, where he waits for the player,
+# always the way the marker points. A stage's group holds its place; the triggers of the next
+# stage switch the old group off, the new one on, and send him on.
+ZIZEDOR_STAGES = [128, 182, 250, 296]
 DUZED_ROUTE = [250, 310]
 # The zombies' wander points along the road, and their spawn points: the first two for the first
 # spawn trigger, the last two (found after them) for the second.
@@ -470,7 +564,8 @@ objects = [
                            colt45=ref("Player/Camera/Hands/Police9mm"),
                            pauseM=ref(PAUSE),
                            allTriggers=[ref("T_FirstObjetive"), ref("T_Save"), ref("T_Checkpoint"),
-                                        ref("T_SaveVillage")])),
+                                        ref("T_SaveVillage")],
+                           storyOrder=story_order(), hud=ref(PLAY))),
     # Magazines come to the "Mag" points 5 seconds in, fewer on harder difficulties.
     obj("Magazines", component("PickUpSpawnOffline", mag="MagazineOffline", tagSpawn="Mag")),
     obj("DialogueManager", component("DialogueManager", dialogueText=ref("HUD/DialogueText"))),
@@ -488,7 +583,9 @@ objects = [
     zizedor(),
     duzed(),
     obj("DuzedStart", position=at(232, dx=-3)),
-    *[obj("ZizedorPosition%d" % (i + 1), tag="ZizedorPosition", position=at(z, dx=4)) for i, z in enumerate(ZIZEDOR_ROUTE)],
+    *[obj("ZizedorStage%d" % (i + 1), active=i == 0, children=[
+        obj("ZizedorPosition%d" % (i + 1), tag="ZizedorPosition", position=at(z, dx=4))])
+      for i, z in enumerate(ZIZEDOR_STAGES)],
     *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=at(z, dx=-3)) for i, z in enumerate(DUZED_ROUTE)],
     *[obj("RandomPos%d" % (i + 1), tag="RandomPos", position=at(z, dx=6 if i % 2 else -6)) for i, z in enumerate(WANDER)],
     *[obj("ZSpawn%d" % (i + 1), tag="ZSpawn1", position=at(z, dx=dx)) for i, (dx, z) in enumerate(ZSPAWNS)],

@@ -67,6 +67,8 @@ class GameSession {
   std::string ControlsPathFor(size_t index) const;  // the player's key bindings
   std::string FirstSceneOf(World& world) const;
   void PumpServices();
+  void WriteLog(const std::string& line);
+  static void ReportNoLogFile(const std::string& why);
   float NextFrameTime();
 
   Options options_;
@@ -75,6 +77,7 @@ class GameSession {
   std::vector<std::unique_ptr<World>> worlds_;
   std::vector<std::unique_ptr<autoplay::Autoplay>> autoplay_;  // per client; none while off
   std::string networkDescription_;
+  bool networkAllowed_ = true;  // the web fetch and the browser opener may reach out
   bool realtime_ = false;
   bool clockPaced_ = false;
   PlatformHost* host_ = nullptr;

@@ -65,6 +65,11 @@ void ActiveLights::Use() {
   if (SceneObject* prompt = buttonGet.get()) prompt->SetActive(false);
 }
 
+void ActiveLights::CatchUp() {
+  SwitchObjs();
+  TurnLights();
+}
+
 void ActiveLights::TurnLights() {
   ColourPanel();
   for (const Ref<Light>& light : allLights)

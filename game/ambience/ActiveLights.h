@@ -5,10 +5,11 @@
 
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
+#include "game/common/StoryStep.h"
 
 namespace dm {
 
@@ -17,7 +18,7 @@ class DoorTrigger;
 class Light;
 class SceneObject;
 
-class ActiveLights : public Component {
+class ActiveLights : public Component, public StoryStep {
   DM_COMPONENT(ActiveLights)
  public:
   Ref<SceneObject> buttonGet;
@@ -41,6 +42,8 @@ class ActiveLights : public Component {
   void OnFrame() override;
 
   void TurnLights();
+  // A switch the player used before his checkpoint is found as he left it.
+  void CatchUp() override;
 
  private:
   void Use();

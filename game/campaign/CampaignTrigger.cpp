@@ -25,6 +25,12 @@ void CampaignTrigger::OnFrame() {
   if (isActive && !use) Fire();
 }
 
+void CampaignTrigger::CatchUp() {
+  isActive = true;
+  use = true;
+  Settle();
+}
+
 DM_REGISTER_COMPONENT(CampaignTrigger)
 
 }  // namespace dm

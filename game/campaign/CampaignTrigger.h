@@ -8,14 +8,18 @@
 //
 // A trigger armed in the level data runs on its first frame; one used in the level data
 // never runs. A volume that carries a mesh for the level designer is hidden in play.
+//
+// On a resumed campaign the triggers before the checkpoint are caught up: marked used, with
+// what their action leaves behind (Settle) applied at once.
 
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/common/StoryStep.h"
 
 namespace dm {
 
-class CampaignTrigger : public Component {
+class CampaignTrigger : public Component, public StoryStep {
   DM_COMPONENT(CampaignTrigger)
  public:
   bool isActive = false;
@@ -25,9 +29,12 @@ class CampaignTrigger : public Component {
   void OnStart() override;
   void OnTriggerEnter(Collider& other) override;
   void OnFrame() override;
+  void CatchUp() final;
 
  protected:
   virtual void Fire() = 0;
+  // What the action leaves once it has run to its end; nothing for a text, a sound or a fade.
+  virtual void Settle() {}
 };
 
 }  // namespace dm

@@ -64,14 +64,23 @@ void CollectObject::HidePrompt() {
 
 Routine CollectObject::CollectObj() {
   co_await WaitSeconds(kCollectSeconds);
+  Taken();
+}
+
+void CollectObject::CatchUp() {
+  if (object().ActiveSelf()) Taken();
+}
+
+void CollectObject::Taken() {
   if (objs) {
     SwitchObjects(activeObjs, true);
     SwitchObjects(deactiveObjs, false);
   }
-  if (useObjetiveManager) {
-    ++man->objetives;
-    man->CompletionTest();
-  }
+  if (useObjetiveManager)
+    if (ObjetiveManagerOffline* counter = man.get()) {
+      ++counter->objetives;
+      counter->CompletionTest();
+    }
   // A collected item leaves no prompt behind, even with the player still where it lay.
   HidePrompt();
   object().SetActive(false);

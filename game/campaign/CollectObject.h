@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "game/common/StoryStep.h"
 
 namespace dm {
 
@@ -17,7 +18,7 @@ class ObjetiveManagerOffline;
 class PressEtoGet;
 class SceneObject;
 
-class CollectObject : public Component {
+class CollectObject : public Component, public StoryStep {
   DM_COMPONENT(CollectObject)
  public:
   static constexpr float kCollectSeconds = 2.0f;
@@ -36,9 +37,13 @@ class CollectObject : public Component {
   Routine CollectObj();
   // What a `collect` action does: the item, its sphere trigger and (untimed) its prompt wake.
   void MakeCollectable(bool withPrompt);
+  // On a resumed campaign an item before the checkpoint has been taken: it is gone, its objects
+  // are switched and its counter counts it.
+  void CatchUp() override;
 
  private:
   void HidePrompt();
+  void Taken();
 
   double lastStay_ = -1e9;  // game time of the last physics step that found the player inside
 };

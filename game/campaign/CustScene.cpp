@@ -37,14 +37,15 @@ void CustScene::Reflect(RecordBuilder<CustScene>& r) {
 
 namespace {
 
-// The campaign player carries the offline twins of the control set; the hands (and, for the
-// single-purpose trigger, the manager's light) go with them.
+// The campaign player carries the offline twins of the control set; the hands, the play HUD
+// (and, for the single-purpose trigger, the manager's light) go with them.
 void SetPlayerControl(CustSceneManager& manager, const CustSceneCast& cast, bool active) {
   if (SceneObject* player = manager.player.get()) {
     PlayerControl::SetOffline(*player, active);
     if (!active) PlayerControl::StopFootsteps(*player);
   }
   if (SceneObject* hands = manager.hands.get()) hands->SetActive(active);
+  if (SceneObject* hud = manager.hud.get()) hud->SetActive(active);
   if (cast.switchLight1)
     if (SceneObject* light = manager.light1.get()) light->SetActive(active);
 }
@@ -104,12 +105,12 @@ Routine EndCustSceneLater(const CustScene& scene, CustSceneCast cast) {
   }
 }
 
-Routine SpecialStepLater(const CustScene& scene, CustSceneCast cast) {
-  co_await WaitSeconds(scene.specialTime);
-  if (!scene.specialObjects) co_return;
+namespace {
+
+void SpecialStep(const CustSceneCast& cast) {
   if (ZizedorIA* companion = cast.companion.get()) companion->object().tag = cast.companionTag;
   PogrelRegenerateIAOffline* npc = cast.npc.get();
-  if (!npc) co_return;
+  if (!npc) return;
   if (const SceneObject* place = cast.npcPlace.get()) {
     npc->object().SetPosition(place->Position());
     npc->object().SetRotation(place->Rotation());
@@ -119,6 +120,21 @@ Routine SpecialStepLater(const CustScene& scene, CustSceneCast cast) {
   npc->ResetPos();
   npc->isActive = true;
   npc->object().SetActive(true);
+}
+
+}  // namespace
+
+Routine SpecialStepLater(const CustScene& scene, CustSceneCast cast) {
+  co_await WaitSeconds(scene.specialTime);
+  if (scene.specialObjects) SpecialStep(cast);
+}
+
+void SettleCustScene(const CustScene& scene, const CustSceneCast& cast) {
+  if (scene.isCustScene && scene.useObjects) {
+    SwitchObjects(scene.activeObjs, false);
+    SwitchObjects(scene.deactiveObjs, false);
+  }
+  if (scene.specialObjects) SpecialStep(cast);
 }
 
 Routine EndAnimLater(const CustScene& scene, CustSceneCast cast) {

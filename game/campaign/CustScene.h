@@ -68,5 +68,8 @@ Routine SpecialStepLater(const CustScene& scene, CustSceneCast cast);
 Routine EndAnimLater(const CustScene& scene, CustSceneCast cast);
 // The return to "MENU", `endTime` seconds after the start. The checkpoint stays.
 Routine EndCampaignLater(const CustScene& scene, World& world);
+// What a cutscene that has played leaves behind, at once: the special step's pogrel and tag,
+// and the objects it switched off.
+void SettleCustScene(const CustScene& scene, const CustSceneCast& cast);
 
 }  // namespace dm

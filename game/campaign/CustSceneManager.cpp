@@ -1,11 +1,14 @@
 #include "game/campaign/CustSceneManager.h"
 
+#include <algorithm>
+
 #include "engine/world/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/common/StoryStep.h"
 #include "game/player/FlashlightOffline.h"
 #include "game/player/MouseLookRecoil.h"
 #include "game/weapons/Police9mm.h"
@@ -33,7 +36,9 @@ void CustSceneManager::Reflect(TypeBuilder<CustSceneManager>& type) {
       .Field("z", &CustSceneManager::z)
       .Field("mouse1", &CustSceneManager::mouse1)
       .Field("isStartAction", &CustSceneManager::isStartAction)
-      .Field("openingObjects", &CustSceneManager::openingObjects);
+      .Field("openingObjects", &CustSceneManager::openingObjects)
+      .Field("storyOrder", &CustSceneManager::storyOrder)
+      .Field("hud", &CustSceneManager::hud);
 }
 
 void CustSceneManager::OnCreate() { Restore(); }
@@ -51,8 +56,9 @@ void CustSceneManager::Restore() {
     index = 0;
   }
   CurTrigger = index;
-  if (!allTriggers.empty())
-    if (SceneObject* trigger = allTriggers[static_cast<size_t>(index)].get()) trigger->SetActive(true);
+  SceneObject* checkpoint = allTriggers.empty() ? nullptr : allTriggers[static_cast<size_t>(index)].get();
+  if (checkpoint) checkpoint->SetActive(true);
+  if (index > 0) CatchUpTo(checkpoint);
   const glm::vec3 p = PrefKeys::kDefaultPlayerPosition, j = PrefKeys::kDefaultZizedorPosition;
   x = GetFloatOr(prefs, PrefKeys::PlayerPosX, p.x);
   y = GetFloatOr(prefs, PrefKeys::PlayerPosY, p.y);
@@ -64,6 +70,18 @@ void CustSceneManager::Restore() {
   zizedorPosition = {jx, jy, jz};
   if (SceneObject* p1 = player.get()) p1->SetPosition(playerPosition);
   if (SceneObject* z1 = zizedor.get()) z1->SetPosition(zizedorPosition);
+}
+
+// Steps listed after the checkpoint are left as the level has them; a checkpoint missing from
+// the list catches nothing up.
+void CustSceneManager::CatchUpTo(const SceneObject* checkpoint) {
+  const auto end = std::find_if(storyOrder.begin(), storyOrder.end(),
+                                [&](const Ref<SceneObject>& step) { return step.get() == checkpoint; });
+  if (end == storyOrder.end()) return;
+  for (auto it = storyOrder.begin(); it != end; ++it)
+    if (SceneObject* step = it->get())
+      for (Component* c : step->GetComponents<Component>())
+        if (auto* passed = dynamic_cast<StoryStep*>(c)) passed->CatchUp();
 }
 
 void CustSceneManager::OnStart() {

@@ -4,6 +4,14 @@
 // are placed where the checkpoint puts them, or at the default start), and before its first
 // frame it switches the opening objects. The triggers take the player, the companion, the pistol,
 // the flashlight and the hands from it.
+//
+// What the player had done before his checkpoint is not in the record: it follows from the
+// checkpoint itself. `storyOrder` lists the story's steps (triggers, items, switches) in the
+// order the player meets them; on a resumed campaign every step before the checkpoint's trigger
+// is caught up (StoryStep.h), before the player and the companion are placed. So the eleven keys
+// are all there is to a checkpoint, and records written by older versions resume as well.
+// `hud` is the part of the HUD that belongs to play (crosshair, gauges, marker, ammunition):
+// the cutscenes hide it and give it back.
 
 #include <vector>
 
@@ -39,12 +47,15 @@ class CustSceneManager : public Component {
   Ref<MouseLookRecoil> mouse1;
   bool isStartAction = false;
   std::vector<Ref<SceneObject>> openingObjects;
+  std::vector<Ref<SceneObject>> storyOrder;
+  Ref<SceneObject> hud;
 
   void OnCreate() override;
   void OnStart() override;
 
  private:
   void Restore();
+  void CatchUpTo(const SceneObject* checkpoint);
 };
 
 }  // namespace dm

@@ -206,7 +206,7 @@ bool TriggerAct::SwitchNow(const Objects& targets, bool active) {
   return true;
 }
 
-void TriggerAct::OrderNpc() {
+NpcOrder TriggerAct::NpcOrderOf() const {
   const UseNPC& n = useNPC;
   NpcOrder order;
   order.npc = n.npc.get();
@@ -219,11 +219,10 @@ void TriggerAct::OrderNpc() {
   order.useTime = n.useTime;
   order.resetpos = n.resetpos;
   if (n.updatedistancemin) order.distancemin = &n.distancemin;
-  if (!order.npc) return world().log().Line("Trigger '" + object().name + "' has no NPC to order");
-  if (dm::OrderNpc(order)) StartRoutine(ActiveNPC());
+  return order;
 }
 
-void TriggerAct::OrderCompanion() {
+CompanionOrder TriggerAct::CompanionOrderOf() const {
   const UseZizedor& z = useZizedor;
   CompanionOrder order;
   order.companion = z.Zizedor.get();
@@ -236,8 +235,56 @@ void TriggerAct::OrderCompanion() {
   order.useIA = z.useIA;
   order.useTime = z.useTime;
   order.resetpos = z.resetpos;
+  return order;
+}
+
+void TriggerAct::OrderNpc() {
+  const NpcOrder order = NpcOrderOf();
+  if (!order.npc) return world().log().Line("Trigger '" + object().name + "' has no NPC to order");
+  if (dm::OrderNpc(order)) StartRoutine(ActiveNPC());
+}
+
+void TriggerAct::OrderCompanion() {
+  const CompanionOrder order = CompanionOrderOf();
   if (!order.companion) return world().log().Line("Trigger '" + object().name + "' has no companion to order");
   if (dm::OrderCompanion(order)) StartRoutine(ZizedorActive());
+}
+
+// Caught up on a resumed campaign: the lasting part of each kind, with no wait.
+void TriggerAct::Settle() {
+  switch (actions) {
+    case TypeAction::spawn:
+      if (spawnZombie) {
+        ZombieSpawn& z = zombieSpawn;
+        SpawnZombies(world(), {z.zombie, z.spawns, z.tagSpawn, z.npcMax, z.amount, true});
+      }
+      return;
+    case TypeAction::activeObject: return SwitchObjects(activeAction.target, true);
+    case TypeAction::deactiveObject: return SwitchObjects(deactiveAction.target, false);
+    case TypeAction::activeObjectV2: return SwitchObjects(activeActionV2.target, true);
+    case TypeAction::deactiveObjectV2: return SwitchObjects(deactiveActionV2.target, false);
+    case TypeAction::custscene: return SettleCustScene(custScene, Cast());
+    case TypeAction::usenpc: {
+      NpcOrder order = NpcOrderOf();
+      order.useTime = false;
+      if (order.npc) dm::OrderNpc(order);
+      return;
+    }
+    case TypeAction::usezizedor: {
+      CompanionOrder order = CompanionOrderOf();
+      order.useTime = false;
+      if (order.companion) dm::OrderCompanion(order);
+      return;
+    }
+    case TypeAction::music: return SettleMusic(useMusic.source.get(), useMusic.newClip);
+    case TypeAction::zurkchase:
+      if (ZurkCrawler* zurk = useZurk.zurk.get()) StartCrawler(*zurk);
+      return;
+    case TypeAction::collect:
+      if (CollectObject* item = collectObjetive.obj.get()) item->MakeCollectable(!collectObjetive.useTime);
+      return;
+    default: return;  // texts, sounds, fades and saves leave nothing behind
+  }
 }
 
 void TriggerAct::Collect() {

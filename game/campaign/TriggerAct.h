@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
 #include "game/campaign/CampaignTrigger.h"
@@ -21,6 +21,8 @@
 
 namespace dm {
 
+struct CompanionOrder;
+struct NpcOrder;
 class Animator;
 class AudioSource;
 class CollectObject;
@@ -195,6 +197,7 @@ class TriggerAct : public CampaignTrigger {
 
  protected:
   void Fire() override;
+  void Settle() override;
 
  private:
   static bool MayWait(TypeAction kind);
@@ -204,6 +207,8 @@ class TriggerAct : public CampaignTrigger {
   bool Fade();
   bool Spawn();
   bool SwitchNow(const Objects& targets, bool active);
+  NpcOrder NpcOrderOf() const;
+  CompanionOrder CompanionOrderOf() const;
   void OrderNpc();
   void OrderCompanion();
   void Collect();

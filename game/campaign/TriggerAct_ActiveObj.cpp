@@ -14,6 +14,8 @@ void TriggerAct_ActiveObj::Fire() {
   use = true;
 }
 
+void TriggerAct_ActiveObj::Settle() { SwitchObjects(activeObjs, true); }
+
 DM_REGISTER_COMPONENT(TriggerAct_ActiveObj)
 
 }  // namespace dm

@@ -16,6 +16,7 @@ class TriggerAct_ActiveObj : public CampaignTrigger {
 
  protected:
   void Fire() override;
+  void Settle() override;
 };
 
 }  // namespace dm

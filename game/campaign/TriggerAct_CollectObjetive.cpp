@@ -22,6 +22,10 @@ void TriggerAct_CollectObjetive::Fire() {
 
 Routine TriggerAct_CollectObjetive::CollectObjetiveActive() { return CollectObjetiveSteps(obj, time); }
 
+void TriggerAct_CollectObjetive::Settle() {
+  if (CollectObject* item = obj.get()) item->MakeCollectable(!useTime);
+}
+
 DM_REGISTER_COMPONENT(TriggerAct_CollectObjetive)
 
 }  // namespace dm

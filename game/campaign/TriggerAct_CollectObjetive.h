@@ -21,6 +21,7 @@ class TriggerAct_CollectObjetive : public CampaignTrigger {
 
  protected:
   void Fire() override;
+  void Settle() override;
 };
 
 }  // namespace dm

@@ -79,6 +79,8 @@ Routine TriggerAct_Custscene::StartSpecialCustScene() { return SpecialStepLater(
 Routine TriggerAct_Custscene::EndAnim() { return EndAnimLater(*this, Cast()); }
 Routine TriggerAct_Custscene::EndCampaign() { return EndCampaignLater(*this, world()); }
 
+void TriggerAct_Custscene::Settle() { SettleCustScene(*this, Cast()); }
+
 DM_REGISTER_COMPONENT(TriggerAct_Custscene)
 
 }  // namespace dm

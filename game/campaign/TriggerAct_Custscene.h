@@ -34,6 +34,7 @@ class TriggerAct_Custscene : public CampaignTrigger, public CustScene {
 
  protected:
   void Fire() override;
+  void Settle() override;
 
  private:
   CustSceneCast Cast() const;

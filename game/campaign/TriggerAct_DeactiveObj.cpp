@@ -14,6 +14,8 @@ void TriggerAct_DeactiveObj::Fire() {
   use = true;
 }
 
+void TriggerAct_DeactiveObj::Settle() { SwitchObjects(deactiveObjs, false); }
+
 DM_REGISTER_COMPONENT(TriggerAct_DeactiveObj)
 
 }  // namespace dm

@@ -20,6 +20,8 @@ void TriggerAct_UseMusic::Fire() {
 
 Routine TriggerAct_UseMusic::ChangedMusic() { return ChangedMusicSteps(world(), use, source, newClip); }
 
+void TriggerAct_UseMusic::Settle() { SettleMusic(source.get(), newClip); }
+
 DM_REGISTER_COMPONENT(TriggerAct_UseMusic)
 
 }  // namespace dm

@@ -29,8 +29,7 @@ void TriggerAct_UseNPC::Reflect(TypeBuilder<TriggerAct_UseNPC>& type) {
       .Method("ActiveNPC", &TriggerAct_UseNPC::ActiveNPC);
 }
 
-void TriggerAct_UseNPC::Fire() {
-  use = true;
+NpcOrder TriggerAct_UseNPC::Order() const {
   NpcOrder order;
   order.npc = npc.get();
   order.objActive = isObjActive;
@@ -43,11 +42,23 @@ void TriggerAct_UseNPC::Fire() {
   order.resetpos = resetpos;
   if (updatedistancemin) order.distancemin = &distancemin;
   if (updateplayertag) order.playertag = &playertag;
+  return order;
+}
+
+void TriggerAct_UseNPC::Fire() {
+  use = true;
+  const NpcOrder order = Order();
   if (!order.npc) return world().log().Line("Trigger '" + object().name + "' has no NPC to order");
   if (OrderNpc(order)) StartRoutine(ActiveNPC());
 }
 
 Routine TriggerAct_UseNPC::ActiveNPC() { return WakeNpcLater(npc, time); }
+
+void TriggerAct_UseNPC::Settle() {
+  NpcOrder order = Order();
+  order.useTime = false;
+  if (order.npc) OrderNpc(order);
+}
 
 DM_REGISTER_COMPONENT(TriggerAct_UseNPC)
 

@@ -12,6 +12,7 @@
 
 namespace dm {
 
+struct NpcOrder;
 class PogrelRegenerateIAOffline;
 
 class TriggerAct_UseNPC : public CampaignTrigger {
@@ -39,6 +40,9 @@ class TriggerAct_UseNPC : public CampaignTrigger {
 
  protected:
   void Fire() override;
+  void Settle() override;
+ private:
+  NpcOrder Order() const;
 };
 
 }  // namespace dm

@@ -30,8 +30,7 @@ void TriggerAct_UseZizedor::Reflect(TypeBuilder<TriggerAct_UseZizedor>& type) {
       .Method("ZizedorActive", &TriggerAct_UseZizedor::ZizedorActive);
 }
 
-void TriggerAct_UseZizedor::Fire() {
-  use = true;
+CompanionOrder TriggerAct_UseZizedor::Order() const {
   CompanionOrder order;
   order.companion = Zizedor.get();
   order.objActive = isObjActive;
@@ -45,11 +44,23 @@ void TriggerAct_UseZizedor::Fire() {
   order.resetpos = resetpos;
   if (updatedistancemin) order.distancemin = &distancemin;
   if (updatezombietag) order.zombietag = &zombietag;
+  return order;
+}
+
+void TriggerAct_UseZizedor::Fire() {
+  use = true;
+  const CompanionOrder order = Order();
   if (!order.companion) return world().log().Line("Trigger '" + object().name + "' has no companion to order");
   if (OrderCompanion(order)) StartRoutine(ZizedorActive());
 }
 
 Routine TriggerAct_UseZizedor::ZizedorActive() { return WakeCompanionLater(Zizedor, time); }
+
+void TriggerAct_UseZizedor::Settle() {
+  CompanionOrder order = Order();
+  order.useTime = false;
+  if (order.companion) OrderCompanion(order);
+}
 
 DM_REGISTER_COMPONENT(TriggerAct_UseZizedor)
 

@@ -10,6 +10,7 @@
 
 namespace dm {
 
+struct CompanionOrder;
 class DistanceManager;
 class ZizedorIA;
 
@@ -38,6 +39,9 @@ class TriggerAct_UseZizedor : public CampaignTrigger {
 
  protected:
   void Fire() override;
+  void Settle() override;
+ private:
+  CompanionOrder Order() const;
 };
 
 }  // namespace dm

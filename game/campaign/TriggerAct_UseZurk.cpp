@@ -15,6 +15,10 @@ void TriggerAct_UseZurk::Fire() {
   StartCrawler(*zurk);
 }
 
+void TriggerAct_UseZurk::Settle() {
+  if (ZurkCrawler* crawler = zurk.get()) StartCrawler(*crawler);
+}
+
 DM_REGISTER_COMPONENT(TriggerAct_UseZurk)
 
 }  // namespace dm

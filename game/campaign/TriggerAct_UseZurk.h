@@ -15,6 +15,7 @@ class TriggerAct_UseZurk : public CampaignTrigger {
 
  protected:
   void Fire() override;
+  void Settle() override;
 };
 
 }  // namespace dm

@@ -18,6 +18,8 @@ void TriggerAct_ZombieSpawn::Fire() {
   if (SpawnZombies(world(), {zombie, spawns, tagSpawn, npcMax, amount}) > 0) use = true;
 }
 
+void TriggerAct_ZombieSpawn::Settle() { SpawnZombies(world(), {zombie, spawns, tagSpawn, npcMax, amount, true}); }
+
 DM_REGISTER_COMPONENT(TriggerAct_ZombieSpawn)
 
 }  // namespace dm

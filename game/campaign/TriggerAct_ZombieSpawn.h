@@ -22,6 +22,7 @@ class TriggerAct_ZombieSpawn : public CampaignTrigger {
 
  protected:
   void Fire() override;
+  void Settle() override;
 };
 
 }  // namespace dm

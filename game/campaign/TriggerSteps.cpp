@@ -79,6 +79,13 @@ Routine ChangedMusicSteps(World& world, bool& use, const Ref<AudioSource>& sourc
   source->volume = 1.0f;
 }
 
+void SettleMusic(AudioSource* source, const AudioClip& newClip) {
+  if (!source) return;
+  source->clip = newClip;
+  source->volume = 1.0f;
+  source->Play();
+}
+
 void StartCrawler(ZurkCrawler& zurk) {
   zurk.active = true;
   if (AttackObj* a = zurk.attack1.get()) a->object().SetActive(true);
@@ -92,7 +99,7 @@ int SpawnZombies(World& world, const SpawnOrder& order) {
   int spawned = 0;
   for (SceneObject* point : points) {
     if (order.amount >= order.npcMax) break;
-    if (!world.Instantiate(order.zombie, point->Position(), point->Rotation())) break;
+    if (!order.claimOnly && !world.Instantiate(order.zombie, point->Position(), point->Rotation())) break;
     point->tag = "Untagged";
     ++order.amount;
     ++spawned;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
 
@@ -44,6 +44,8 @@ Routine SwitchObjectsLater(const std::vector<Ref<SceneObject>>& targets, const f
 // Fades the source out (by the frame time, every frame), switches it to the new clip, plays it
 // and fades it back in to exactly 1.
 Routine ChangedMusicSteps(World& world, bool& use, const Ref<AudioSource>& source, const AudioClip& newClip);
+// Where that change ends: the new clip playing at full volume.
+void SettleMusic(AudioSource* source, const AudioClip& newClip);
 
 // ----- Enemies -----------------------------------------------------------------------------
 
@@ -56,9 +58,10 @@ struct SpawnOrder {
   const std::string& tagSpawn;
   int npcMax;
   int& amount;
+  bool claimOnly = false;  // use the points up without creating anyone (a caught-up spawn)
 };
 // One zombie per active point tagged `tagSpawn`, up to `npcMax` in the trigger's life; a used
-// point loses its tag. Returns how many were created.
+// point loses its tag. Returns how many were created (or, claiming only, how many points).
 int SpawnZombies(World& world, const SpawnOrder& order);
 
 // ----- The companion and the escorted pogrel -----------------------------------------------

@@ -71,7 +71,8 @@ void ZizedorIA::OnStart() {
   npc = Ref<NavAgent>(GetComponent<NavAgent>());
   difficulty = GetIntOr(world().prefs(), PrefKeys::Difficulty, 0);
   CallRepeating("GetAllPlayers", 0.0f, frequency);
-  CollectRoute(false);
+  // A resumed campaign has already put him on his route: that point is kept.
+  if (!objetivoRandom) CollectRoute(false);
   if (difficulty < 0 || static_cast<size_t>(difficulty) >= allSpeed.size()) {
     world().log().Line("Zizedor '" + object().name + "' has no speed for difficulty " + std::to_string(difficulty));
     ready_ = false;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 

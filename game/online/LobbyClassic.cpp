@@ -17,7 +17,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
 #include "game/frontend/MenuTips.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 

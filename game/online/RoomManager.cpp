@@ -1,5 +1,10 @@
 #include "game/online/RoomManager.h"
 
+#include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
@@ -22,9 +27,10 @@
 #include "game/frontend/SettingsPanel.h"
 #include "game/online/Chat.h"
 #include "game/online/PickUpSpawn.h"
-#include "game/online/TouchPadManagerOnline.h"
-#include "game/online/WireContract.h"
+#include "game/common/TouchPadManagerOnline.h"
+#include "game/common/WireContract.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/StatsPanel.h"
 
 namespace dm {
 
@@ -56,6 +62,7 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Field("touchpad", &RoomManager::touchpad)
       .Field("ChnsawIcon", &RoomManager::ChnsawIcon)
       .Field("playerspawn", &RoomManager::playerspawn)
+      .Field("playerspawns", &RoomManager::playerspawns)
       .Field("enemyspawn1", &RoomManager::enemyspawn1)
       .Field("enemyspawn2", &RoomManager::enemyspawn2)
       .Field("enemyspawn3", &RoomManager::enemyspawn3)
@@ -136,12 +143,12 @@ void RoomManager::OnCreate() {
       DestroyPickUpSpawners();
       return;
     }
-    playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
+    playerAvatar = Ref<SceneObject>(SpawnPlayer());
     CreateNpcs();
     return;
   }
-  playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
   ReadRoomSettings();
+  playerAvatar = Ref<SceneObject>(SpawnPlayer());
 }
 
 void RoomManager::ReadHostSettings() {
@@ -287,13 +294,40 @@ Routine RoomManager::RespawnPlayer() {
     co_await WaitSeconds(1.0f);
   }
   if (SceneObject* camera = world().FindObject(PlayerHealth::kDeathCameraName)) world().Destroy(camera);
-  playerAvatar = Ref<SceneObject>(
-      world().netBridge().Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
+  playerAvatar = Ref<SceneObject>(SpawnPlayer());
   respawn = false;
   if (progresstext) {
     progresstext->text.clear();
     progresstext->SetEnabled(false);
   }
+}
+
+SceneObject* RoomManager::SpawnPlayer() {
+  const SceneObject* at = PlayerSpawnPoint();
+  SceneObject* avatar = world().netBridge().Instantiate(wire::kPlayer, at ? at->Position() : glm::vec3(0.0f),
+                                                         at ? at->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (StatsPanel* stats = StatsPanel::Find(world())) stats->PlayerSpawned();
+  return avatar;
+}
+
+// Outside Massacre everyone starts together at `playerspawn`.
+const SceneObject* RoomManager::PlayerSpawnPoint() const {
+  if (gameMode != wire::kMassacre || playerspawns.empty()) return playerspawn.get();
+  const std::vector<SceneObject*> creatures = world().FindObjectsWithTag("NPC");
+  const SceneObject* best = playerspawn.get();
+  float bestDistance = -1.0f;
+  for (const Ref<SceneObject>& ref : playerspawns) {
+    const SceneObject* point = ref.get();
+    if (!point) continue;
+    float nearest = std::numeric_limits<float>::max();
+    for (const SceneObject* creature : creatures)
+      nearest = std::min(nearest, glm::distance(creature->Position(), point->Position()));
+    if (nearest > bestDistance) {
+      bestDistance = nearest;
+      best = point;
+    }
+  }
+  return best;
 }
 
 void RoomManager::StopRespawn() {
@@ -308,6 +342,8 @@ Routine RoomManager::EndMap() {
     progresstext->SetEnabled(true);
     progresstext->text = losertext;
   }
+  // Alone offline, the five seconds before the menu show what the player did.
+  if (world().net().OfflineMode() && Stats) Stats->Play("Open");
   co_await WaitSeconds(5.0f);
   if (world().net().InRoom()) world().net().LeaveRoom();
 }

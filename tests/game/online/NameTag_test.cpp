@@ -99,12 +99,11 @@ TEST(NameTagPoint, SitsJustAboveTheShippedAvatarsHead) {
   SceneObject* avatar = world.Instantiate("Player", glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   ASSERT_NE(avatar, nullptr);
   const SceneObject* point = avatar->FindChild("NameTag");
-  const SceneObject* body = avatar->FindChild("Body");
+  const SceneObject* head = avatar->FindChild("Body/Hips/Spine/Head");
   ASSERT_NE(point, nullptr);
-  ASSERT_NE(body, nullptr);
-  float headTop = -1e9f;
-  for (const MeshRenderer* shape : body->GetComponents<MeshRenderer>())
-    headTop = std::max(headTop, body->Position().y + shape->center.y + shape->size.y * 0.5f);
+  ASSERT_NE(head, nullptr);
+  // The skull rises 0.31 above the neck joint its limb object turns about.
+  const float headTop = head->Position().y + 0.31f;
   EXPECT_GT(point->Position().y, headTop);
   EXPECT_LT(point->Position().y, headTop + 0.5f);
 }

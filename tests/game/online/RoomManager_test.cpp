@@ -15,7 +15,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/enemies/PogrelRegenerateIA.h"
 #include "game/online/RoomManager.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 #include "game/player/PlayerHealth.h"
 
 namespace dm {
