@@ -15,12 +15,14 @@
 #include "engine/net/HubTransport.h"
 #include "engine/net/InProcessHub.h"
 #include "engine/net/NetClient.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/platform/PlatformHost.h"
 #include "engine/prefs/DefaultPreferencePath.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
 #include "AssetsLocation.h"
+#include "CrashReport.h"
 #include "OfflineBrowserOpener.h"
 #include "BuildInfo.h"
 #include "ProbeWebFetcher.h"
@@ -108,6 +110,8 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   }
   auto world = std::make_unique<World>(std::move(wo));
   *warnings = world.get();
+  // A map's navigation mesh is built once and loaded from the cache while its level is unchanged.
+  world->navigation().UseCache(NavMeshCache::DefaultDir());
   world->input().touchHud = options_.touch;
   if (auto e = world->input().LoadOverrides(controlsPath); !e.empty()) world->log().Line("Controls: " + e);
   world->scenes().onSceneChanged = [this, prefix](const std::string& scene) { Print(prefix + "Scene: " + scene); };
@@ -130,6 +134,7 @@ void GameSession::PrintError(const std::string& line) {
 }
 
 void GameSession::WriteLog(const std::string& line) {
+  CrashReport::Remember(line);
   logFile_.Write(line);
   if (std::string failure = logFile_.TakeFailure(); !failure.empty()) ReportNoLogFile(failure);
 }
@@ -145,6 +150,8 @@ std::string GameSession::Start() {
   // Where one run's lines begin, in a file that many runs share.
   WriteLog(std::string("----- dreadmoor ") + kGameVersion + " (" + kBuildDescription + "), process " +
            std::to_string(::getpid()));
+  if (const auto earlier = CrashReport::TakeEarlierReport(CrashReport::DefaultPath()); !earlier.empty())
+    PrintError("dreadmoor: the last run crashed; its report is in " + earlier.string());
   // Scripted runs keep to an in-process service unless told otherwise, windowed or not.
   const bool scripted = options_.headless || !options_.script.empty();
   const bool useHub = options_.server.empty() && scripted && !options_.host;

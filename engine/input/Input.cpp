@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonFile.h"
 
 namespace dm {
 
@@ -21,24 +23,8 @@ std::vector<std::string> ReadKeys(const nlohmann::json& j) {
   return keys;
 }
 
-}  // namespace
-
-namespace {
-
 using ButtonMap = std::map<std::string, std::vector<std::string>>;
 using AxisMap = std::map<std::string, AxisBinding>;
-
-// Reads a map file's JSON into buttons and axes; returns an error text or empty.
-std::string ReadMapFile(const std::string& path, nlohmann::json& j) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return path + ": malformed JSON: " + e.what();
-  }
-  return {};
-}
 
 std::string ParseMap(const std::string& path, const nlohmann::json& j, ButtonMap& buttons, AxisMap& axes) {
   if (!j.is_object() || !j.contains("buttons") || !j["buttons"].is_object())
@@ -73,7 +59,7 @@ std::string ParseMap(const std::string& path, const nlohmann::json& j, ButtonMap
 
 std::string Input::LoadMap(const std::string& path) {
   nlohmann::json j;
-  if (auto e = ReadMapFile(path, j); !e.empty()) return e;
+  if (auto e = ReadJsonFile(path, j); !e.empty()) return e;
   ButtonMap buttons;
   AxisMap axes;
   if (auto e = ParseMap(path, j, buttons, axes); !e.empty()) return e;
@@ -128,7 +114,7 @@ std::string Input::LoadOverrides(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
   nlohmann::json j;
-  if (auto e = ReadMapFile(path, j); !e.empty()) return e;
+  if (auto e = ReadJsonFile(path, j); !e.empty()) return e;
   ButtonMap buttons;
   AxisMap axes;
   if (auto e = ParseMap(path, j, buttons, axes); !e.empty()) return e + "; the shipped controls stay";
