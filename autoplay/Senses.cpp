@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"

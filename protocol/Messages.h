@@ -83,9 +83,11 @@ struct State {
   bool operator==(const State&) const = default;
 };
 
-// The master client removes every player of this exact nickname from its room.
+// The master client removes a player from its room: the one of this number, or (number 0)
+// the one of this exact nickname (nicknames are unique within a room).
 struct Kick {
   std::string nickName;
+  int32_t actorNumber = 0;
   bool operator==(const Kick&) const = default;
 };
 

@@ -12,6 +12,10 @@ namespace dm::net {
 
 // The longest chat line, in characters (the chat's text field takes no more).
 inline constexpr size_t kMaxChatChars = 200;
+// How fast a player may chat: a burst of this many lines, then one line a second; the room
+// service drops lines past that, and the sender's chat holds them back itself.
+inline constexpr double kChatBurst = 5.0;
+inline constexpr double kChatLinesPerSecond = 1.0;
 
 // Removes control characters (C0, DEL, C1, line and paragraph separators), the invisible
 // direction controls that reorder neighbouring text, and bytes that are not valid UTF-8, then

@@ -10,6 +10,8 @@ const char* DropReasonText(DropReason reason) {
     case DropReason::ServerShutdown: return "The server shut down";
     case DropReason::ServerFull: return "The server is full";
     case DropReason::HelloTimeout: return "Dropped by the server: no hello in time";
+    case DropReason::TooManyFromAddress: return "The server holds as many connections from this address as it allows";
+    case DropReason::Banned: return "This address is banned from the server";
   }
   return "Disconnected";
 }

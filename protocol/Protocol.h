@@ -14,8 +14,9 @@ inline constexpr uint16_t kDefaultPort = 27015;
 // First byte of every packet. A peer speaking another version is dropped at its first packet.
 // Raise it whenever a message is added or changes its layout: a peer of the old version would
 // otherwise take a message it does not know for a malformed packet. Version 2 added the
-// refusal, redirect and kick messages (InstantiateRefused, RoomElsewhere, Kick, Kicked).
-inline constexpr uint8_t kProtocolVersion = 2;
+// refusal, redirect and kick messages (InstantiateRefused, RoomElsewhere, Kick, Kicked);
+// version 3 kicks by player number and lets the master list and lift a room's bars.
+inline constexpr uint8_t kProtocolVersion = 3;
 
 // ENet channels: room events, calls and instantiations travel reliable and ordered; state
 // streams unreliable but sequenced (a late stream packet never overtakes a newer one).
@@ -63,6 +64,8 @@ enum class ErrorCode : int32_t {
   ServiceFull = 7,     // the service holds as many rooms as it allows
   Disconnected = 8,    // the connection was lost before an answer came
   TooManyObjects = 9,  // an instantiation past the room's or the player's object limit
+  NotAllowed = 10,     // an instantiation only the room's master may make
+  Barred = 11,         // the room's master removed this player; he may not come back
 };
 
 // Reason codes given when the server drops or refuses a connection (ENet disconnect data).
@@ -73,6 +76,8 @@ enum class DropReason : uint32_t {
   ServerShutdown = 3,
   ServerFull = 4,
   HelloTimeout = 5,     // connected but never said hello in time
+  TooManyFromAddress = 6,
+  Banned = 7,           // the address is on the server's ban list
 };
 
 const char* DropReasonText(DropReason reason);

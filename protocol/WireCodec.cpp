@@ -115,7 +115,7 @@ void Get(R& r, StreamData& values) {
 void Put(W& w, ErrorCode code) { w.I32(static_cast<int32_t>(code)); }
 void Get(R& r, ErrorCode& code) {
   int32_t value = r.I32();
-  if (value < 0 || value > static_cast<int32_t>(ErrorCode::TooManyObjects)) r.Fail("bad error code");
+  if (value < 0 || value > static_cast<int32_t>(ErrorCode::Barred)) r.Fail("bad error code");
   code = static_cast<ErrorCode>(value);
 }
 
@@ -177,8 +177,14 @@ void Get(R& r, msg::SetRoomFlags& m) {
   m.isOpen = r.Bool();
   m.isVisible = r.Bool();
 }
-void Put(W& w, const msg::Kick& m) { w.String(m.nickName, kMaxNameBytes); }
-void Get(R& r, msg::Kick& m) { m.nickName = r.String(kMaxNameBytes); }
+void Put(W& w, const msg::Kick& m) {
+  w.String(m.nickName, kMaxNameBytes);
+  w.I32(m.actorNumber);
+}
+void Get(R& r, msg::Kick& m) {
+  m.nickName = r.String(kMaxNameBytes);
+  m.actorNumber = r.I32();
+}
 void Put(W& w, const msg::Instantiate& m) {
   w.I32(m.viewId);
   w.String(m.templateName, kMaxNameBytes);

@@ -79,6 +79,13 @@ void LogSendBatching(const EnetServer::LogSink& log) {
   }
 }
 
+// Connections refused before they said hello have nothing queued worth waiting for; a
+// hostile one would hold its slot until it acknowledged the disconnect.
+bool ClosesAtOnce(DropReason reason) {
+  return reason == DropReason::HelloTimeout || reason == DropReason::TooManyFromAddress ||
+         reason == DropReason::ServerFull || reason == DropReason::Banned;
+}
+
 // How often a shard tells how many datagrams the kernel refused, when it refused any.
 constexpr uint32_t kRefusedLogMs = 10000;
 
@@ -86,6 +93,7 @@ constexpr uint32_t kRefusedLogMs = 10000;
 
 EnetServer::EnetServer(EnetServerOptions options, LogSink log)
     : options_(std::move(options)), log_(std::move(log)) {
+  options_.service.maxPeers = options_.maxPeers;
   ServiceOutput& output = *this;
   service_ = std::make_unique<RoomService>(output, options_.service, log_);
 }
@@ -108,7 +116,10 @@ bool EnetServer::Start(std::string* error) {
     if (error) *error = "cannot listen on " + where + ": no such address (" + kBindAddressHint + ")";
     return false;
   }
-  size_t peers = std::min<size_t>(std::max<size_t>(options_.maxPeers, 1), ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  // Greeted players, connections still to say hello, and a few for connections being closed.
+  constexpr size_t kClosingSlots = 16;
+  size_t peers = std::min<size_t>(std::max<size_t>(options_.maxPeers, 1) + options_.service.maxPendingPeers + kClosingSlots,
+                                  ENET_PROTOCOL_MAXIMUM_PEER_ID);
   errno = 0;
   host_ = enet_host_create(&address, peers, kChannelCount, 0, 0);
   if (!host_) {
@@ -157,9 +168,10 @@ void EnetServer::Service(uint32_t timeoutMs) {
   ENetEvent event;
   uint32_t tickEnd = 0;
   bool ticking = false;
+  int rounds = 0;
   // Wait for the first packet, then keep reading until the tick is over. ENet's own
   // acknowledgements go out as it reads; everything of ours waits in the outbox.
-  int result = enet_host_service(host_, &event, timeoutMs);
+  int result = enet_host_service(host_, &event, WaitBound(timeoutMs));
   // Opened once the wait is over, so what ENet sends while the shard sleeps (pings, resends)
   // is not held back; from here to the flush everything (acknowledgements, relayed copies)
   // leaves together.
@@ -176,10 +188,11 @@ void EnetServer::Service(uint32_t timeoutMs) {
       result = enet_host_check_events(host_, &event);
       continue;
     }
-    if (!ticking) break;
+    if (!ticking || TickOver(tickEnd, rounds++)) break;
+    // Read on: without waiting when the tick ends at a drained socket, else until its end.
     uint32_t now = enet_time_get();
-    if (!ENET_TIME_LESS(now, tickEnd)) break;
-    result = enet_host_service(host_, &event, ENET_TIME_DIFFERENCE(tickEnd, now));
+    result = enet_host_service(host_, &event, options_.tickMs == 0 ? 0 : ENET_TIME_DIFFERENCE(tickEnd, now));
+    if (options_.tickMs == 0 && result <= 0) break;
   }
   if (!host_) return;
   ExpelOversizeSenders();
@@ -198,6 +211,51 @@ void EnetServer::Service(uint32_t timeoutMs) {
     CapRetransmission(host_, options_.link);
   }
   tlServing = nullptr;
+}
+
+bool EnetServer::TickOver(uint32_t tickEnd, int rounds) const {
+  // A drained tick still ends after a few reads of up to 256 datagrams each, so a socket that
+  // never runs dry cannot hold back what was read first.
+  constexpr int kMaxDrainRounds = 8;
+  if (options_.tickMs == 0) return rounds >= kMaxDrainRounds;
+  return !ENET_TIME_LESS(enet_time_get(), tickEnd);
+}
+
+uint32_t EnetServer::WaitBound(uint32_t timeoutMs) const {
+  if (heldOrder_.empty()) return timeoutMs;
+  uint32_t due = heldOrder_.front().first + options_.coalesceMs;
+  uint32_t now = enet_time_get();
+  return ENET_TIME_LESS(now, due) ? std::min(timeoutMs, ENET_TIME_DIFFERENCE(due, now)) : 0;
+}
+
+void EnetServer::Hold(PeerId peer, ENetPacket* packet) {
+  auto [it, fresh] = held_.try_emplace(peer);
+  if (fresh) {
+    it->second.since = enet_time_get();
+    heldOrder_.emplace_back(it->second.since, peer);
+  }
+  ++packet->referenceCount;
+  it->second.packets.push_back(packet);
+}
+
+void EnetServer::Release(PeerId id) {
+  auto it = held_.find(id);
+  if (it == held_.end()) return;
+  auto peer = peers_.find(id);
+  for (ENetPacket* p : it->second.packets) {
+    if (peer != peers_.end()) enet_peer_send(peer->second, kStreamChannel, p);
+    if (--p->referenceCount == 0) enet_packet_destroy(p);
+  }
+  held_.erase(it);
+}
+
+void EnetServer::ReleaseDue(uint32_t now) {
+  while (!heldOrder_.empty() && !ENET_TIME_LESS(now, heldOrder_.front().first + options_.coalesceMs)) {
+    auto [since, id] = heldOrder_.front();
+    heldOrder_.pop_front();
+    auto it = held_.find(id);
+    if (it != held_.end() && it->second.since == since) Release(id);
+  }
 }
 
 void EnetServer::CountRefusedSends(size_t refused, uint32_t now) {
@@ -258,6 +316,10 @@ void EnetServer::Send(std::span<const PeerId> peers, std::span<const uint8_t> pa
   ENetPacket* p = enet_packet_create(packet.data(), packet.size(),
                                      reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
   if (!p) return;
+  if (!reliable && options_.coalesceMs > 0) {
+    for (PeerId id : peers) Hold(id, p);
+    return;
+  }
   outboxPackets_.push_back(p);
   uint8_t channel = reliable ? kReliableChannel : kStreamChannel;
   for (PeerId id : peers) outbox_.push_back({id, p, channel, DropReason::None});
@@ -274,6 +336,8 @@ void EnetServer::FlushOutbox() {
     // Peers are looked up now: one that left during the tick may have had its slot reused.
     auto it = peers_.find(out.peer);
     if (it == peers_.end()) continue;
+    // Whatever waits for this peer rides along: it costs no datagram of its own now.
+    if (!held_.empty()) Release(out.peer);
     if (out.packet) {
       enet_peer_send(it->second, out.channel, out.packet);
       continue;
@@ -281,13 +345,19 @@ void EnetServer::FlushOutbox() {
     ENetPeer* peer = it->second;
     peer->data = nullptr;  // its disconnect event must not reach the service again
     peers_.erase(it);
-    enet_peer_disconnect_later(peer, static_cast<uint32_t>(out.reason));
+    if (ClosesAtOnce(out.reason)) {
+      // Refused before hello: its slot is free again at once, whether it answers or not.
+      enet_peer_disconnect_now(peer, static_cast<uint32_t>(out.reason));
+    } else {
+      enet_peer_disconnect_later(peer, static_cast<uint32_t>(out.reason));
+    }
   }
   outbox_.clear();
   for (ENetPacket* p : outboxPackets_) {
     if (p->referenceCount == 0) enet_packet_destroy(p);
   }
   outboxPackets_.clear();
+  if (!heldOrder_.empty()) ReleaseDue(enet_time_get());
   enet_host_flush(host_);
 }
 
@@ -295,6 +365,8 @@ void EnetServer::Stop() {
   if (!host_) return;
   service_->DropAll(DropReason::ServerShutdown);
   FlushOutbox();
+  while (!held_.empty()) Release(held_.begin()->first);  // the peers are leaving
+  heldOrder_.clear();
   // Give the disconnects a moment to leave; the clients time out anyway if they are lost.
   ENetEvent event;
   uint32_t start = enet_time_get();

@@ -7,10 +7,17 @@
 // Sending works in ticks: what the service sends while it handles a tick's packets waits in
 // an outbox, and at the tick's end everything goes to ENet and out in one flush, so each peer
 // gets one datagram per tick carrying every copy meant for it (as many as fit), not one per
-// relayed message. Where the system allows, the tick's datagrams then leave in a few
-// sendmmsg calls instead of one system call each (BatchedSend.h).
+// relayed message. A tick ends as soon as the socket is drained (by default), so a relayed
+// copy waits for nothing but the CPU; or after a fixed time. Where the system allows, the
+// tick's datagrams then leave in a few sendmmsg calls instead of one system call each
+// (BatchedSend.h).
+//
+// Coalescing (off by default) trades latency for fewer datagrams: state streams meant for one
+// peer wait up to coalesceMs and leave together; anything reliable (calls, hits, chat, room
+// events) goes at once and takes the peer's waiting streams along.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -29,13 +36,17 @@ namespace dm::net {
 struct EnetServerOptions {
   std::string bindAddress;       // empty: every interface
   uint16_t port = kDefaultPort;  // 0: any free port (see Port())
-  size_t maxPeers = 4000;        // ENet allows at most 4095 per host
+  // Connections that have said hello; those still waiting to (RoomServiceOptions) get slots
+  // of their own on top, and ENet allows at most 4095 in all.
+  size_t maxPeers = 4000;
   // How often lobby members get room-list and statistics updates.
   double lobbyUpdateSeconds = 0.25;
   // How long one tick gathers packets before its sends go out. The relay latency it adds is
-  // at most this. 0: a tick is what has arrived by the call (a game that hosts the service
-  // and calls Service once a frame).
-  uint32_t tickMs = 1;
+  // at most this. 0: a tick ends once the socket has nothing more to read (also right for a
+  // game that hosts the service and calls Service once a frame).
+  uint32_t tickMs = 0;
+  // How long a peer's state streams may wait for company (0: they go with their tick).
+  uint32_t coalesceMs = 0;
   int socketBufferBytes = 4 * 1024 * 1024;
   // A tick's datagrams go to the kernel together (sendmmsg) where ENet lets us (BatchedSend.h).
   bool batchSends = true;
@@ -75,6 +86,13 @@ class EnetServer : private ServiceOutput {
   void Send(std::span<const PeerId> peers, std::span<const uint8_t> packet, bool reliable) override;
   void Drop(PeerId peer, DropReason reason) override;
   void HandleEvent(void* event);
+  // Whether the tick that has read `rounds` times so far ends now.
+  bool TickOver(uint32_t tickEnd, int rounds) const;
+  uint32_t WaitBound(uint32_t timeoutMs) const;
+  void Hold(PeerId peer, ENetPacket* packet);
+  // Sends a peer's waiting streams (or forgets them when the peer is gone).
+  void Release(PeerId peer);
+  void ReleaseDue(uint32_t now);
   void FlushOutbox();
   void ExpelOversizeSenders();
   void CountRefusedSends(size_t refused, uint32_t now);
@@ -94,6 +112,12 @@ class EnetServer : private ServiceOutput {
   std::vector<Outgoing> outbox_;
   std::vector<ENetPacket*> outboxPackets_;
   std::vector<std::pair<PeerId, size_t>> oversize_;  // senders of packets past the limit
+  struct Held {
+    uint32_t since = 0;
+    std::vector<ENetPacket*> packets;  // each holds one reference for this peer
+  };
+  std::unordered_map<PeerId, Held> held_;
+  std::deque<std::pair<uint32_t, PeerId>> heldOrder_;  // by the time each began to wait
 };
 
 }  // namespace dm::net

@@ -4,7 +4,7 @@
 
 namespace dm::net {
 
-Room::Room(std::string gameVersion, uint64_t sequence, const msg::CreateRoom& request)
+Room::Room(std::string gameVersion, uint64_t sequence, const msg::CreateRoom& request, BufferBudget* budget)
     : gameVersion_(std::move(gameVersion)),
       name_(request.name),
       sequence_(sequence),
@@ -12,7 +12,12 @@ Room::Room(std::string gameVersion, uint64_t sequence, const msg::CreateRoom& re
       isOpen_(request.isOpen),
       isVisible_(request.isVisible),
       properties_(request.customProperties),
-      lobbyKeys_(request.propertiesListedInLobby) {}
+      lobbyKeys_(request.propertiesListedInLobby),
+      budget_(budget) {}
+
+Room::~Room() {
+  if (budget_) budget_->Give(bufferedBytes_);
+}
 
 void Room::SetFlags(bool isOpen, bool isVisible) {
   isOpen_ = isOpen;
@@ -64,6 +69,36 @@ int32_t Room::HandMasterOver() {
   return masterActor_;
 }
 
+std::string Room::UniqueNickName(const std::string& wanted, int32_t exceptActor) const {
+  auto taken = [&](const std::string& name) {
+    return std::any_of(players_.begin(), players_.end(),
+                       [&](const RoomPlayer& p) { return p.actorNumber != exceptActor && p.nickName == name; });
+  };
+  if (!taken(wanted)) return wanted;
+  for (size_t n = 2;; ++n) {
+    const std::string suffix = " (" + std::to_string(n) + ")";
+    // The suffixed name keeps to the wire's limit, cut at a character boundary.
+    size_t keep = std::min(wanted.size(), kMaxNameBytes - suffix.size());
+    while (keep > 0 && keep < wanted.size() && (static_cast<unsigned char>(wanted[keep]) & 0xC0) == 0x80) --keep;
+    std::string candidate = wanted.substr(0, keep) + suffix;
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+void Room::Bar(const std::string& nickName, const std::string& host) {
+  bars_.push_back({nextBar_++, nickName, host});
+}
+
+bool Room::IsBarred(const std::string& nickName, const std::string& host) const {
+  return std::any_of(bars_.begin(), bars_.end(), [&](const RoomBar& bar) {
+    return bar.nickName == nickName || (!bar.host.empty() && bar.host == host);
+  });
+}
+
+bool Room::LiftBar(int32_t id) {
+  return std::erase_if(bars_, [&](const RoomBar& bar) { return bar.id == id; }) != 0;
+}
+
 int32_t Room::ControllerOf(int32_t viewId) const {
   if (IsSceneViewId(viewId)) return destroyedScene_.count(viewId) ? 0 : masterActor_;
   auto it = objects_.find(viewId);
@@ -104,7 +139,9 @@ std::vector<int32_t> Room::ObjectsOwnedBy(int32_t actorNumber) const {
 }
 
 size_t Room::CallBytes(const msg::RpcCall& call) {
-  size_t bytes = sizeof(Call) + call.method.size();
+  // What the call costs in the heap: its record, the map nodes that index it, its texts.
+  constexpr size_t kNodeBytes = 48;
+  size_t bytes = sizeof(Call) + 2 * kNodeBytes + sizeof(uint64_t) + call.method.size();
   for (const auto& arg : call.args) {
     bytes += sizeof(NetArg);
     if (const auto* s = std::get_if<std::string>(&arg)) bytes += s->size();
@@ -112,14 +149,22 @@ size_t Room::CallBytes(const msg::RpcCall& call) {
   return bytes;
 }
 
-bool Room::BufferCall(const msg::RpcCall& call, size_t maxBufferedBytes) {
+BufferResult Room::BufferCall(const msg::RpcCall& call, const BufferLimits& limits) {
   size_t bytes = CallBytes(call);
-  if (bufferedBytes_ + bytes > maxBufferedBytes) return false;
+  if (bufferedBytes_ + bytes > limits.roomBytes) return BufferResult::RoomFull;
+  if (BufferedBytesOf(call.senderActor) + bytes > limits.playerBytes) return BufferResult::PlayerShareUsed;
+  if (budget_ && !budget_->Take(bytes)) return BufferResult::ServerFull;
   uint64_t seq = nextSeq_++;
   calls_[seq] = {call, bytes};
   callsByView_[call.viewId].push_back(seq);
+  bufferedBySender_[call.senderActor] += bytes;
   bufferedBytes_ += bytes;
-  return true;
+  return BufferResult::Kept;
+}
+
+size_t Room::BufferedBytesOf(int32_t senderActor) const {
+  auto it = bufferedBySender_.find(senderActor);
+  return it == bufferedBySender_.end() ? 0 : it->second;
 }
 
 void Room::DropCallsOf(int32_t viewId) {
@@ -127,7 +172,11 @@ void Room::DropCallsOf(int32_t viewId) {
   if (it == callsByView_.end()) return;
   for (uint64_t seq : it->second) {
     auto call = calls_.find(seq);
-    bufferedBytes_ -= call->second.bytes;
+    size_t bytes = call->second.bytes;
+    bufferedBytes_ -= bytes;
+    if (budget_) budget_->Give(bytes);
+    auto sender = bufferedBySender_.find(call->second.call.senderActor);
+    if ((sender->second -= bytes) == 0) bufferedBySender_.erase(sender);
     calls_.erase(call);
   }
   callsByView_.erase(it);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "protocol/Messages.h"
+#include "server/BufferBudget.h"
 
 namespace dm::net {
 
@@ -22,9 +23,32 @@ struct RoomPlayer {
   std::string nickName;
 };
 
+// A player the master removed: he may not come back while the room lives, neither from his
+// address nor under his nickname.
+struct RoomBar {
+  int32_t id = 0;
+  std::string nickName;
+  std::string host;  // his address without the port; empty for a peer without one
+};
+
+// How much a room keeps of buffered calls: a cap for the room, a share of it for each player
+// (by the calls he sent), and the server's budget over all rooms (may be null).
+struct BufferLimits {
+  size_t roomBytes = 8 * 1024 * 1024;
+  size_t playerBytes = 2 * 1024 * 1024;
+  BufferBudget* server = nullptr;
+};
+
+enum class BufferResult { Kept, RoomFull, PlayerShareUsed, ServerFull };
+
 class Room {
  public:
-  Room(std::string gameVersion, uint64_t sequence, const msg::CreateRoom& request);
+  // `budget` (may be null) is charged for the room's buffered calls and repaid when they go,
+  // the room's end included; it must outlive the room.
+  Room(std::string gameVersion, uint64_t sequence, const msg::CreateRoom& request, BufferBudget* budget = nullptr);
+  ~Room();
+  Room(const Room&) = delete;
+  Room& operator=(const Room&) = delete;
 
   // ----- Settings -----
   const std::string& Name() const { return name_; }
@@ -52,6 +76,14 @@ class Room {
   int32_t MasterActor() const { return masterActor_; }
   // Picks the lowest remaining actor number as master; returns it (0 when empty).
   int32_t HandMasterOver();
+  // `wanted`, or it with a suffix (" (2)", " (3)"...) when another player of the room has it.
+  std::string UniqueNickName(const std::string& wanted, int32_t exceptActor = 0) const;
+
+  // ----- Bars -----
+  void Bar(const std::string& nickName, const std::string& host);
+  bool IsBarred(const std::string& nickName, const std::string& host) const;
+  bool LiftBar(int32_t id);
+  const std::vector<RoomBar>& Bars() const { return bars_; }
 
   // ----- Networked objects -----
   // The actor who may stream and destroy a view now: its owner, or the master for room
@@ -69,9 +101,10 @@ class Room {
   size_t ObjectsMadeBy(int32_t actorNumber) const;
 
   // ----- Buffered calls -----
-  // False when the room's buffer is full; the call is then relayed but not kept.
-  bool BufferCall(const msg::RpcCall& call, size_t maxBufferedBytes);
+  // Anything but Kept: a limit is reached, and the call is then relayed but not kept.
+  BufferResult BufferCall(const msg::RpcCall& call, const BufferLimits& limits);
   size_t BufferedBytes() const { return bufferedBytes_; }
+  size_t BufferedBytesOf(int32_t senderActor) const;
   size_t BufferedCallCount() const { return calls_.size(); }
 
   // What a joining client must receive after its JoinedRoom, in sending order: objects that
@@ -97,6 +130,8 @@ class Room {
   std::vector<std::string> lobbyKeys_;
 
   std::vector<RoomPlayer> players_;  // in actor order
+  std::vector<RoomBar> bars_;
+  int32_t nextBar_ = 1;
   int32_t nextActor_ = 1;
   int32_t masterActor_ = 0;
 
@@ -108,7 +143,9 @@ class Room {
   std::map<int32_t, size_t> madeBy_;               // actor -> live objects from its range
   std::map<uint64_t, Call> calls_;
   std::map<int32_t, std::vector<uint64_t>> callsByView_;
+  std::map<int32_t, size_t> bufferedBySender_;
   size_t bufferedBytes_ = 0;
+  BufferBudget* budget_;
 };
 
 }  // namespace dm::net

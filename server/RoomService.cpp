@@ -4,6 +4,10 @@
 #include <chrono>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "protocol/PlainText.h"
 
 #include "protocol/WireCodec.h"
@@ -18,7 +22,23 @@ RoomService::RoomService(ServiceOutput& output, RoomServiceOptions options, LogS
       return duration<double>(steady_clock::now().time_since_epoch()).count();
     };
   }
+  if (!options_.bufferBudget) options_.bufferBudget = std::make_shared<BufferBudget>(options_.maxBufferedBytes);
+  summaryAt_ = options_.clock();
 }
+
+namespace {
+
+// "10.0.0.7:51234" -> "10.0.0.7"; empty for what is no network address (the in-process hub).
+std::string AddressHost(const std::string& address) {
+  size_t colon = address.rfind(':');
+  return colon == std::string::npos ? std::string() : address.substr(0, colon);
+}
+
+// A closed room may leave megabytes of freed buffers in the allocator's arenas; past this
+// much, the allocator is asked to hand free memory back to the system.
+constexpr size_t kTrimAfterBytes = 1024 * 1024;
+
+}  // namespace
 
 RoomService::~RoomService() = default;
 
@@ -30,7 +50,60 @@ void RoomService::PeerConnected(PeerId peer, const std::string& address) {
   p.address = address;
   p.connectedAtMs = nowMs_;
   awaitingHello_.emplace_back(nowMs_, peer);
+  ++pendingPeers_;
+  if (!AdmitConnection(p)) return;
   Log("Peer " + std::to_string(peer) + " connected" + (address.empty() ? "" : " from " + address));
+}
+
+bool RoomService::AdmitConnection(Peer& peer) {
+  // Refused connections are counted into the summary, not logged one by one: a flood of them
+  // is exactly what must not fill the log.
+  auto refuse = [this](Peer& p, DropReason reason) {
+    ++counters_.connectionsRefused;
+    ++connectionsRefusedInWindow_;
+    output_.Drop(p.id, reason);
+    Forget(p.id);
+  };
+  peer.host = AddressHost(peer.address);
+  if (!peer.host.empty()) {
+    size_t& count = peersByAddress_[peer.host];
+    if (count >= options_.maxPeersPerAddress) {
+      refuse(peer, DropReason::TooManyFromAddress);
+      return false;
+    }
+    ++count;
+    peer.addressCounted = true;
+  }
+  // Connections that never say hello, reconnecting as soon as they are dropped, must not keep
+  // newcomers out: past the cap the longest waiting goes. An honest client says hello within
+  // a round trip, long before that many newer connections arrive.
+  while (options_.maxPendingPeers != 0 && pendingPeers_ > options_.maxPendingPeers && !awaitingHello_.empty()) {
+    auto [since, id] = awaitingHello_.front();
+    awaitingHello_.pop_front();
+    auto it = peers_.find(id);
+    if (it == peers_.end() || it->second.greeted || it->second.connectedAtMs != since) continue;
+    if (id == peer.id) {
+      refuse(peer, DropReason::HelloTimeout);
+      return false;
+    }
+    refuse(it->second, DropReason::HelloTimeout);
+  }
+  return true;
+}
+
+bool RoomService::AdmitGreeting(Peer& peer) {
+  if (options_.maxPeers == 0 || greetedPeers_ < options_.maxPeers) return true;
+  ++counters_.connectionsRefused;
+  ++connectionsRefusedInWindow_;
+  output_.Drop(peer.id, DropReason::ServerFull);
+  Forget(peer.id);
+  return false;
+}
+
+void RoomService::ForgetAddress(const Peer& peer) {
+  if (!peer.addressCounted) return;
+  auto it = peersByAddress_.find(peer.host);
+  if (it != peersByAddress_.end() && --it->second == 0) peersByAddress_.erase(it);
 }
 
 void RoomService::PeerDisconnected(PeerId peer) {
@@ -49,7 +122,10 @@ void RoomService::Forget(PeerId id) {
   if (peer.greeted) {
     --greetedPeers_;
     statsDirty_ = true;
+  } else {
+    --pendingPeers_;
   }
+  ForgetAddress(peer);
   peers_.erase(it);
 }
 
@@ -94,8 +170,12 @@ void RoomService::ExpireUngreeted() {
     awaitingHello_.pop_front();
     auto it = peers_.find(id);
     if (it != peers_.end() && !it->second.greeted && it->second.connectedAtMs == since) {
-      DropPeer(it->second, DropReason::HelloTimeout,
-               "no hello within " + std::to_string(options_.helloDeadlineMs) + " ms");
+      // Counted, not logged one by one: silent connections come in floods.
+      ++counters_.peersDropped;
+      ++counters_.connectionsRefused;
+      ++connectionsRefusedInWindow_;
+      output_.Drop(id, DropReason::HelloTimeout);
+      Forget(id);
     }
   }
 }
@@ -136,7 +216,9 @@ void RoomService::Handle(Peer& peer, msg::ClientMessage& message) {
 // ----- Master server and lobby --------------------------------------------------------------
 
 void RoomService::On(Peer& peer, msg::Hello& m) {
+  if (!AdmitGreeting(peer)) return;
   peer.greeted = true;
+  --pendingPeers_;
   peer.chatAllowance = options_.chatBurst;
   peer.chatCheckedAt = options_.clock();
   peer.gameVersion = std::move(m.gameVersion);
@@ -149,7 +231,7 @@ void RoomService::On(Peer& peer, msg::Hello& m) {
 
 void RoomService::On(Peer& peer, msg::JoinLobby&) {
   if (peer.room) {
-    Log(Describe(peer) + " asked for the lobby while in a room; ignored");
+    Refuse(peer, "asked for the lobby while in a room; ignored");
     return;
   }
   VersionSpace& space = versions_[peer.gameVersion];
@@ -185,6 +267,7 @@ void RoomService::SendRoomList(const std::string& gameVersion, const VersionSpac
 }
 
 void RoomService::FlushLobbyUpdates() {
+  SummariseRefusals();
   if (directory_) {
     std::shared_ptr<const DirectoryView> view = directory_->View();
     if (view && (!view_ || view->Generation() != view_->Generation())) {
@@ -298,7 +381,7 @@ void RoomService::On(Peer& peer, msg::CreateRoom& m) {
   std::string why;
   ErrorCode code = CheckCreate(peer, m, why);
   if (code != ErrorCode::None) {
-    Log(Describe(peer) + " could not create room '" + m.name + "': " + why);
+    Refuse(peer, "could not create room '" + m.name + "': " + why);
     SendTo(peer.id, msg::CreateRoomFailed{code, why});
     return;
   }
@@ -310,7 +393,7 @@ void RoomService::On(Peer& peer, msg::CreateRoom& m) {
   }
   VersionSpace& space = versions_[peer.gameVersion];
   uint64_t seq = nextRoomSequence_++;
-  auto room = std::make_unique<Room>(peer.gameVersion, seq, m);
+  auto room = std::make_unique<Room>(peer.gameVersion, seq, m, options_.bufferBudget.get());
   Room& ref = *room;
   space.rooms.emplace(seq, std::move(room));
   space.byName.emplace(ref.Name(), &ref);
@@ -322,7 +405,7 @@ void RoomService::On(Peer& peer, msg::CreateRoom& m) {
 
 void RoomService::On(Peer& peer, msg::JoinRoom& m) {
   auto fail = [&](ErrorCode code, const std::string& why) {
-    Log(Describe(peer) + " could not join room '" + m.name + "': " + why);
+    Refuse(peer, "could not join room '" + m.name + "': " + why);
     SendTo(peer.id, msg::JoinRoomFailed{code, why});
   };
   if (peer.room) return fail(ErrorCode::NotReady, "Already in a room");
@@ -334,6 +417,9 @@ void RoomService::On(Peer& peer, msg::JoinRoom& m) {
   }
   Room& room = *it->second;
   if (!room.IsOpen()) return fail(ErrorCode::RoomClosed, "The room is closed");
+  if (room.IsBarred(peer.nickName, peer.host)) {
+    return fail(ErrorCode::Barred, "The room's master removed you from this room");
+  }
   if (room.IsFull() || room.ActorsExhausted()) return fail(ErrorCode::RoomFull, "The room is full");
   EnterRoom(peer, room, false);
 }
@@ -343,7 +429,8 @@ void RoomService::EnterRoom(Peer& peer, Room& room, bool created) {
     versions_[peer.gameVersion].lobby.erase(peer.id);
     peer.inLobby = false;
   }
-  peer.actor = room.AddPlayer(peer.id, peer.nickName);
+  peer.actor = room.AddPlayer(peer.id, room.UniqueNickName(peer.nickName));
+  const std::string& nickName = room.FindPlayer(peer.actor)->nickName;
   peer.room = &room;
   ++playersInRooms_;
 
@@ -354,7 +441,7 @@ void RoomService::EnterRoom(Peer& peer, Room& room, bool created) {
   for (const auto& p : room.Players()) joined.players.push_back({p.actorNumber, p.nickName});
   SendTo(peer.id, joined);
   std::vector<PeerId> others = room.Peers(peer.actor);
-  SendTo(others, msg::PlayerEntered{{peer.actor, peer.nickName}});
+  SendTo(others, msg::PlayerEntered{{peer.actor, nickName}});
   for (const auto& message : room.JoinSnapshot()) SendTo(peer.id, message);
   MarkListDirty(room.GameVersion());
   Log(Describe(peer) + " joined room '" + room.Name() + "' as actor " + std::to_string(peer.actor) +
@@ -397,29 +484,76 @@ void RoomService::CloseRoom(Room& room) {
   VersionSpace& space = versions_[room.GameVersion()];
   Log("Room '" + room.Name() + "' closed (empty)");
   std::string version = room.GameVersion();
+  bool heldMuch = room.BufferedBytes() >= kTrimAfterBytes;
   space.byName.erase(room.Name());
   space.rooms.erase(room.Sequence());  // destroys the room
   --roomCount_;
   MarkListDirty(version);
+#if defined(__GLIBC__)
+  // glibc keeps freed memory in its arenas; without this a server stays at its peak long
+  // after the rooms that reached it are gone.
+  if (heldMuch) malloc_trim(0);
+#endif
 }
 
-bool RoomService::InRoomOrIgnore(const Peer& peer, const char* what) {
+bool RoomService::InRoomOrIgnore(Peer& peer, const char* what) {
   if (peer.room) return true;
-  Log(Describe(peer) + " sent " + what + " while not in a room; ignored");
+  Refuse(peer, std::string("sent ") + what + " while not in a room; ignored");
   return false;
+}
+
+void RoomService::Refuse(Peer& peer, const std::string& why) {
+  ++counters_.messagesRefused;
+  ++refusedInWindow_;
+  refusedPeersInWindow_.insert(peer.id);
+  const double now = options_.clock();
+  if (now - peer.refusalLoggedAt < options_.refusalLogSeconds) {
+    ++peer.refusalsUnlogged;
+    return;
+  }
+  std::string line = Describe(peer) + ": " + why;
+  if (peer.refusalsUnlogged != 0) {
+    line += " (and " + std::to_string(peer.refusalsUnlogged) + " more refused since the last line)";
+  }
+  Log(line);
+  peer.refusalLoggedAt = now;
+  peer.refusalsUnlogged = 0;
+}
+
+void RoomService::SummariseRefusals() {
+  const double now = options_.clock();
+  if (now - summaryAt_ < options_.refusalLogSeconds) return;
+  if (refusedInWindow_ != 0 || connectionsRefusedInWindow_ != 0) {
+    std::string line = "In the last " + std::to_string(static_cast<long>(now - summaryAt_)) + " s: " +
+                       std::to_string(refusedInWindow_) + " messages refused from " +
+                       std::to_string(refusedPeersInWindow_.size()) + " peers, " +
+                       std::to_string(connectionsRefusedInWindow_) + " connections refused or dropped before hello";
+    if (options_.notice) {
+      options_.notice(line);
+    } else {
+      Log(line);
+    }
+  }
+  summaryAt_ = now;
+  refusedInWindow_ = connectionsRefusedInWindow_ = 0;
+  refusedPeersInWindow_.clear();
 }
 
 void RoomService::On(Peer& peer, msg::SetNickName& m) {
   peer.nickName = std::move(m.nickName);
   if (!peer.room) return;
-  if (RoomPlayer* p = peer.room->FindPlayer(peer.actor)) p->nickName = peer.nickName;
-  std::vector<PeerId> others = peer.room->Peers(peer.actor);
-  SendTo(others, msg::NickChanged{peer.actor, peer.nickName});
+  RoomPlayer* p = peer.room->FindPlayer(peer.actor);
+  if (!p) return;
+  // Unique within the room, so a kick by name reaches one player; the renamed player learns
+  // the suffix too.
+  p->nickName = peer.room->UniqueNickName(peer.nickName, peer.actor);
+  std::vector<PeerId> told = p->nickName == peer.nickName ? peer.room->Peers(peer.actor) : peer.room->Peers();
+  SendTo(told, msg::NickChanged{peer.actor, p->nickName});
 }
 
-bool RoomService::FromMaster(const Peer& peer, const std::string& what) {
+bool RoomService::FromMaster(Peer& peer, const std::string& what) {
   if (peer.room->MasterActor() == peer.actor) return true;
-  Log(Describe(peer) + " is not the master client of room '" + peer.room->Name() + "'; " + what + " refused");
+  Refuse(peer, "is not the master client of room '" + peer.room->Name() + "'; " + what + " refused");
   return false;
 }
 
@@ -441,14 +575,12 @@ void RoomService::On(Peer& peer, msg::Instantiate& m) {
   if (!InRoomOrIgnore(peer, "an instantiation")) return;
   Room& room = *peer.room;
   auto ignore = [&](const std::string& why) {
-    Log(Describe(peer) + " instantiation of '" + m.templateName + "' as view " +
-        std::to_string(m.viewId) + " ignored: " + why);
+    Refuse(peer, "instantiation of '" + m.templateName + "' as view " + std::to_string(m.viewId) + " ignored: " + why);
   };
   if (ViewIdActor(m.viewId) != peer.actor || m.viewId % kViewIdsPerActor == 0) {
     return ignore("the view id is not in the sender's range");
   }
   if (room.HasObject(m.viewId)) return ignore("the view id is in use");
-  if (m.roomObject && room.MasterActor() != peer.actor) return ignore("only the master makes room objects");
   if (m.templateName.empty()) return ignore("no template name");
   if (RefuseInstantiation(peer, m)) return;
   msg::Instantiated record{m.viewId, std::move(m.templateName), m.position, m.rotation,
@@ -461,17 +593,25 @@ void RoomService::On(Peer& peer, msg::Instantiate& m) {
 
 bool RoomService::RefuseInstantiation(Peer& peer, const msg::Instantiate& m) {
   const Room& room = *peer.room;
+  const bool master = room.MasterActor() == peer.actor;
+  const auto& mine = options_.rules.playerTemplates;
   std::string why;
-  if (room.ObjectCount() >= options_.maxObjectsPerRoom) {
+  ErrorCode code = ErrorCode::TooManyObjects;
+  if (!master && (m.roomObject || (!mine.empty() && !mine.count(m.templateName)))) {
+    // Room objects, enemies and pickups are the master's: a player makes his own avatar and
+    // what it leaves behind.
+    why = m.roomObject ? "Only the room's master makes room objects"
+                       : "Only the room's master makes '" + m.templateName + "'";
+    code = ErrorCode::NotAllowed;
+  } else if (room.ObjectCount() >= options_.maxObjectsPerRoom) {
     why = "The room holds as many objects as it allows (" + std::to_string(options_.maxObjectsPerRoom) + ")";
   } else if (room.ObjectsMadeBy(peer.actor) >= options_.maxObjectsPerPlayer) {
     why = "You have made as many objects as a player may (" + std::to_string(options_.maxObjectsPerPlayer) + ")";
   } else {
     return false;
   }
-  Log(Describe(peer) + " instantiation of '" + m.templateName + "' as view " +
-      std::to_string(m.viewId) + " refused: " + why);
-  SendTo(peer.id, msg::InstantiateRefused{m.viewId, ErrorCode::TooManyObjects, why});
+  Refuse(peer, "instantiation of '" + m.templateName + "' as view " + std::to_string(m.viewId) + " refused: " + why);
+  SendTo(peer.id, msg::InstantiateRefused{m.viewId, code, why});
   return true;
 }
 
@@ -489,19 +629,22 @@ void RoomService::On(Peer& peer, msg::Destroy& m) {
 
 void RoomService::On(Peer& peer, msg::Kick& m) {
   if (!InRoomOrIgnore(peer, "a kick")) return;
-  if (!FromMaster(peer, "removing '" + m.nickName + "'")) return;
-  std::vector<PeerId> kicked;
-  for (const RoomPlayer& p : peer.room->Players())
-    if (p.nickName == m.nickName) kicked.push_back(p.peer);
-  const std::string roomName = peer.room->Name();
-  const std::string by = Describe(peer);
-  for (PeerId id : kicked) {
-    auto it = peers_.find(id);
-    if (it == peers_.end() || !it->second.room) continue;
-    Log(by + " removed " + Describe(it->second) + " from room '" + roomName + "'");
-    ExitRoom(it->second);  // may close the room when the master removes the last player
-    SendTo(id, msg::Kicked{});
+  const std::string whom = m.actorNumber != 0 ? "player " + std::to_string(m.actorNumber) : "'" + m.nickName + "'";
+  if (!FromMaster(peer, "removing " + whom)) return;
+  PeerId kicked = 0;
+  for (const RoomPlayer& p : peer.room->Players()) {
+    if (m.actorNumber != 0 ? p.actorNumber == m.actorNumber : p.nickName == m.nickName) kicked = p.peer;
   }
+  auto it = peers_.find(kicked);
+  if (it == peers_.end() || it->second.room != peer.room) return;
+  Room& room = *peer.room;
+  Peer& target = it->second;
+  Log(Describe(peer) + " removed " + Describe(target) + " from room '" + room.Name() + "'");
+  // Barred by the name he came with and by his address, so neither a rename nor a new
+  // connection brings him back while the room lives.
+  if (&target != &peer) room.Bar(target.nickName, target.host);
+  ExitRoom(target);  // may close the room when the master removes himself, the last player
+  SendTo(kicked, msg::Kicked{});
 }
 
 bool RoomService::ChatLineAllowed(Peer& peer, msg::Rpc& m) {
@@ -510,7 +653,7 @@ bool RoomService::ChatLineAllowed(Peer& peer, msg::Rpc& m) {
                                 peer.chatAllowance + (now - peer.chatCheckedAt) * options_.chatLinesPerSecond);
   peer.chatCheckedAt = now;
   if (peer.chatAllowance < 1.0) {
-    Log(Describe(peer) + " is sending chat lines too fast; one dropped");
+    Refuse(peer, "is sending chat lines too fast; one dropped");
     return false;
   }
   peer.chatAllowance -= 1.0;
@@ -521,13 +664,22 @@ bool RoomService::ChatLineAllowed(Peer& peer, msg::Rpc& m) {
 
 void RoomService::On(Peer& peer, msg::Rpc& m) {
   if (!InRoomOrIgnore(peer, "a remote call")) return;
-  if (m.method == options_.chatMethod && !ChatLineAllowed(peer, m)) return;
   Room& room = *peer.room;
+  const RoomRules& rules = options_.rules;
+  if (!rules.anyCaller && !rules.openCalls.count(m.method) && room.ControllerOf(m.viewId) != peer.actor) {
+    Refuse(peer, "call '" + m.method + "' on view " + std::to_string(m.viewId) +
+                     " refused: only the object's owner makes it");
+    return;
+  }
+  if (m.method == options_.chatMethod && !ChatLineAllowed(peer, m)) return;
   msg::RpcCall call{m.viewId, std::move(m.method), std::move(m.args), peer.actor};
   if (m.target == RpcTarget::AllBuffered && room.ViewExists(m.viewId)) {
-    if (!room.BufferCall(call, options_.maxBufferedBytesPerRoom)) {
-      Log("Room '" + room.Name() + "' buffer is full; call '" + call.method +
-          "' relayed but not kept for late joiners");
+    BufferLimits limits{options_.maxBufferedBytesPerRoom, options_.maxBufferedBytesPerPlayer,
+                        options_.bufferBudget.get()};
+    static constexpr const char* kFull[] = {"", "the room's buffer is full", "the sender's share of the room's buffer is used",
+                                            "the server's buffers are full"};
+    if (BufferResult kept = room.BufferCall(call, limits); kept != BufferResult::Kept) {
+      Refuse(peer, "call '" + call.method + "' relayed but not kept for late joiners: " + kFull[static_cast<int>(kept)]);
     }
   }
   std::vector<PeerId> others = room.Peers(peer.actor);

@@ -30,8 +30,11 @@
 #include <unordered_map>
 
 #include "protocol/Messages.h"
+#include "protocol/PlainText.h"
+#include "server/BufferBudget.h"
 #include "server/Directory.h"
 #include "server/Room.h"
+#include "server/RoomRules.h"
 #include "server/ServiceOutput.h"
 
 namespace dm::net {
@@ -42,13 +45,31 @@ struct RoomServiceOptions {
   // most kMaxChatChars characters, and each player may send a burst of chatBurst lines, then
   // one every 1/chatLinesPerSecond seconds; lines past that are dropped.
   std::string chatMethod = "SendMessage";
-  double chatBurst = 5.0;
-  double chatLinesPerSecond = 1.0;
+  double chatBurst = kChatBurst;
+  double chatLinesPerSecond = kChatLinesPerSecond;
   // Seconds on a steady clock; tests give their own.
   std::function<double()> clock;
-  // Memory a room may spend on buffered calls; past it calls are still relayed but no longer
-  // kept for late joiners (and a log line says so).
+  // Memory a room may spend on buffered calls, the share of it one player's calls may take,
+  // and what every room of the server may spend together (`bufferBudget`, shared by the
+  // shards of a process; when null the service makes its own of maxBufferedBytes). Past any
+  // of them a call is still relayed but no longer kept for late joiners.
   size_t maxBufferedBytesPerRoom = 8 * 1024 * 1024;
+  size_t maxBufferedBytesPerPlayer = 2 * 1024 * 1024;
+  size_t maxBufferedBytes = 512 * 1024 * 1024;
+  std::shared_ptr<BufferBudget> bufferBudget;
+  // Which templates a non-master makes and which calls anyone may make (RoomRules.h).
+  RoomRules rules;
+  // Connections: those that have said hello (0: no limit; a hello past it is refused), those
+  // still waiting to (a new one past it pushes the oldest out), and those from one address
+  // (pending and greeted together; a new one past it is refused at once).
+  size_t maxPeers = 0;
+  size_t maxPendingPeers = 64;
+  size_t maxPeersPerAddress = 16;
+  // Refused messages are logged at most once per peer in this many seconds (with a count of
+  // the rest), and a summary of refusals and refused connections goes to `notice` (else the
+  // log) as often.
+  double refusalLogSeconds = 10.0;
+  std::function<void(const std::string&)> notice;
   // Networked objects a room holds at most, and those one player may have made in it
   // (counted by the view ids of the player's range, room objects included). An instantiation
   // past either is refused with InstantiateRefused.
@@ -65,6 +86,8 @@ struct RoomServiceCounters {
   uint64_t packetsReceived = 0;
   uint64_t messagesRelayed = 0;  // deliveries of calls, streams and instantiations
   uint64_t peersDropped = 0;
+  uint64_t messagesRefused = 0;     // ignored or refused for authority, rate or limits
+  uint64_t connectionsRefused = 0;  // refused or pushed out before they said hello
 };
 
 class RoomService {
@@ -109,6 +132,8 @@ class RoomService {
   struct Peer {
     PeerId id = 0;
     std::string address;
+    std::string host;             // the address without its port; empty: not a network peer
+    bool addressCounted = false;  // counted in peersByAddress_
     bool greeted = false;
     std::string gameVersion;
     std::string nickName;
@@ -118,6 +143,8 @@ class RoomService {
     double chatAllowance = 0.0;  // lines this peer may still send at once
     double chatCheckedAt = 0.0;
     uint64_t connectedAtMs = 0;
+    double refusalLoggedAt = -1e300;  // when a refusal of this peer was last logged
+    uint64_t refusalsUnlogged = 0;    // refusals since, counted but not logged
   };
   // Everything of one game version: clients of different versions share nothing.
   struct VersionSpace {
@@ -141,7 +168,14 @@ class RoomService {
   void On(Peer& peer, msg::State& m);
   void On(Peer& peer, msg::Kick& m);
   // Whether the master client sent it; logs the refusal otherwise.
-  bool FromMaster(const Peer& peer, const std::string& what);
+  bool FromMaster(Peer& peer, const std::string& what);
+  // Counts a refused message and logs it, at most once per peer in refusalLogSeconds.
+  void Refuse(Peer& peer, const std::string& why);
+  void SummariseRefusals();
+  // Connection limits at connect and at hello; false when the peer was dropped.
+  bool AdmitConnection(Peer& peer);
+  bool AdmitGreeting(Peer& peer);
+  void ForgetAddress(const Peer& peer);
   // Chat lines travel as plain text at a bounded rate; false when this one is dropped.
   bool ChatLineAllowed(Peer& peer, msg::Rpc& m);
   bool RefuseInstantiation(Peer& peer, const msg::Instantiate& m);
@@ -157,7 +191,7 @@ class RoomService {
   void CloseRoom(Room& room);
   void Forget(PeerId peer);
   void DropPeer(Peer& peer, DropReason reason, const std::string& why);
-  bool InRoomOrIgnore(const Peer& peer, const char* what);
+  bool InRoomOrIgnore(Peer& peer, const char* what);
 
   void SendTo(PeerId peer, const msg::ServerMessage& message);
   void SendTo(std::span<const PeerId> peers, const msg::ServerMessage& message, bool reliable = true);
@@ -181,6 +215,11 @@ class RoomService {
   RoomServiceCounters counters_;
   uint64_t nowMs_ = 0;
   std::deque<std::pair<uint64_t, PeerId>> awaitingHello_;  // connection time order
+  size_t pendingPeers_ = 0;                                // connected, not yet greeted
+  std::unordered_map<std::string, size_t> peersByAddress_;  // by host, without the port
+  double summaryAt_ = 0.0;
+  uint64_t refusedInWindow_ = 0, connectionsRefusedInWindow_ = 0;
+  std::set<PeerId> refusedPeersInWindow_;
 
   Directory* directory_ = nullptr;
   std::string address_;

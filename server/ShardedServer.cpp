@@ -19,6 +19,9 @@ bool ShardedServer::Start(std::string* error) {
   if (!shards_.empty()) return true;
   enet_time_get();  // ENet sets its clock's base on the first call: make that one here
   size_t count = std::max<size_t>(options_.shards, 1);
+  // One budget of buffered calls for the whole process, whichever shard holds a room.
+  auto& service = options_.server.service;
+  if (!service.bufferBudget) service.bufferBudget = std::make_shared<BufferBudget>(service.maxBufferedBytes);
   for (size_t i = 0; i < count; ++i) {
     EnetServerOptions so = options_.server;
     if (so.port != 0) so.port = static_cast<uint16_t>(options_.server.port + i);

@@ -58,19 +58,23 @@ def value_noise(seed, scale):
     return noise
 
 
-def write_obj(relative, vertices, faces, comment):
+def write_obj(relative, vertices, faces, comment, uvs=None):
     """vertices: (x, y, z) in the game's space (x right, y up, z forward); faces: index triples
     (a, b, c) whose cross product (b - a) x (c - a) points outwards, as the game's primitives
-    are. OBJ files are right-handed, so z is written negated and the faces reversed; the loader
-    undoes both."""
+    are; uvs, if given, one texture coordinate per vertex. OBJ files are right-handed, so z is
+    written negated and the faces reversed; the loader undoes both."""
     path = os.path.join(ASSETS, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
-        f.write("# %s\n# written by tools/make_art.py\n" % comment)
+        f.write("# %s\n# written by tools/make_art.py, %d triangles\n" % (comment, len(faces)))
         for x, y, z in vertices:
             f.write("v %.4f %.4f %.4f\n" % (x, y, -z))
+        for u, v in uvs or ():
+            f.write("vt %.4f %.4f\n" % (u, v))
+        corner = "%d/%d" if uvs else "%d"
         for a, b, c in faces:
-            f.write("f %d %d %d\n" % (a + 1, c + 1, b + 1))
+            ids = [(i + 1, i + 1) if uvs else (i + 1,) for i in (a, c, b)]
+            f.write("f " + " ".join(corner % i for i in ids) + "\n")
     print("wrote", os.path.relpath(path))
 
 

@@ -1,8 +1,9 @@
 """The regenerated player, "PlayerEnemy": the creature the master client of a Massacre room
-becomes. A tall body that its owner never sees, a spot light only its owner sees, a scream
+becomes. A tall, stooped body with long clawed arms that its owner never sees, a spot light only its owner sees, a scream
 object only the others see, and an attack volume that the attack state sweeps forward: one
 strike kills (the lobby's tips promise it). No health and no hit colliders: nothing hurts it."""
 
+from bodies import figure, gait, idle, strike, with_tracks
 from levelkit import LAYER_ENEMY_ATTACK, component, obj, ref, write_animator
 
 ROOT = "PlayerEnemy"
@@ -15,16 +16,21 @@ ATTACK_SECONDS = 1.0
 WALK_SPEED = 8.0
 BACKWARDS_SPEED = 5.0
 RUN_MULTIPLIER = 1.75
+# A head taller than a player: the rig at 1.2 times a person's size.
+SCALE = 1.2
+RIG = "Hips"  # the animator sits on "Body", which holds the rig
 
 ANIMATOR = {
     "defaultState": "Idle",
     "states": [
-        {"name": "Idle", "length": 1.0, "loop": True},
-        {"name": "Walk", "length": 1.0, "loop": True},
-        # One strike per attack: out, hold, back.
-        {"name": "Attack", "length": ATTACK_SECONDS, "loop": False, "tracks": [
+        {"name": "Idle", "length": 2.2, "loop": True, "tracks": idle(RIG, "creature", scale=SCALE)},
+        {"name": "Walk", "length": 0.9, "loop": True, "strideSpeed": WALK_SPEED,
+         "tracks": gait(RIG, "creature", 0.9, swing=32, knee=55, arm_swing=20, bob=0.07, scale=SCALE)},
+        # One strike per attack: out, hold, back; the claws come down as the volume reaches out.
+        with_tracks({"name": "Attack", "length": ATTACK_SECONDS, "loop": False, "tracks": [
             {"path": "AttackVolume", "position": [
                 [0.0] + VOLUME_REST, [0.25] + VOLUME_STRIKE, [0.6] + VOLUME_STRIKE, [ATTACK_SECONDS] + VOLUME_REST]}]},
+            strike(RIG, "creature", ATTACK_SECONDS, wind_up=0.1, hit=0.25, hold=0.6, back=0.9)),
     ],
     "transitions": [
         {"from": "any", "to": "Attack", "when": {"Attack": True}},
@@ -43,7 +49,7 @@ def creature(footsteps):
     Its steps sound on every copy: the prey hears it coming."""
     return obj(ROOT,
                component("PlayerEnemy", npc=ref(ROOT + "/Body"), timeattack=ATTACK_SECONDS,
-                         allcustoms=[ref(ROOT + "/Body")], luz=ref(ROOT + "/Camera/Light"),
+                         allcustoms=[ref(ROOT + "/Body/Hips")], luz=ref(ROOT + "/Camera/Light"),
                          scream=ref(ROOT + "/Scream"), motor=ref(ROOT), walkspeed=WALK_SPEED,
                          backwardsspeed=BACKWARDS_SPEED, multiplier=RUN_MULTIPLIER,
                          footsteps=ref(ROOT + "/FootSteps"), Sounds=[c for _, c in footsteps],
@@ -60,18 +66,17 @@ def creature(footsteps):
                component("PlayerControllerManager", allscripts=[{"ref": ROOT, "component": c} for c in CONTROLS],
                          view=ref(ROOT + "/Camera"), listener=ref(ROOT + "/Camera"), lerp=12.0),
                tag="NPC", children=[
-                   obj("Camera", component("Camera", nearClipPlane=0.05), component("AudioListener"),
+                   obj("Camera", component("Camera", nearClipPlane=0.05), component("PlayerFieldOfView"), component("AudioListener"),
                        position=(0, 1.9, 0), children=[
                        obj("Light", component("Light", kind=2, intensity=1.4, range=30.0, spotAngle=70.0,
                                               color=[1.0, 0.55, 0.55, 1.0])),
                    ]),
-                   obj("Body", component("Animator", runtimeAnimatorController=ROOT),
-                       component("MeshRenderer", mesh="capsule", size=[0.9, 2.2, 0.9], center=[0, 1.1, 0]),
-                       children=[
-                           obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.7),
-                               component("AttackObj", allDamages=[100.0, 100.0, 100.0], deadtypes=1),
-                               position=VOLUME_REST, layer=LAYER_ENEMY_ATTACK),
-                       ]),
+                   figure("Body", "creature", "creature_skin", "creature_hide", "creature_eyes", scale=SCALE,
+                          extra=[component("Animator", runtimeAnimatorController=ROOT)], children=[
+                              obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.7),
+                                  component("AttackObj", allDamages=[100.0, 100.0, 100.0], deadtypes=1),
+                                  position=VOLUME_REST, layer=LAYER_ENEMY_ATTACK),
+                          ]),
                    obj("FootSteps", component("AudioSource", playOnAwake=False, loop=True, spatialBlend=1.0),
                        position=(0, 0.1, 0)),
                    obj("Scream", active=False, position=(0, 2.0, 0)),

@@ -7,6 +7,7 @@ profiles the renderer reads. Everything is drawn by code, nothing is downloaded.
 import math
 
 from artkit import merge_assets, mix, value_noise, write_obj, write_png
+from models import CHARACTER_PARTS, HELD_PARTS
 
 # ----- Map previews: a moor under each ambience's sky -------------------------------------------
 
@@ -112,6 +113,34 @@ def surface(seed, dark, light, scale=6, streaks=0.0):
     return 64, 64, pixel
 
 
+def rotten_skin(seed, veins):
+    """Skin gone bad: blotches of a second tone and dark veins over the base."""
+    blotch, vein = value_noise(seed, 5), value_noise(seed + 7, 3)
+
+    def pixel(x, y):
+        t = blotch(x, y)
+        c = mix((190, 200, 170), (255, 250, 230), t)
+        if t < 0.3:
+            c = mix(c, (120, 90, 80), (0.3 - t) * 3)
+        if abs(vein(x, y) - 0.5) < 0.03 * veins:
+            c = mix(c, (70, 40, 50), 0.7)
+        return c + (255,)
+    return 64, 64, pixel
+
+
+def rags(seed):
+    """Cloth worn to threads: weave, stains, and dark tears."""
+    n, tear = value_noise(seed, 3), value_noise(seed + 3, 8)
+
+    def pixel(x, y):
+        weave = 0.85 + 0.15 * ((x + y) % 2)
+        c = mix((150, 150, 160), (245, 245, 250), n(x, y)) if tear(x, y) > 0.22 else (40, 30, 30)
+        if 0.5 < n(x * 0.5, y) < 0.56:
+            c = mix(c, (120, 60, 50), 0.6)
+        return tuple(v * weave for v in c) + (255,)
+    return 64, 64, pixel
+
+
 def planks():
     n = value_noise(5, 4)
 
@@ -130,6 +159,9 @@ TEXTURES = {
     "tex_cloth": surface(25, (190, 190, 200), (250, 250, 255), scale=2, streaks=0.3),
     "tex_bark": surface(26, (160, 150, 140), (230, 220, 210), scale=3, streaks=0.6),
     "tex_planks": planks(),
+    "tex_rot": rotten_skin(31, 1.0),
+    "tex_rot_pale": rotten_skin(33, 0.4),
+    "tex_rags": rags(35),
 }
 
 
@@ -186,7 +218,10 @@ def main():
 
     vertices, faces = banana()
     write_obj("models/banana.obj", vertices, faces, "a banana, 0.7 long, lying along x")
-    merge_assets("model", [{"name": "banana", "file": "models/banana.obj"}])
+    models = [{"name": "banana", "file": "models/banana.obj"}]
+    for parts in (CHARACTER_PARTS, HELD_PARTS):
+        models += [make().write(name, comment) for name, (make, comment) in parts.items()]
+    merge_assets("model", models)
 
     merge_assets("material", MATERIALS)
     merge_assets("profile", PROFILES)
@@ -204,19 +239,30 @@ MATERIALS = [
     {"name": "wall_stone", "color": "#6a665e", "texture": "tex_stone", "tiling": [20, 1]},
     {"name": "crate_wood", "color": "#ffffff", "texture": "tex_planks"},
     {"name": "tree_bark", "color": "#3a2e26", "texture": "tex_bark"},
-    {"name": "zombie_skin", "color": "#6f7d55", "texture": "tex_skin"},
-    {"name": "zombie_cloth", "color": "#3b3844", "texture": "tex_cloth"},
+    {"name": "zombie_skin", "color": "#6f7d55", "texture": "tex_rot"},
+    {"name": "zombie_cloth", "color": "#6a5e6e", "texture": "tex_rags"},
+    # The other two kinds of pogrel: a pale, bloated one in a grey shirt, a burnt one in red rags.
+    {"name": "zombie_skin_pale", "color": "#a3aab0", "texture": "tex_rot_pale"},
+    {"name": "zombie_cloth_pale", "color": "#5e6468", "texture": "tex_rags"},
+    {"name": "burnt_skin", "color": "#5a3a2c", "texture": "tex_rot"},
+    {"name": "zombie_cloth_red", "color": "#5a2424", "texture": "tex_rags"},
+    {"name": "pogrel_skin", "color": "#8a8a6a", "texture": "tex_rot_pale"},
+    {"name": "creature_skin", "color": "#2a1c1e", "texture": "tex_rot"},
+    {"name": "creature_hide", "color": "#1c1416", "texture": "tex_rags"},
+    {"name": "creature_eyes", "color": "#ff3020", "emissive": "#ff2010", "unlit": True},
     {"name": "zombie_eyes", "color": "#ffdd44", "emissive": "#ffcc33", "unlit": True},
     {"name": "blood", "color": "#5a0808"},
     {"name": "player_cloth", "color": "#2f3b4f", "texture": "tex_cloth"},
-    {"name": "player_skin", "color": "#c8a07a"},
+    {"name": "player_skin", "color": "#c8a07a", "texture": "tex_skin"},
     {"name": "npc_cloth", "color": "#5a4a2a", "texture": "tex_cloth"},
     {"name": "metal_dark", "color": "#2a2a2e"},
+    {"name": "metal_gun", "color": "#3c3e44"},
+    {"name": "player_glove", "color": "#3a2e24", "texture": "tex_cloth"},
     {"name": "metal_light", "color": "#9a9ca3"},
     {"name": "wood_handle", "color": "#4a3020"},
     {"name": "banana_peel", "color": "#e8cf3a", "emissive": "#2a2408"},
     {"name": "battery", "color": "#2a6a3a", "emissive": "#06140a"},
-    {"name": "ammo_box", "color": "#6a5a2a"},
+    {"name": "ammo_box", "color": "#8a7030"},
     {"name": "lamp_glass", "color": "#fff4d0", "emissive": "#fff0c0", "unlit": True},
     {"name": "moon", "color": "#dfe6ff", "emissive": "#202430", "unlit": True},
     {"name": "fire", "color": "#ff8a20", "emissive": "#ff6010", "unlit": True},

@@ -15,10 +15,12 @@ they hold out until the rescue comes. Seven checkpoints lie on the way, each aft
 import json
 import os
 
-from levelkit import (ASSETS, action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
-                      write_animator, write_scene, write_template)
+from levelkit import (ASSETS, action, button, canvas, component, label, obj, placed, ref, shape, stretched,
+                      with_components, write_animator, write_scene, write_template)
 from make_weapons import campaign_equipment
+from bodies import figure, gait, idle, stab
 from pogrels import regenerated_pogrel
+from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
 from campaign_areas import AREAS, X, area_at, at, terrain
 
 # The way runs north (+z) from the player's default start, which is the centre of his body:
@@ -78,10 +80,15 @@ write_animator("Door", {
     ],
 })
 
+ZIZEDOR_RIG = "Body/Hips"  # the limbs of his figure, which hangs under "Body"
 write_animator("Zizedor", {
     "defaultState": "Idle",
-    "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Walk", "length": 1.0, "loop": True},
-               {"name": "Run", "length": 0.6, "loop": True}, {"name": "Attack", "length": 1.2, "loop": True}],
+    "states": [{"name": "Idle", "length": 3.0, "loop": True, "tracks": idle(ZIZEDOR_RIG, "human", length=3.0)},
+               {"name": "Walk", "length": 1.0, "loop": True, "strideSpeed": 4.0,
+                "tracks": gait(ZIZEDOR_RIG, "human", 1.0, swing=28, knee=50, arm_swing=22, bob=0.04)},
+               {"name": "Run", "length": 0.6, "loop": True, "strideSpeed": 6.0,
+                "tracks": gait(ZIZEDOR_RIG, "human", 0.6, swing=40, knee=80, arm_swing=35, bob=0.07, stoop=10)},
+               {"name": "Attack", "length": 1.2, "loop": True, "tracks": stab(ZIZEDOR_RIG, 1.2)}],
     "transitions": [
         {"from": "any", "to": "Attack", "when": {"Attack": True}},
         {"from": "any", "to": "Run", "when": {"Run": True}},
@@ -138,7 +145,8 @@ def player():
                component("CharacterMotorHeadBob", type2=1, player=0, frequency=1.6, proportion=0.02,
                          multiplier=1.5, main=ref("Player/Camera")),
                tag="Player", position=START, children=[
-                   obj("Camera", component("Camera", nearClipPlane=0.05), component("ScreenBlur", enabled=False),
+                   obj("Camera", component("Camera", nearClipPlane=0.05), component("PlayerFieldOfView"),
+                       component("ScreenBlur", enabled=False),
                        component("PostProcessing", profile="pp_full_night"),
                        component("LegacyAnimation", clips=["blurattackanim", "defaultattack"],
                                  playAutomatically=False),
@@ -210,7 +218,9 @@ def hud():
         placed(label("ObjetiveText", "", 20), (0.5, 0), (0, 20), (900, 30)),
         placed(label("SaveText", "", 18), (1, 0), (-30, 20), (300, 26)),
         placed(label("LoserText", "", 24), (0.5, 0), (0, 60), (900, 40)),
-        placed(label("DialogueText", "", 20), (0.5, 1), (0, -190), (1000, 30)),
+        # Twice the subtitle size needs twice the height.
+        placed(with_components(label("DialogueText", "", 20), component("SubtitleScale")), (0.5, 1), (0, -190),
+               (1000, 60)),
         # Shown at the player's death: the campaign goes on from its last checkpoint.
         placed(button("Retry", "Reintentar / Retry", pause_action("RetryLevel"), active=False), (0.5, 0.5), (0, 60),
                (300, 44)),
@@ -244,8 +254,9 @@ def zizedor():
                component("Animator", runtimeAnimatorController="Zizedor"),
                component("DistanceManager", type=0, MaxDistance=ZIZEDOR_LIMIT, sliderdistance=ref(PLAY + "/DistanceSlider"),
                          text=ref(PLAY + "/DistanceText"), loser=ref("HUD/LoserText"), target=ref("Player")),
-               *humanoid("player_skin", "npc_cloth"),
-               tag="NPC", position=ZIZEDOR_START, children=[obj("Hand", position=(0, 1.1, 0.3)), lantern()])
+               tag="NPC", position=ZIZEDOR_START, children=[obj("Hand", position=(0, 1.1, 0.3)),
+                                                            figure("Body", "human", "player_skin", "npc_cloth"),
+                                                            lantern()])
 
 
 def duzed():
@@ -281,7 +292,6 @@ def crawler(name, position, chasedistance):
 SUN = "Sun"
 PAUSE = "PauseMenu"
 FOG = [0.043, 0.063, 0.125, 1.0]  # the scene's fog, #0b1020
-RESOLUTIONS = ["426x240", "640x360", "854x480", "1280x720"]
 QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 MANAGER = "CampaignManager"
 # Late afternoon when the player arrives; the sun sets (minute 690) while he is in the woods, and
@@ -305,14 +315,14 @@ def story_hud():
                 button("BT_Restart", "Reiniciar / Restart", pause_action("ResetLevel")),
                 button("BT_Exit", "Salir / Exit", pause_action("ExitLevel")),
             ]),
-            obj("Graphics", active=False, children=[
-                obj("Resolution", component("Dropdown", value=1, options=RESOLUTIONS,
-                                            onValueChanged=[pause_action("ChangedResolution")])),
+            obj("Graphics", panel("ps_", WINDOW, BRIGHTNESS, VIEW, SOUND), active=False, children=[
                 obj("Quality", component("Dropdown", value=4, options=QUALITY,
                                          onValueChanged=[pause_action("Quality")])),
                 label("PPSLabel", "Postprocesado / Post-processing"),
                 obj("PPSSettings", component("Toggle", isOn=True)),
-                button("BT_Save", "Guardar / Save", pause_action("SaveOptions")),
+                *controls("ps_", WINDOW, BRIGHTNESS, VIEW, SOUND),
+                button("BT_Save", "Guardar / Save", action("HUD/Pause/Graphics", "SettingsPanel", "Save"),
+                       pause_action("SaveOptions")),
                 button("BT_Back", "Atrás / Back", pause_action("Back")),
             ]),
         ]),
@@ -337,7 +347,7 @@ def story_frame():
                       cams=[ref("Player/Camera"), *[ref(c[0]) for c in CAMERAS], ref("ClosingCamera")]),
             rotation=(DAY_START * 0.25, 180, 0)),
         obj(PAUSE, component("RoomPauseMenu", pause=ref("HUD/Pause"), main=ref("HUD/Pause/Main"),
-                             graphics=ref("HUD/Pause/Graphics"), screenresolutions=ref("HUD/Pause/Graphics/Resolution"),
+                             graphics=ref("HUD/Pause/Graphics"),
                              quality=ref("HUD/Pause/Graphics/Quality"),
                              PPSSettings=ref("HUD/Pause/Graphics/PPSSettings"), crosshair=ref(PLAY + "/Crosshair"),
                              csm=ref(MANAGER))),

@@ -3,9 +3,9 @@
 panel, the language buttons and the loading panel that leads to the main menu."""
 
 from levelkit import action, component, label, obj, ref, write_scene
+from settings_pages import BRIGHTNESS, WINDOW, controls, panel
 
 MANAGER = "LanguageManager"
-RESOLUTIONS = [(640, 360), (854, 480), (1280, 720)]
 QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 
 
@@ -28,19 +28,18 @@ def highlighted_button(name, caption_text, *actions):
                children=[label(text_id, caption_text, 18)])
 
 
-basic_options = obj("basicoptions", active=False, children=[
+basic_options = obj("basicoptions", panel("fr_", WINDOW, BRIGHTNESS), active=False, children=[
     caption("Title", "Opciones básicas", "Basic options"),
     caption("QualityLabel", "Calidad", "Quality"),
     obj("quality", component("Dropdown", value=1, options=QUALITY, onValueChanged=[call("Quality")])),
-    caption("ResolutionLabel", "Resolución", "Resolution"),
-    obj("screenresolutions", component("Dropdown", value=1, options=["%d x %d" % r for r in RESOLUTIONS],
-                                       onValueChanged=[call("ChangedResolution")])),
+    *controls("fr_", WINDOW, BRIGHTNESS),
     caption("PostProcessingLabel", "Postprocesado completo", "Full post-processing"),
     obj("postprocessing", component("Toggle", isOn=True)),
     caption("OptimizationLabel", "Optimización máxima", "Maximum optimisation"),
     obj("optimization", component("Toggle", isOn=False)),
     # One button stores the panel's choices and then marks the first run as done.
-    highlighted_button("BT_Accept", "Aceptar / Accept", call("SaveOptions"), call("Accept")),
+    highlighted_button("BT_Accept", "Aceptar / Accept", call("SaveOptions"),
+                       action("basicoptions", "SettingsPanel", "Save"), call("Accept")),
 ])
 
 languages = obj("menu", active=False, children=[
@@ -59,8 +58,7 @@ write_scene("Language", "Language.json", [
     obj(MANAGER, component("LanguajeMenu",
                            basicoptions=ref("basicoptions"), menu=ref("menu"), loading=ref("loading"),
                            loadingbar=ref("loadingbar"), loadingtext=ref("loadingtext"),
-                           quality=ref("quality"), screenresolutions=ref("screenresolutions"),
-                           postprocessing=ref("postprocessing"), optimization=ref("optimization"),
-                           ResX=[r[0] for r in RESOLUTIONS], ResY=[r[1] for r in RESOLUTIONS])),
+                           quality=ref("quality"),
+                           postprocessing=ref("postprocessing"), optimization=ref("optimization"))),
     obj("Canvas", component("Canvas"), children=[basic_options, languages, loading]),
 ])

@@ -2,12 +2,26 @@
 """Writes assets/scenes/MENU.json, the main menu scene."""
 
 from levelkit import action, button, canvas, component, label, obj, placed, ref, shape, with_components, write_scene
+from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
 
 MENU = "MenuManager"
 
 
 def menu_button(name, caption, method, argument=None, active=True):
     return button(name, caption, action(MENU, "MenuPrincipal", method, argument), active=active)
+
+
+def page_button(name, caption, page, panel_method, menu_method):
+    """Save or Back on a settings page: the page's settings first, then the menu's own."""
+    return button(name, caption, action(page, "SettingsPanel", panel_method), action(MENU, "MenuPrincipal", menu_method))
+
+
+def choice_button(name, caption, method, argument):
+    """A map or ambience button whose label turns green while its choice is the current one."""
+    b = menu_button(name, caption, method, argument)
+    mark = {"mapName": argument} if method == "MapName" else {"ambience": argument}
+    b["components"].append(component("ChoiceButton", text=ref(name + "/" + name + " Text"), menu=ref(MENU), **mark))
+    return b
 
 
 def slider(name, value=0.0, lo=0.0, hi=1.0, whole=False, id=None):
@@ -23,7 +37,6 @@ def toggle(name, on):
     return obj(name, component("Toggle", isOn=on))
 
 
-RESOLUTIONS = [(640, 480), (1280, 720), (1366, 768), (1600, 900), (1920, 1080)]
 QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
 
 main_panel = obj("menu", children=[
@@ -40,14 +53,14 @@ single_player = obj("play", active=False, children=[
     obj("ambientmenuselect", children=[
         slider("Difficulty", 0, 0, 2, True),
         label("DifficultyLabel", "Dificultad: Inferior"),
-        menu_button("BT_Wiki", "Wiki", "MapName", "Wiki"),
-        menu_button("BT_Halloween", "Halloween", "MapName", "Halloween"),
-        menu_button("BT_SnowMap", "SnowMap", "MapName", "SnowMap"),
-        menu_button("BT_Underworld", "Underworld", "MapName", "Underworld"),
-        menu_button("BT_Dawn", "Oscureciendo / Dawn", "Ambient", 0),
-        menu_button("BT_Night", "Noche / Night", "Ambient", 1),
-        menu_button("BT_Blizzard", "Tormenta / Blizzard", "Ambient", 2),
-        menu_button("BT_Bloody", "Inframundo / Underworld", "Ambient", 3),
+        choice_button("BT_Wiki", "Wiki", "MapName", "Wiki"),
+        choice_button("BT_Halloween", "Halloween", "MapName", "Halloween"),
+        choice_button("BT_SnowMap", "SnowMap", "MapName", "SnowMap"),
+        choice_button("BT_Underworld", "Underworld", "MapName", "Underworld"),
+        choice_button("BT_Dawn", "Oscureciendo / Sunset", "Ambient", 0),
+        choice_button("BT_Night", "Noche / Night", "Ambient", 1),
+        choice_button("BT_Blizzard", "Tormenta / Blizzard", "Ambient", 2),
+        choice_button("BT_Bloody", "Inframundo / Underworld", "Ambient", 3),
         label("ambientselect", "Ambiente: Oscureciendo"),
         obj("background", component("Image", sprite="preview_dawn")),
         menu_button("BT_Play", "Jugar / Play", "SinglePlayer"),
@@ -64,8 +77,15 @@ campaign = obj("play2", active=False, children=[
     obj("ambientmenuselect2", children=[
         slider("Difficulty2", 0, 0, 2, True),
         label("DifficultyLabel2", "Dificultad: Inferior"),
-        menu_button("BT_NewCampaign", "Nueva campaña / New campaign", "Campaign"),
+        menu_button("BT_ContinueCampaign", "Continuar / Continue", "ContinueCampaign", active=False),
+        menu_button("BT_NewCampaign", "Nueva campaña / New campaign", "NewCampaign"),
         menu_button("BT_Back2", "Atrás / Back", "Atras"),
+    ]),
+    obj("confirmNewCampaign", active=False, children=[
+        label("ConfirmNewCampaignText", "¿Empezar de nuevo? Se perderá el último punto de control. / "
+                                        "Start over? The last checkpoint will be lost.", 20),
+        menu_button("BT_ConfirmNewCampaign", "Sí, empezar de nuevo / Yes, start over", "Campaign"),
+        menu_button("BT_KeepCheckpoint", "No, volver / No, go back", "PlayHistory"),
     ]),
     obj("Loading2", active=False, children=[
         label("LoadingText2", "Cargando... / Loading..."),
@@ -78,25 +98,32 @@ settings = obj("settings", active=False, children=[
     obj("settingsmenu", children=[
         menu_button("BT_Graphics", "Gráficos / Graphics", "GraphicsSettings"),
         menu_button("BT_Gameplay", "Jugabilidad / Gameplay", "GameplaySettings"),
+        menu_button("BT_Audio", "Sonido / Sound", "AudioSettings"),
         menu_button("BT_SettingsBack", "Atrás / Back", "Atras"),
     ]),
-    obj("graphicsettings", active=False, children=[
+    obj("graphicsettings", panel("op_", WINDOW, BRIGHTNESS), active=False, children=[
         dropdown("quality", QUALITY, "Quality", 1),
-        dropdown("screenresolutions", ["%d x %d" % r for r in RESOLUTIONS], "ChangedResolution", 1),
+        *controls("op_", WINDOW, BRIGHTNESS),
         # A bare toggle says nothing of what it switches: each carries its caption above it.
         label("PostProcessingLabel", "Postprocesado / Post-processing"),
         toggle("postprocessing", True),
         label("OptimizationLabel", "Optimización máxima / Maximum optimisation"),
         toggle("optimization", False),
-        menu_button("BT_SaveGraphics", "Guardar / Save", "SaveOptions"),
-        menu_button("BT_GraphicsBack", "Atrás / Back", "Settings"),
+        page_button("BT_SaveGraphics", "Guardar / Save", "graphicsettings", "Save", "SaveOptions"),
+        page_button("BT_GraphicsBack", "Atrás / Back", "graphicsettings", "Discard", "Settings"),
     ]),
-    obj("gameplaysettings", active=False, children=[
+    obj("gameplaysettings", panel("gp_", VIEW), active=False, children=[
         label("SensitivityLabel", "Sensibilidad / Sensitivity"),
         slider("sensitivitysl", 1.0, 0.1, 10.0),
         dropdown("weapons", ["Pistola / Pistol", "Cuchillo / Knife"], None, 1),
-        menu_button("BT_SaveGameplay", "Guardar / Save", "SaveOptions"),
-        menu_button("BT_GameplayBack", "Atrás / Back", "Settings"),
+        *controls("gp_", VIEW),
+        page_button("BT_SaveGameplay", "Guardar / Save", "gameplaysettings", "Save", "SaveOptions"),
+        page_button("BT_GameplayBack", "Atrás / Back", "gameplaysettings", "Discard", "Settings"),
+    ]),
+    obj("audiosettings", panel("au_", SOUND), active=False, children=[
+        *controls("au_", SOUND),
+        page_button("BT_SaveAudio", "Guardar / Save", "audiosettings", "Save", "SaveOptions"),
+        page_button("BT_AudioBack", "Atrás / Back", "audiosettings", "Discard", "Settings"),
     ]),
 ])
 
@@ -125,7 +152,7 @@ notice = obj("NoDirectoryExist", active=False, children=[
 ])
 
 panels = ["menu", "play", "play2", "settings", "creditsmenu", "credits", "controls", "NoDirectoryExist",
-          "settingsmenu", "graphicsettings", "gameplaysettings"]
+          "settingsmenu", "graphicsettings", "gameplaysettings", "audiosettings"]
 
 menu_fields = {p: ref(p) for p in panels}
 menu_fields.update({
@@ -144,13 +171,13 @@ menu_fields.update({
     "full": ["pp_full_dawn", "pp_full_night", "pp_full_blizzard", "pp_full_bloody"],
     "lite": ["pp_lite_dawn", "pp_lite_night", "pp_lite_blizzard", "pp_lite_bloody"],
     "Loading": ref("Loading"), "loadingbar": ref("loadingbar"), "ambientmenuselect": ref("ambientmenuselect"),
+    "continueCampaign": ref("BT_ContinueCampaign"), "confirmNewCampaign": ref("confirmNewCampaign"),
     "Loading2": ref("Loading2"), "loadingbar2": ref("loadingbar2"), "ambientmenuselect2": ref("ambientmenuselect2"),
     "ambientselect": ref("ambientselect"), "background": ref("background"),
     "Ambientpreview": ["preview_dawn", "preview_night", "preview_halloween", "preview_blizzard", "preview_underworld"],
     "Tipstext": ref("Tipstext"), "Tipstext2": ref("Tipstext2"),
-    "screenresolutions": ref("screenresolutions"), "weapons": ref("weapons"), "quality": ref("quality"),
+    "weapons": ref("weapons"), "quality": ref("quality"),
     "postprocessing": ref("postprocessing"), "optimization": ref("optimization"),
-    "ResX": [r[0] for r in RESOLUTIONS], "ResY": [r[1] for r in RESOLUTIONS],
     "sensitivitysl": ref("sensitivitysl"),
     "UpdateSystem": ref("UpdateSystem"),
 })

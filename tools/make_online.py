@@ -4,12 +4,16 @@ four map scenes (one layout for now, dressed per map), the avatars "Player" and 
 the NPCs, the pogrels a dead player turns into and the death camera. The zombies and their
 corpses come from make_enemies.py."""
 
+import math
+
 from chatwords import ENTRIES as CHAT_WORDS
 from creature import creature, write_creature_animator
-from levelkit import (action, button, canvas, component, humanoid, label, obj, placed, ref, shape, stretched,
+from bodies import crouch, figure, gait, idle, leap, stab
+from levelkit import (action, button, canvas, component, label, obj, placed, ref, shape, stretched,
                       write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
+from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
 
 LOBBY = "Lobby"
 ROOM = "RoomManager"
@@ -48,7 +52,7 @@ write_template("RoomRow", obj("RoomRow", children=[
 
 # The five map and ambience pairs the game offers, and the lobby's calls for each.
 MAP_CHOICES = [
-    ("BT_WikiDawn", "Wiki - Oscureciendo / Dawn", "Wiki", "Dawn", 0),
+    ("BT_WikiDawn", "Wiki - Oscureciendo / Sunset", "Wiki", "Dawn", 0),
     ("BT_WikiNight", "Wiki - Noche / Night", "Wiki", "Night", 1),
     ("BT_HalloweenNight", "Halloween", "Halloween", "Night", 1),
     ("BT_SnowMapBlizzard", "SnowMap - Tormenta / Blizzard", "SnowMap", "Blizzard", 2),
@@ -83,7 +87,8 @@ lobby_objects = [
                          ambientlabelselect=ref("AmbientSelect"), Loadingbar=ref("LoadingBar"),
                          Loadingpreview=ref("LoadingPreview"), allpreviewsloading=PREVIEWS)),
     obj("Canvas", canvas(), children=[
-        label("ConnectedLabel", "Conectando... / Connecting...", active=False),
+        # The status sits below everything else, clear of the name field and the room list.
+        placed(label("ConnectedLabel", "Conectando...", active=False), (0.5, 1), (0, -30), (1100, 32)),
         obj("MainLobby", children=[
             label("Title", "En línea / Online", 30),
             input_field("PlayerName"),
@@ -93,6 +98,7 @@ lobby_objects = [
                 ]),
             label("NoRooms", "No hay salas / No rooms"),
             button("BT_CreateRoomMenu", "Crear sala / Create room", action(LOBBY, "LobbyClassic", "CreateRoomMenu")),
+            button("BT_LobbyBack", "Atrás / Back", action(LOBBY, "LobbyClassic", "Back")),
         ]),
         obj("CreateRoomMenu", active=False, children=[
             input_field("RoomName"),
@@ -117,6 +123,8 @@ write_scene("Conexion", "Conexion.json", lobby_objects)
 # ----- Templates ------------------------------------------------------------------------------
 
 HURT_SOUNDS = ["hurt1", "hurt2", "hurt3"]
+# Seconds a player who has just appeared cannot be hurt.
+SPAWN_PROTECTION = 4.0
 JUMP_SOUNDS = ["jump1", "jump2"]
 # Footstep clips by the tag of the ground under the player.
 FOOTSTEPS = [("Terrain", "footstep_dirt"), ("Untagged", "footstep_concrete"), ("Wood", "footstep_wood"),
@@ -139,13 +147,20 @@ def typed_ref(object_id, type_name):
     return {"ref": object_id, "component": type_name}
 
 
-# The body's poses, one bool parameter each (the run pose is never asked for).
+# The body's poses, one bool parameter each (the run pose is never asked for). The rig hangs
+# under "Body", which carries the animator; the walk keeps pace with the avatar's speed.
 BODY_POSES = ["Idle", "Walk", "Run", "Attack", "Bend", "Jump"]
+BODY_RIG = "Hips"
 write_animator("PlayerBody", {
     "defaultState": "Idle",
-    "states": [{"name": "Idle", "length": 1.0, "loop": True}, {"name": "Walk", "length": 1.0, "loop": True},
-               {"name": "Run", "length": 0.6, "loop": True}, {"name": "Attack", "length": 1.5, "loop": False},
-               {"name": "Bend", "length": 4.0, "loop": False}, {"name": "Jump", "length": 2.0, "loop": False}],
+    "states": [{"name": "Idle", "length": 3.0, "loop": True, "tracks": idle(BODY_RIG, "human", length=3.0)},
+               {"name": "Walk", "length": 1.0, "loop": True, "strideSpeed": 5.0,
+                "tracks": gait(BODY_RIG, "human", 1.0, swing=28, knee=50, arm_swing=22, bob=0.04)},
+               {"name": "Run", "length": 0.6, "loop": True, "strideSpeed": 8.0,
+                "tracks": gait(BODY_RIG, "human", 0.6, swing=40, knee=80, arm_swing=35, bob=0.07, stoop=10)},
+               {"name": "Attack", "length": 1.5, "loop": False, "tracks": stab(BODY_RIG, 1.5)},
+               {"name": "Bend", "length": 4.0, "loop": False, "tracks": crouch(BODY_RIG, "human", 4.0, 0.12, 0.85)},
+               {"name": "Jump", "length": 2.0, "loop": False, "tracks": leap(BODY_RIG, 2.0)}],
     "transitions": [{"from": "any", "to": pose, "when": {pose: True}} for pose in BODY_POSES],
 })
 
@@ -153,7 +168,8 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                                  blur=ref("Player/Camera"), main=ref("Player/Camera"),
                                                  deathCamera="Dead",
                                                  posSpawncameradeath=ref("Player/DeathCameraPoint"),
-                                                 damage=HURT_SOUNDS, damagesound=ref("Player")),
+                                                 damage=HURT_SOUNDS, damagesound=ref("Player"),
+                                                 protection=SPAWN_PROTECTION),
                             quiet_source(),
                             component("CharacterController", height=2.0, radius=0.4),
                             component("CharacterMotor", enabled=False, maxForwardSpeed=7.0, maxSidewaysSpeed=3.0,
@@ -172,7 +188,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                             component("OptimizacionMaxima", applyOneCamera=True, cam=ref("Player/Camera")),
                             component("PlayerControllerManager",
                                       allscripts=[typed_ref("Player", c) for c in CONTROLS],
-                                      allmeshes=[ref("Player/Body")], vca=ref("Player/Camera/WeaponCamera"),
+                                      allmeshes=[ref("Player/Body")], vca=typed_ref("Player/Camera/WeaponCamera", "Vignette"),
                                       blur=typed_ref("Player/Camera/WeaponCamera", "ScreenBlur"),
                                       view=ref("Player/Camera"), weaponwiew=ref("Player/Camera/WeaponCamera"),
                                       listener=ref("Player/Camera"), hands=ref("Player/Camera/Hands"),
@@ -182,12 +198,14 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                       weaponhand=ref("Player/Camera/Hands")),
                             component("PlayerNameGUI", pos=ref("Player/NameTag")),
                             tag="Player", children=[
-                                obj("Camera", component("Camera", nearClipPlane=0.05),
+                                obj("Camera", component("Camera", nearClipPlane=0.05), component("PlayerFieldOfView"),
                                     component("ScreenBlur", enabled=False),
                                     legacy_animation("blurattackanim", "defaultattack"),
                                     component("AudioListener"),
                                     position=(0, 0.6, 0), children=[  # eyes 1.6 above the capsule's foot
-                                        obj("WeaponCamera", component("Camera", nearClipPlane=0.01, depth=1,
+                                        # Drawn over the eyes' picture: the eyes' camera draws the
+                                        # scene, with the effects of both.
+                                        obj("WeaponCamera", component("Camera", nearClipPlane=0.01, depth=-1,
                                                                       clearFlags=2),
                                             component("ScreenBlur", enabled=False),
                                             component("Vignette", enabled=False)),
@@ -206,8 +224,8 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 # A hand's breadth over the head (the body's feet are a metre below the origin).
                                 obj("NameTag", position=(0, 1.15, 0)),
                                 # The body the other players see; hidden on the owner's own copy.
-                                obj("Body", *humanoid("player_skin", "player_cloth"),
-                                    component("Animator", runtimeAnimatorController="PlayerBody"), position=(0, -1, 0)),
+                                figure("Body", "human", "player_skin", "player_cloth", position=(0, -1, 0),
+                                       extra=[component("Animator", runtimeAnimatorController="PlayerBody")]),
                             ])))
 
 write_creature_animator()
@@ -218,15 +236,24 @@ for npc in ["AhiyutNPC", "DuzedNPC", "MattewNPC", "RodafadNPC", "OffaladNPC"]:
     write_template(npc, regenerated_pogrel(npc, "PogrelRegenerateIA", False, distancemin=6.0))
 
 for pogrel in ["Knife Pogrel", "Saw Pogrel", "Burned Pogrel"]:
-    write_template(pogrel, obj(pogrel, children=[obj("Body", *humanoid("zombie_skin", "blood", reaching=True,
-                                                                      eyes="zombie_eyes"))]))
+    write_template(pogrel, obj(pogrel, children=[figure("Body", "zombie", "burnt_skin", "blood", "zombie_eyes")]))
 
 write_template("Dead", obj("Dead", component("Camera", depth=1)))
 
 # ----- The map scenes -------------------------------------------------------------------------
 
-RESOLUTIONS = ["640x360", "854x480", "1280x720"]
 QUALITY = ["Very Low", "Low", "Medium", "High", "Very High", "Ultra"]
+
+
+def hit_marker():
+    """The tick that confirms a hit: four short white marks at the crosshair's corners."""
+    corners = [placed(obj("Mark%d" % i, component("Image", color="#f4f4f4")), anchor, (0, 0), (9, 9))
+               for i, anchor in enumerate([(0, 0), (1, 0), (0, 1), (1, 1)])]
+    return placed(obj("HitMarker", component("HitMarker", tick=ref("HUD/HitMarker/Tick"), sound=ref("HUD/HitMarker"),
+                                             clip="hit_tick"),
+                      component("AudioSource", playOnAwake=False, volume=0.6),
+                      children=[stretched(obj("Tick", active=False, children=corners))]),
+                  (0.5, 0.5), (0, 0), (46, 46))
 
 
 def hud():
@@ -234,8 +261,13 @@ def hud():
     # Bottom right: the ammunition. Top: objectives and messages. The crosshair in the middle.
     return obj("HUD", canvas(), children=[
         placed(label("Health", "Vida: 100", 22), (0, 1), (30, -84), (240, 30)),
-        placed(obj("Stats", legacy_animation("Open", "close"), children=[label("StatsText", "")]),
+        placed(obj("Stats", legacy_animation("Open", "close"),
+                   component("StatsPanel", backdrop=ref("HUD/Stats/Backdrop"), text=ref("HUD/Stats/Backdrop/StatsText")),
+                   children=[stretched(obj("Backdrop", component("Image", color=[0.02, 0.02, 0.03, 0.78]), active=False,
+                                           children=[stretched(label("StatsText", "", 22), 24)]))]),
                (0.5, 0.5), (0, 0), (520, 320)),
+        placed(obj("Protection", component("Text", enabled=False, text="", fontSize=22, color="#8fd0ff")),
+               (0.5, 0.5), (0, 70), (400, 30)),
         placed(obj("BT_Slider", component("Slider", value=100.0, maxValue=100.0), children=[
             obj("Fill", component("Image", color="#00ff00"))]), (0, 1), (30, -60), (240, 14)),
         placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
@@ -252,20 +284,24 @@ def hud():
         placed(obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
                (0.5, 0.5), (0, 0), (32, 32)),
         stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
+        hit_marker(),
+        stretched(obj("DamageDirection", component("DamageDirection", arc=ref("HUD/DamageDirection/Arc")), children=[
+            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -290), (260, 22),
+                   pivot=(0.5, 0.5))])),
         obj("pause", active=False, children=[
             obj("main", children=[
                 button("BT_Continue", "Continuar / Continue", action(ROOM, "RoomManager", "Continue")),
                 button("BT_Graphics", "Gráficos / Graphics", action(ROOM, "RoomManager", "QualityMenu")),
                 button("BT_Leave", "Salir / Leave", action(ROOM, "RoomManager", "LeftARoom")),
             ]),
-            obj("graphics", active=False, children=[
-                obj("screenresolutions", component("Dropdown", value=1, options=RESOLUTIONS, onValueChanged=[
-                    action(ROOM, "RoomManager", "ChangedResolution")])),
+            obj("graphics", panel("ps_", WINDOW, BRIGHTNESS, VIEW, SOUND), active=False, children=[
                 obj("quality", component("Dropdown", value=4, options=QUALITY, onValueChanged=[
                     action(ROOM, "RoomManager", "Quality")])),
                 label("PPSLabel", "Postprocesado / Post-processing"),
                 obj("PPSSettings", component("Toggle", isOn=True)),
-                button("BT_Save", "Guardar / Save", action(ROOM, "RoomManager", "SaveOptions")),
+                *controls("ps_", WINDOW, BRIGHTNESS, VIEW, SOUND),
+                button("BT_Save", "Guardar / Save", action("HUD/pause/graphics", "SettingsPanel", "Save"),
+                       action(ROOM, "RoomManager", "SaveOptions")),
                 button("BT_Back", "Atrás / Back", action(ROOM, "RoomManager", "Back")),
             ]),
         ]),
@@ -343,6 +379,8 @@ FOG_COLORS = ["#c98d5e", "#101420", "#d0d8e0", "#400808"]
 SUN_COLORS = ["#ffd2a0", "#8090c0", "#e0e8ff", "#ff6040"]
 SKIES = ["sky_dusk", "sky_night", "sky_blizzard", "sky_bloody"]
 
+# The first of "enemies" is where the Massacre creature comes in: across the map from the
+# players' spawn, so that it must hunt rather than wait.
 LAYOUTS = {
     # A village street at dusk: two rows of houses, crates and a well in the square.
     "Wiki": {
@@ -353,7 +391,7 @@ LAYOUTS = {
         + [block("Well", 0, 0, 4, 4, 1.5), block("Crate1", -12, -25, 2, 2, 2, "crate_wood"),
            block("Crate2", 14, -8, 3, 2, 2, "crate_wood"), block("Crate3", 8, 22, 2, 3, 2, "crate_wood"),
            block("Cart", -14, 12, 5, 2, 1.8, "crate_wood")],
-        "player": (0, -58), "enemies": [(-18, -45), (18, -45), (-18, 35), (18, 35), (0, 30)],
+        "player": (0, -58), "enemies": [(0, 30), (-18, -45), (18, -45), (-18, 35), (18, 35)],
         "zombies": [(-50, 55), (50, 55), (0, 60), (-55, 40)],
         "npc_route": [(0, 50), (50, 0), (0, -40), (-50, 0)],
         "wander": [(-45, 50), (45, 50), (45, 10), (0, 15), (-45, 10)],
@@ -370,7 +408,7 @@ LAYOUTS = {
         + tomb_rows("TombWest", -40, -30, 5, 5) + tomb_rows("TombEast", 24, -30, 5, 5)
         + [block("Fence%d" % (i + 1), -35 + i * 14, 8, 9, 0.4, 1.4, "wall_wood") for i in range(6)]
         + [block("Crypt", -38, 36, 6, 6, 3), block("Mausoleum", 38, 36, 6, 6, 3)],
-        "player": (0, -50), "enemies": [(-10, -44), (12, -44), (-10, 20), (10, 20), (0, 28)],
+        "player": (0, -50), "enemies": [(0, 28), (-10, -44), (12, -44), (-10, 20), (10, 20)],
         "zombies": [(-48, 50), (48, 50), (-20, 52), (20, 52)],
         "npc_route": [(0, 50), (45, 0), (0, -25), (-45, 0)],
         "wander": [(-45, 45), (45, 45), (45, 20), (0, 24), (-45, 20)],
@@ -389,7 +427,7 @@ LAYOUTS = {
                          (55, 35, 6), (-40, 40, 5), (0, 45, 4), (25, 55, 3), (-10, -55, 3), (50, -55, 4)])
         + [block("PondRim%d" % (i + 1), x, z, w, d, 0.8, "rock") for i, (x, z, w, d) in
            enumerate([(-5, -12, 16, 1), (-5, 2, 16, 1), (-13, -5, 1, 12)])],
-        "player": (0, -65), "enemies": [(-14, -60), (14, -60), (-30, 25), (30, 25), (0, 30)],
+        "player": (0, -65), "enemies": [(0, 30), (-14, -60), (14, -60), (-30, 25), (30, 25)],
         "zombies": [(-60, 62), (60, 62), (0, 66), (-62, 30)],
         "npc_route": [(0, 55), (55, 0), (0, -45), (-55, 0)],
         "wander": [(-55, 55), (55, 55), (55, 15), (0, 20), (-55, 15)],
@@ -407,7 +445,7 @@ LAYOUTS = {
         + [block("Ruin%d" % (i + 1), x, z, w, d, 3, "obsidian") for i, (x, z, w, d) in
            enumerate([(-35, -40, 14, 1.5), (35, -40, 14, 1.5), (-35, 40, 1.5, 14), (35, 40, 1.5, 14),
                       (0, 0, 8, 8)])],
-        "player": (0, -58), "enemies": [(-12, -50), (12, -50), (-28, 28), (28, 28), (0, 46)],
+        "player": (0, -58), "enemies": [(0, 46), (-12, -50), (12, -50), (-28, 28), (28, 28)],
         "zombies": [(-55, 55), (55, 55), (0, 58), (55, 20)],
         "npc_route": [(0, 48), (48, 0), (0, -40), (-48, 0)],
         "wander": [(-50, 50), (50, 50), (50, 10), (0, 20), (-50, 10)],
@@ -419,10 +457,22 @@ LAYOUTS = {
 }
 
 
+def player_spawns(layout):
+    """Where a human may come into a Massacre room: the player's spawn and four more points
+    spread along the walls (the south corners and the middles of the sides), facing inward."""
+    edge = layout["size"] / 2 - 10
+    return [layout["player"], (-edge, -edge), (edge, -edge), (-edge, 0), (edge, 0)]
+
+
+def facing_centre(point):
+    x, z = point
+    return (0, math.degrees(math.atan2(-x, -z)), 0)
+
+
 def check_layout(name, layout):
     """Every point of interest lies on open ground inside the walls, clear of every block."""
     half = layout["size"] / 2 - 2
-    points = [layout["player"]] + [p for key in ("enemies", "zombies", "wander", "npc_route", "bananas", "batteries",
+    points = player_spawns(layout) + [p for key in ("enemies", "zombies", "wander", "npc_route", "bananas", "batteries",
                                                  "magazines") for p in layout[key]]
     for x, z in points:
         assert -half < x < half and -half < z < half, "%s: point %s outside the walls" % (name, (x, z))
@@ -515,10 +565,11 @@ for scene_name, layout in LAYOUTS.items():
                             ambientsound=[ref("AmbienceDawn"), ref("AmbienceNight")],
                             pause=ref("HUD/pause"), main=ref("HUD/pause/main"),
                             graphics=ref("HUD/pause/graphics"),
-                            screenresolutions=ref("HUD/pause/graphics/screenresolutions"),
                             quality=ref("HUD/pause/graphics/quality"),
                             PPSSettings=ref("HUD/pause/graphics/PPSSettings"), crosshair=ref("HUD/crosshair"),
-                            weapon=ref("WeaponSpawn"), battery=ref("BatterySpawn"), m_chat=ref("Chat"), **spawns),
+                            weapon=ref("WeaponSpawn"), battery=ref("BatterySpawn"), m_chat=ref("Chat"),
+                            playerspawns=[ref("PlayerSpawns/Spawn%d" % (i + 1))
+                                          for i in range(len(player_spawns(layout)))], **spawns),
             networked=True),
         *ambience(scene_name),
         room_chat(),
@@ -528,6 +579,8 @@ for scene_name, layout in LAYOUTS.items():
         *[obj("DuzedPosition%d" % (i + 1), tag="DuzedPosition", position=at_ground(p))
           for i, p in enumerate(layout["npc_route"])],
         obj("playerspawn", position=at_ground(layout["player"], 1.0)),
+        obj("PlayerSpawns", children=[obj("Spawn%d" % (i + 1), position=at_ground(p, 1.0), rotation=facing_centre(p))
+                                      for i, p in enumerate(player_spawns(layout))]),
         *[obj("enemyspawn%d" % (i + 1), position=at_ground(p)) for i, p in enumerate(layout["enemies"])],
         *[banana(i, p) for i, p in enumerate(layout["bananas"])],
         pickup_spawner("BatterySpawn", "Battery", "Battery", layout["batteries"], 25.0),

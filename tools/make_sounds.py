@@ -2,7 +2,7 @@
 """Writes the game's placeholder sounds: one WAV under assets/ for every clip that
 assets/assets.json lists with a .wav file, synthesised from the clip's name and as long as the
 length the list gives it (footsteps per ground, breathing and gasps, hurt and jump grunts,
-zombie screams and steps, the pistol, the knife, ambience loops and the menu music).
+zombie screams, groans, grunts and steps, the hit tick, the pistol, the knife, ambience loops and the menu music).
 
 Pure python, no downloads, and the same bytes on every run: each clip's noise is seeded by
 its name. Run it again after adding a clip to assets.json."""
@@ -163,6 +163,18 @@ def scream(rng, seconds, index):
     return envelope(body, 0.08, seconds * 0.9, 1.5)
 
 
+def groan(rng, seconds, index):
+    """A low, wet moan that sags in pitch: a zombie's idle breath, heard before it is seen."""
+    base = 70.0 + 12.0 * index
+
+    def pitch(t):
+        return base * (1.0 + 0.25 * math.sin(math.pi * t / seconds) - 0.15 * t / seconds)
+    voice = mix((tone(pitch, seconds, "saw"), 0.6, 0.0), (tone(lambda t: pitch(t) * 2.01, seconds), 0.25, 0.0))
+    rough = lowpass(noise(rng, seconds), 700)
+    body = lowpass(mix((voice, 1.0, 0.0), (rough, 0.35, 0.0)), 900)
+    return envelope(body, 0.35, seconds, curve=2.0)
+
+
 def shot(rng, seconds):
     crack = envelope(noise(rng, seconds), 0.001, 0.06, 5)
     boom = envelope(lowpass(noise(rng, seconds), 400), 0.002, 0.25, 4)
@@ -299,6 +311,12 @@ def synthesise(name, seconds):
         return knife_hit(rng, seconds)
     if name == "zombie_step":
         return zombie_step(rng, seconds)
+    if name == "hit_tick":
+        return mix((click(rng, 0.06, 5200), 1.0, 0.0), (click(rng, 0.06, 2600), 0.5, 0.01), length=int(seconds * RATE))
+    if name.startswith("zombie_groan"):
+        return groan(rng, seconds, int(name[len("zombie_groan"):] or 1))
+    if name == "zombie_grunt":
+        return mix((grunt(rng, seconds, 95, 0.5), 1.0, 0.0), (lowpass(noise(rng, seconds), 500), 0.25, 0.0))
     if name == "ambience_wind":
         return loopable(wind(rng, seconds, 500, 0.15))
     if name == "ambience_night":

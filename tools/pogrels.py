@@ -1,9 +1,11 @@
 """The body of a regenerated pogrel, shared by the room NPCs (make_online.py) and the campaign's
 escorted Duzed (make_campaign.py): an agent, the AI, the zombie animator (whose attack state
-sweeps the attack volume forward) and the screamer shown while it hunts. It has no hit
+sweeps the attack volume forward and swings the limbs of its body) and the screamer shown while
+it hunts. It has no hit
 colliders: nothing can hurt it."""
 
-from levelkit import component, humanoid, obj, ref
+from bodies import figure
+from levelkit import component, obj, ref
 
 # Where the attack volume rests and strikes: the zombie animator's track moves it.
 VOLUME_REST = [0, 1.0, -0.2]
@@ -19,7 +21,7 @@ def regenerated_pogrel(root, brain, offline, tag="NPC", **brain_fields):
                          **brain_fields),
                component("Animator", runtimeAnimatorController="PogrelZombie"),
                tag=tag, children=[
-                   obj("Body", *humanoid("zombie_skin", "npc_cloth", reaching=True, eyes="zombie_eyes")),
+                   figure("Body", "zombie", "pogrel_skin", "npc_cloth", "zombie_eyes"),
                    obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.6),
                        component("AttackObj", allDamages=[10.0, 15.0, 20.0], deadtypes=2, Offline=offline),
                        position=VOLUME_REST),

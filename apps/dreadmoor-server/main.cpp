@@ -14,6 +14,7 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "ConfigFile.h"
 #include "server/RedisDirectory.h"
 #include "server/ShardedServer.h"
 
@@ -41,9 +42,19 @@ struct Arguments {
   size_t threads = 1;
   std::string directory;
   std::string advertise;
+  size_t bufferedMiB = 512;
   bool quiet = false;
   bool verbose = false;
 };
+
+// The longest "host:port" a redirect carries must fit the wire's field.
+std::optional<std::string> CheckAdvertise(const std::string& host) {
+  const size_t longest = host.size() + std::string(":65535").size();
+  if (longest <= dm::net::kMaxAddressBytes) return std::nullopt;
+  return "--advertise is " + std::to_string(host.size()) + " bytes long; a redirect carries at most " +
+         std::to_string(dm::net::kMaxAddressBytes - 6) + " (with the port, " + std::to_string(dm::net::kMaxAddressBytes) +
+         ")";
+}
 
 // Returns the status to exit with when the run ends here (help, version, a mistake).
 std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
@@ -53,13 +64,27 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   app.add_option("--port", o.port, "UDP port to listen on (0 picks a free one)")->capture_default_str();
   app.add_option("--bind", o.bindAddress, "Address to listen on (default: every interface)");
   app.add_option("--max-rooms", o.service.maxRooms, "Rooms the service holds at most")->capture_default_str()->check(CLI::Range(1, 1000000));
-  app.add_option("--max-peers", o.maxPeers, "Connections at most")->capture_default_str()->check(CLI::Range(1, 4095));
+  app.add_option("--max-peers", o.maxPeers, "Players connected at most (those that have said hello)")
+      ->capture_default_str()->check(CLI::Range(1, 4095));
+  app.add_option("--max-pending", o.service.maxPendingPeers,
+                 "Connections still to say hello at most; past it the longest waiting is dropped")
+      ->capture_default_str()->check(CLI::Range(1, 1000));
+  app.add_option("--max-per-address", o.service.maxPeersPerAddress, "Connections from one address at most")
+      ->capture_default_str()->check(CLI::Range(1, 4000));
+  app.add_option("--max-buffered-mb", args.bufferedMiB,
+                 "MiB every room together keeps of buffered calls for late joiners (8 a room, 2 a player)")
+      ->capture_default_str()->check(CLI::Range(1, 65536));
   app.add_option("--threads", args.threads,
                  "Shards of rooms, each on a thread and UDP port of its own (the ports after --port)")
       ->capture_default_str()->check(CLI::Range(1, 256));
   app.add_option("--tick-ms", o.tickMs,
-                 "How long a shard gathers packets before it sends: the most a relayed copy waits")
-      ->capture_default_str()->check(CLI::Range(1, 50));
+                 "How long a shard gathers packets before it sends: the most a relayed copy waits "
+                 "(0: until its socket is drained)")
+      ->capture_default_str()->check(CLI::Range(0, 50));
+  app.add_option("--coalesce-ms", o.coalesceMs,
+                 "How long a player's state streams may wait to leave together in one datagram "
+                 "(0: off; calls, hits, chat and room events never wait)")
+      ->capture_default_str()->check(CLI::Range(0, 1000));
   app.add_flag("--no-batched-send{false}", o.batchSends,
                "Send each datagram with its own system call instead of a tick's in batches");
   app.add_option("--directory", args.directory,
@@ -69,12 +94,26 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   app.set_config("--config", "", "Read options from FILE, one \"name = value\" a line (see the sample server.conf)")->type_name("FILE");
   auto* quiet = app.add_flag("--quiet", args.quiet, "Log only start, stop, warnings and errors");
   app.add_flag("--verbose", args.verbose, "Also log a summary of peers and rooms every minute")->excludes(quiet);
+  if (auto config = dm::server::ConfigPathIn(argc, argv)) {
+    const std::string problem = dm::server::CheckConfigFile(*config, [&app](const std::string& name) {
+      return app.get_option_no_throw("--" + name) != nullptr;
+    });
+    if (!problem.empty()) {
+      std::fprintf(stderr, "dreadmoor-server: %s\n", problem.c_str());
+      return 2;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     // Help and version end the run well; any mistake is a usage error.
     return app.exit(e) == 0 ? 0 : 2;
   }
+  if (auto problem = CheckAdvertise(args.advertise)) {
+    std::fprintf(stderr, "dreadmoor-server: %s\n", problem->c_str());
+    return 2;
+  }
+  o.service.maxBufferedBytes = args.bufferedMiB * 1024 * 1024;
   return std::nullopt;
 }
 
@@ -96,6 +135,8 @@ int main(int argc, char** argv) {
   auto info = [&log](const std::string& line) { log.Line(Level::Info, line); };
   dm::net::ShardedServerOptions sharded;
   sharded.server = args.options;
+  // The refusals' summary stays in a quiet log: it is how an operator sees a flood.
+  sharded.server.service.notice = [&log](const std::string& line) { log.Line(Level::Notice, line); };
   sharded.shards = args.threads;
   if (!args.advertise.empty()) {
     sharded.advertiseHost = args.advertise;

@@ -21,6 +21,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
 #include "AssetsLocation.h"
+#include "OfflineBrowserOpener.h"
 #include "BuildInfo.h"
 #include "ProbeWebFetcher.h"
 #include "StopSignal.h"
@@ -63,8 +64,18 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
     else
       PrintError(prefix + "Preferences: " + w);
   });
-  wo.web = std::make_unique<ProbeWebFetcher>();
-  wo.browser = std::make_unique<SystemBrowserOpener>([this, prefix](const std::string& line) { Print(prefix + line); });
+  // The browser's lines join the world's log, where a probe can expect them.
+  auto log = [this, warnings, prefix](const std::string& line) {
+    if (*warnings)
+      (*warnings)->log().Line(line);
+    else
+      Print(prefix + line);
+  };
+  wo.web = std::make_unique<ProbeWebFetcher>(networkAllowed_);
+  if (networkAllowed_)
+    wo.browser = std::make_unique<SystemBrowserOpener>(log);
+  else
+    wo.browser = std::make_unique<OfflineBrowserOpener>(log);
   wo.net = std::make_unique<net::NetClient>();
   if (hub_) {
     wo.net->UseTransport(hub_->CreateTransport());
@@ -98,24 +109,36 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
 void GameSession::Print(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
-  logFile_.Write(line);
+  WriteLog(line);
 }
 
 void GameSession::PrintError(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
+  WriteLog(line);
+}
+
+void GameSession::WriteLog(const std::string& line) {
   logFile_.Write(line);
+  if (std::string failure = logFile_.TakeFailure(); !failure.empty()) ReportNoLogFile(failure);
+}
+
+void GameSession::ReportNoLogFile(const std::string& why) {
+  std::fprintf(stderr, "dreadmoor: no log file: %s; the log goes on on the terminal only\n", why.c_str());
 }
 
 std::string GameSession::Start() {
   const std::filesystem::path logPath = options_.logPath.empty() ? LogFile::DefaultPath() : std::filesystem::path(options_.logPath);
   // A log that cannot be kept is no reason not to play.
-  if (auto e = logFile_.Open(logPath); !e.empty()) std::fprintf(stderr, "dreadmoor: no log file: %s\n", e.c_str());
+  if (auto e = logFile_.Open(logPath); !e.empty()) ReportNoLogFile(e);
   // Where one run's lines begin, in a file that many runs share.
-  logFile_.Write(std::string("----- dreadmoor ") + kGameVersion + " (" + kBuildDescription + "), process " +
-                 std::to_string(::getpid()));
+  WriteLog(std::string("----- dreadmoor ") + kGameVersion + " (" + kBuildDescription + "), process " +
+           std::to_string(::getpid()));
   // Scripted runs keep to an in-process service unless told otherwise, windowed or not.
   const bool scripted = options_.headless || !options_.script.empty();
   const bool useHub = options_.server.empty() && scripted && !options_.host;
+  // Tests and probes run headless or scripted: the web stays untouched unless asked for, so a
+  // test run sends nothing off the machine. A real-time run against a real server plays online.
+  networkAllowed_ = !scripted || options_.online || (options_.realtime && !useHub);
   // A game hosting on a port of its own plays on it too, unless told another server.
   if (options_.server.empty()) options_.server = "127.0.0.1:" + std::to_string(options_.hostPort.value_or(net::kDefaultPort));
   if (useHub) {

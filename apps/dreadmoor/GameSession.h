@@ -66,6 +66,8 @@ class GameSession {
   std::string PrefsPathFor(size_t index) const;
   std::string FirstSceneOf(World& world) const;
   void PumpServices();
+  void WriteLog(const std::string& line);
+  static void ReportNoLogFile(const std::string& why);
   float NextFrameTime();
 
   Options options_;
@@ -74,6 +76,7 @@ class GameSession {
   std::vector<std::unique_ptr<World>> worlds_;
   std::vector<std::unique_ptr<autoplay::Autoplay>> autoplay_;  // per client; none while off
   std::string networkDescription_;
+  bool networkAllowed_ = true;  // the web fetch and the browser opener may reach out
   bool realtime_ = false;
   bool clockPaced_ = false;
   PlatformHost* host_ = nullptr;

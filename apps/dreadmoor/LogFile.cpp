@@ -37,6 +37,7 @@ std::string LogFile::Open(const std::filesystem::path& path) {
   }
   fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd_ < 0) return "cannot open \"" + path.string() + "\": " + std::strerror(errno);
+  path_ = path;
   return {};
 }
 
@@ -52,7 +53,11 @@ void LogFile::Write(const std::string& line) {
   const std::string text = stamp + line + "\n";
   // One write per line keeps lines whole when several games share the file. A full disk
   // costs the file its lines, never the game its frame.
-  [[maybe_unused]] const ssize_t written = ::write(fd_, text.data(), text.size());
+  if (::write(fd_, text.data(), text.size()) < 0 && errno != EAGAIN && errno != EINTR) {
+    failure_ = "cannot write \"" + path_.string() + "\": " + std::strerror(errno);
+    ::close(fd_);
+    fd_ = -1;
+  }
 }
 
 }  // namespace dm

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace dm {
 
@@ -25,11 +26,17 @@ class LogFile {
 
   // Opens the file for appending, creating its folder; returns an error text or empty.
   std::string Open(const std::filesystem::path& path);
+  // Appends a line. The first line the file refuses (a full disk, a device such as
+  // /dev/full) closes it, and the reason waits in TakeFailure() to be reported once.
   void Write(const std::string& line);
   bool IsOpen() const { return fd_ >= 0; }
+  // Why the file stopped taking lines, once; empty otherwise.
+  std::string TakeFailure() { return std::exchange(failure_, {}); }
 
  private:
   int fd_ = -1;
+  std::filesystem::path path_;
+  std::string failure_;
 };
 
 }  // namespace dm

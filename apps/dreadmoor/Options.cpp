@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "BuildInfo.h"
 #include "engine/net/EnetTransport.h"
@@ -29,13 +30,33 @@ std::string CheckServerAddress(const std::string& text) {
          kDefaultServer;
 }
 
+// A frame step: a finite number of seconds above 0 and at most 1 (a NaN passes every range
+// comparison, so finiteness is checked first).
+std::string CheckFrameStep(const std::string& text) {
+  double value = 0;
+  if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value) || value < 1e-6 || value > 1.0)
+    return "expected a number of seconds above 0 and at most 1, not \"" + text + "\"";
+  return "";
+}
+
+// A seed: a whole number from 0 to 4294967295, written in digits (no sign, so -1 does not
+// wrap round to an enormous number).
+constexpr uint64_t kMaxSeed = 4294967295u;
+std::string CheckSeed(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 10 &&
+                      std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+  if (!digits || std::stoull(text) > kMaxSeed)
+    return "expected a whole number from 0 to " + std::to_string(kMaxSeed) + ", not \"" + text + "\"";
+  return "";
+}
+
 // A check whose limits the option's own description already gives.
 CLI::Validator Quiet(CLI::Validator check) { return check.description(""); }
 
 void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--headless", o.headless, "Run without a window at a fixed frame step, as fast as it can");
-  app.add_option("--dt", o.dt, "Frame step of a headless run, above 0 and at most 1")->type_name("SECONDS")->capture_default_str()->check(Quiet(CLI::Range(1e-6f, 1.0f)));
-  app.add_option("--seed", o.seed, "Seed of the random numbers (default: 1 for a script, else a fresh one, printed; client K of --clients uses seed+K-1)")->type_name("N");
+  app.add_option("--dt", o.dt, "Frame step of a headless run, above 0 and at most 1")->type_name("SECONDS")->capture_default_str()->check(CLI::Validator(CheckFrameStep, ""));
+  app.add_option("--seed", o.seed, "Seed of the random numbers, 0 to 4294967295 (default: 1 for a script, else a fresh one, printed; client K of --clients uses seed+K-1)")->type_name("N")->check(CLI::Validator(CheckSeed, ""));
   app.add_option("--prefs", o.prefsPath, "Preference file (default: $XDG_CONFIG_HOME/dreadmoor/preferences.json, else ~/.config/dreadmoor/preferences.json)")->type_name("FILE")->envname("DREADMOOR_PREFS");
   app.add_flag("--fresh-prefs", o.freshPrefs, "Start from empty preferences (removes the file first)");
   app.add_option("--scene", o.scene, "Scene to start in (default: the first of the build list)")->type_name("NAME");
@@ -44,6 +65,7 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_option("--script", o.script, "Run a probe script, then stop (exit status 1 when an expectation fails)")->type_name("FILE");
   app.add_option("--clients", o.clients, "Run N copies of the game (1 to 16) in this process over one room service")->type_name("N")->capture_default_str()->check(Quiet(CLI::Range(1, 16)));
   app.add_flag("--realtime", o.realtime, "Keep a headless run to the wall clock");
+  app.add_flag("--online", o.online, "Let a headless or scripted run check the version on the web and open the browser (also with --realtime and a real server)");
   app.add_flag("--autoplay", o.autoplay, "A player made of code plays every client's matches through its input");
   app.add_option("--server", o.server, "Room server to play on (default: " + kDefaultServer + "; a headless or scripted run without it uses an in-process service)")->type_name("HOST:PORT")->envname("DREADMOOR_SERVER")->check(CLI::Validator(CheckServerAddress, ""));
   app.add_option("--host", o.hostPort, "Also run the room service in this process, on PORT (default: the --server port)")->type_name("[PORT]")->expected(0, 1)->check(Quiet(CLI::Range(1, 65535)));

@@ -19,6 +19,7 @@ struct Options {
   std::string script;
   int clients = 1;
   bool realtime = false;
+  bool online = false;       // a headless or scripted run may fetch from the web and open the browser
   bool autoplay = false;     // the autoplay plays for every client
   std::string server;        // HOST:PORT; empty: the default
   bool host = false;         // also run the room service inside this process

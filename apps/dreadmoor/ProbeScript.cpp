@@ -3,7 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
 #include <variant>
 
 #include "GameSession.h"
@@ -34,7 +40,12 @@ std::string TokenizeProbeLine(const std::string& line, std::vector<ProbeToken>& 
         const bool keepQuotes = !whole;  // inside a path the quotes are part of the name syntax
         if (keepQuotes) token.text += '"';
         for (++i; i < line.size() && line[i] != '"'; ++i) {
-          if (line[i] == '\\' && i + 1 < line.size()) ++i;
+          // A backslash keeps the next character as it is, except that \n is a line break.
+          if (line[i] == '\\' && i + 1 < line.size()) {
+            ++i;
+            token.text += line[i] == 'n' ? '\n' : line[i];
+            continue;
+          }
           token.text += line[i];
         }
         if (i >= line.size()) return "unterminated quote";
@@ -51,10 +62,44 @@ std::string TokenizeProbeLine(const std::string& line, std::vector<ProbeToken>& 
   return {};
 }
 
+namespace {
+
+// Reads a whole script. Only a regular file of bounded size is a script: a FIFO would block
+// the start for ever and /dev/zero would fill the memory, so both are refused before a read.
+std::string ReadScriptFile(const std::string& path, std::string& out) {
+  // Opening a FIFO without O_NONBLOCK waits for a writer; the type check comes right after.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return path + ": cannot open the script: " + std::strerror(errno);
+  struct stat info {};
+  std::string error;
+  if (::fstat(fd, &info) != 0)
+    error = path + ": cannot read the script: " + std::strerror(errno);
+  else if (!S_ISREG(info.st_mode))
+    error = path + ": a script must be a regular file";
+  else if (info.st_size > static_cast<off_t>(kMaxProbeScriptBytes))
+    error = path + ": the script is larger than " + std::to_string(kMaxProbeScriptBytes >> 20) + " MiB";
+  char buffer[1 << 16];
+  while (error.empty()) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error = path + ": cannot read the script: " + std::strerror(errno);
+    if (n <= 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+    // A file that grows while it is read is held to the same bound.
+    if (out.size() > kMaxProbeScriptBytes)
+      error = path + ": the script is larger than " + std::to_string(kMaxProbeScriptBytes >> 20) + " MiB";
+  }
+  ::close(fd);
+  return error;
+}
+
+}  // namespace
+
 std::string ProbeScript::Load(const std::string& path) {
   path_ = path;
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the script";
+  std::string contents;
+  if (auto e = ReadScriptFile(path, contents); !e.empty()) return e;
+  std::istringstream in(contents);
   std::string text;
   int number = 0;
   while (std::getline(in, text)) {

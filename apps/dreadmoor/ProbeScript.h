@@ -20,6 +20,10 @@ struct ProbeLine {
   std::vector<ProbeToken> tokens;
 };
 
+// The largest probe script: hand-written ones are some kilobytes, generated ones (a test that
+// saves thousands of times) about a megabyte.
+constexpr size_t kMaxProbeScriptBytes = 16 << 20;
+
 class ProbeScript {
  public:
   // Reads and tokenises the file; returns an error text or empty.

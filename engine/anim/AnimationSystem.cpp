@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/LegacyAnimation.h"
+#include "engine/world/World.h"
 
 namespace dm {
 
@@ -14,6 +15,20 @@ AnimationSystem::AnimationSystem() = default;
 AnimationSystem::~AnimationSystem() = default;
 
 namespace {
+
+// Names come from level data; keep them to plain file names inside the asset folder.
+bool PlainName(const std::string& name) {
+  return !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::stringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
 
 template <class T>
 void AddOnce(std::vector<Ref<T>>& list, T& item) {
@@ -47,26 +62,41 @@ std::shared_ptr<const AnimatorController> AnimationSystem::FindController(World&
     if (!it->second) error = "the animator controller \"" + name + "\" could not be read";
     return it->second;
   }
-  // Names come from level data; keep them to plain file names inside the asset folder.
-  const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
   const std::string path = world.assetsDir() + "/animators/" + name + ".json";
-  std::ifstream in(path);
-  if (!plain || !in) {
+  std::string text;
+  if (!PlainName(name) || !ReadText(path, text)) {
     error = "no animator controller \"" + name + "\" (" + path + ")";
     controllers_[name] = nullptr;
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   AnimatorController c;
   c.name = name;
-  if (std::string e = AnimatorController::Parse(text.str(), c); !e.empty()) {
+  if (std::string e = AnimatorController::Parse(text, c); !e.empty()) {
     error = path + ": " + e;
     controllers_[name] = nullptr;
     return nullptr;
   }
   AddController(std::move(c));
   return controllers_[name];
+}
+
+void AnimationSystem::AddClipTracks(const std::string& clip, std::vector<AnimatorTrack> tracks) {
+  clipTracks_[clip] = std::make_unique<const std::vector<AnimatorTrack>>(std::move(tracks));
+}
+
+const std::vector<AnimatorTrack>* AnimationSystem::ClipTracks(World& world, const std::string& clip) {
+  if (auto it = clipTracks_.find(clip); it != clipTracks_.end()) return it->second.get();
+  auto& slot = clipTracks_[clip];  // stays empty when the clip moves nothing (a panel's fade)
+  const std::string path = world.assetsDir() + "/animators/clips/" + clip + ".json";
+  std::string text;
+  if (!PlainName(clip) || !ReadText(path, text)) return nullptr;
+  std::vector<AnimatorTrack> tracks;
+  if (std::string e = ParseClipTracks(text, tracks); !e.empty()) {
+    world.log().Line("Animation clip \"" + clip + "\": " + path + ": " + e);
+    return nullptr;
+  }
+  slot = std::make_unique<const std::vector<AnimatorTrack>>(std::move(tracks));
+  return slot.get();
 }
 
 }  // namespace dm

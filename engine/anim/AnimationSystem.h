@@ -2,7 +2,8 @@
 // Advances the animation components of one world after the frame's updates: legacy clip
 // players and animators, each in the order they first played. Also keeps the animator
 // controllers (state tables) by name, loaded on first use from <assets>/animators/<name>.json
-// or added by code.
+// or added by code, and the tracks of legacy clips by clip name, from
+// <assets>/animators/clips/<name>.json when there is one (a clip without a file moves nothing).
 
 #include <map>
 #include <memory>
@@ -10,13 +11,14 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace dm {
 
 class LegacyAnimation;
 class Animator;
 struct AnimatorController;
+struct AnimatorTrack;
 
 class AnimationSystem : public WorldSystem {
  public:
@@ -34,10 +36,16 @@ class AnimationSystem : public WorldSystem {
                                                            std::string& error);
   void AddController(AnimatorController controller);
 
+  // The tracks of a legacy clip, or none when the clip moves nothing; a file that cannot be
+  // read is logged once.
+  const std::vector<AnimatorTrack>* ClipTracks(World& world, const std::string& clip);
+  void AddClipTracks(const std::string& clip, std::vector<AnimatorTrack> tracks);
+
  private:
   std::vector<Ref<LegacyAnimation>> legacy_;
   std::vector<Ref<Animator>> animators_;
   std::map<std::string, std::shared_ptr<const AnimatorController>> controllers_;
+  std::map<std::string, std::unique_ptr<const std::vector<AnimatorTrack>>> clipTracks_;  // none: moves nothing
 };
 
 }  // namespace dm

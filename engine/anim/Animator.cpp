@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/core/MathUtil.h"
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
@@ -63,13 +65,7 @@ bool Animator::EnsureController() {
   loadedName_ = runtimeAnimatorController;
   loadFailed_ = false;
   // Children moved by the old table go back to their rest poses before the new one starts.
-  for (auto& [path, pose] : rest_)
-    if (SceneObject* o = pose.target.get()) {
-      o->localPosition = pose.position;
-      o->localRotation = pose.rotation;
-      o->localScale = pose.scale;
-    }
-  rest_.clear();
+  poses_.RestoreAll();
   controller_.reset();
   state_ = nullptr;
   current_.clear();
@@ -87,18 +83,9 @@ bool Animator::EnsureController() {
 
 void Animator::Enter(const AnimatorState& state) {
   // Children the old state moved and the new one does not go back to rest.
-  if (state_)
-    for (const auto& track : state_->tracks) {
-      const bool kept = std::any_of(state.tracks.begin(), state.tracks.end(),
-                                    [&](const auto& t) { return t.path == track.path; });
-      auto it = rest_.find(track.path);
-      if (kept || it == rest_.end()) continue;
-      if (SceneObject* o = it->second.target.get()) {
-        o->localPosition = it->second.position;
-        o->localRotation = it->second.rotation;
-        o->localScale = it->second.scale;
-      }
-    }
+  poses_.RestoreUnless([&](const std::string& path) {
+    return std::any_of(state.tracks.begin(), state.tracks.end(), [&](const auto& t) { return t.path == path; });
+  });
   state_ = &state;
   current_ = state.name;
   time_ = 0.0f;
@@ -106,8 +93,10 @@ void Animator::Enter(const AnimatorState& state) {
 }
 
 void Animator::TakeTransition() {
+  const bool holding = state_ && state_->holds && time_ < state_->length;
   for (const AnimatorTransition& t : controller_->transitions) {
     if (t.from.empty() ? t.to == current_ : t.from != current_) continue;
+    if (holding && !t.interrupts) continue;
     if (t.exitTime && state_ && time_ < state_->length) continue;
     const bool holds = std::all_of(t.conditions.begin(), t.conditions.end(),
                                    [&](const AnimatorCondition& c) { return GetBool(c.parameter) == c.value; });
@@ -119,8 +108,9 @@ void Animator::TakeTransition() {
 
 void Animator::Advance(float seconds) {
   if (!IsActiveAndEnabled() || !EnsureController() || !state_) return;
+  MeasureGroundSpeed(seconds);
   TakeTransition();
-  time_ += seconds * speed;
+  time_ += seconds * speed * StateRate();
   const float length = state_->length;
   if (state_->loop && length > 0.0f) {
     time_ = std::fmod(time_, length);
@@ -131,16 +121,32 @@ void Animator::Advance(float seconds) {
   ApplyPose();
 }
 
-SceneObject* Animator::Resolve(const std::string& path) {
-  return path.empty() ? &object() : object().FindChild(path);
+// The object's speed over the ground (height changes are no stride), eased over a few frames so
+// that the steering's small corrections do not make the legs stutter. A jump of more than a few
+// metres in one frame is a teleport (a spawn, a respawn), not a stride.
+void Animator::MeasureGroundSpeed(float seconds) {
+  const glm::vec3 here = object().Position();
+  if (measured_ && seconds > 0.0f) {
+    const glm::vec2 step{here.x - lastPosition_.x, here.z - lastPosition_.z};
+    const float distance = glm::length(step);
+    if (distance < 3.0f) {
+      const float instant = distance / seconds;
+      groundSpeed_ += (instant - groundSpeed_) * (1.0f - std::exp(-seconds * 10.0f));
+    }
+  }
+  lastPosition_ = here;
+  measured_ = true;
 }
 
-Animator::Pose& Animator::RestPose(const std::string& path, SceneObject& target) {
-  auto it = rest_.find(path);
-  if (it == rest_.end() || it->second.target.get() != &target)
-    it = rest_.insert_or_assign(path, Pose{Ref<SceneObject>(&target), target.localPosition, target.localRotation,
-                                           target.localScale}).first;
-  return it->second;
+// How much faster than its keyed rate the state plays: the ground speed over the stride speed,
+// kept within bounds so that a body pushed still or flung fast neither freezes nor whirls.
+float Animator::StateRate() const {
+  if (!state_ || state_->strideSpeed <= 0.0f) return 1.0f;
+  return std::clamp(groundSpeed_ / state_->strideSpeed, 0.35f, 2.5f);
+}
+
+SceneObject* Animator::Resolve(const std::string& path) {
+  return path.empty() ? &object() : object().FindChild(path);
 }
 
 void Animator::ApplyPose() {
@@ -148,13 +154,7 @@ void Animator::ApplyPose() {
   for (const AnimatorTrack& track : state_->tracks) {
     SceneObject* target = Resolve(track.path);
     if (!target) continue;  // a missing child is a level-data slip; the other tracks still play
-    RestPose(track.path, *target);
-    if (!track.position.empty()) target->localPosition = AnimatorTrack::Sample(track.position, time_);
-    if (!track.rotation.empty()) target->localRotation = EulerToQuat(AnimatorTrack::Sample(track.rotation, time_));
-    if (!track.scale.empty()) target->localScale = AnimatorTrack::Sample(track.scale, time_);
-    if (!track.alpha.empty())
-      if (auto* picture = target->GetComponent<Image>())
-        picture->color.a = std::clamp(AnimatorTrack::Sample(track.alpha, time_).x, 0.0f, 1.0f);
+    poses_.Apply(track, *target, time_);
   }
 }
 

@@ -9,16 +9,17 @@
 // (the first in the table whose conditions hold), advances the state's time by the scaled
 // frame time times `speed`, and poses the tracked children. A child tracked by the state that
 // was left but not by the new one returns to the pose it had before any track moved it.
+// A state keyed for a stride speed plays at the object's measured ground speed over it (see
+// AnimatorController.h), so a walk slows with the walker; other states ignore the speed.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Ref.h"
+#include "engine/anim/TrackPoses.h"
 #include "engine/scene/Component.h"
 
 namespace dm {
@@ -41,6 +42,7 @@ class Animator : public Component {
   float StateTime() const { return time_; }
   float NormalizedTime() const;
   int StateEntries(const std::string& stateName) const;  // how often a state was entered
+  float GroundSpeed() const { return groundSpeed_; }     // smoothed, units a second
   const AnimatorController* Controller() const { return controller_.get(); }
 
   // Called by the AnimationSystem each frame.
@@ -49,29 +51,27 @@ class Animator : public Component {
   void OnStart() override;
 
  private:
-  struct Pose {
-    Ref<SceneObject> target;
-    glm::vec3 position;
-    glm::quat rotation;
-    glm::vec3 scale;
-  };
   void PlayByName(const std::string& stateName) { Play(stateName); }
   bool EnsureController();
   void Enter(const AnimatorState& state);
   void TakeTransition();
   void ApplyPose();
+  void MeasureGroundSpeed(float seconds);
+  float StateRate() const;
   SceneObject* Resolve(const std::string& path);
-  Pose& RestPose(const std::string& path, SceneObject& target);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::string loadedName_;
   bool loadFailed_ = false;
   std::map<std::string, bool> bools_;
   std::map<std::string, int> entries_;
-  std::map<std::string, Pose> rest_;  // by track path
+  TrackPoses poses_;
   std::string current_;
   const AnimatorState* state_ = nullptr;
   float time_ = 0.0f;
+  float groundSpeed_ = 0.0f;
+  glm::vec3 lastPosition_{0.0f};
+  bool measured_ = false;
 };
 
 }  // namespace dm

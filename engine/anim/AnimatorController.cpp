@@ -61,28 +61,36 @@ std::string ParseAlphaKeys(const json& j, std::vector<AnimatorKey>& out) {
   return ParseKeys(widened, out);
 }
 
-std::string ParseState(const json& j, AnimatorState& s) {
-  if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) return "every state needs a \"name\"";
-  s.name = j["name"].get<std::string>();
-  s.length = j.value("length", 1.0f);
-  s.loop = j.value("loop", true);
-  if (s.length < 0.0f) return "state \"" + s.name + "\" has a negative length";
+// `owner` names what holds the tracks in error texts ("state \"Walk\"").
+std::string ParseTracks(const json& j, const std::string& owner, std::vector<AnimatorTrack>& out) {
   if (!j.contains("tracks")) return {};
-  if (!j["tracks"].is_array()) return "state \"" + s.name + "\": \"tracks\" must be a list";
+  if (!j["tracks"].is_array()) return owner + ": \"tracks\" must be a list";
   for (const json& t : j["tracks"]) {
+    if (!t.is_object()) return owner + ": every track must be an object";
     AnimatorTrack track;
     track.path = t.value("path", std::string());
     for (auto [key, keys] : {std::pair{"position", &track.position}, std::pair{"rotation", &track.rotation},
                              std::pair{"scale", &track.scale}}) {
       if (!t.contains(key)) continue;
-      if (auto e = ParseKeys(t[key], *keys); !e.empty()) return "state \"" + s.name + "\", track \"" + track.path + "\": " + e;
+      if (auto e = ParseKeys(t[key], *keys); !e.empty()) return owner + ", track \"" + track.path + "\": " + e;
     }
     if (t.contains("alpha"))
-      if (auto e = ParseAlphaKeys(t["alpha"], track.alpha); !e.empty())
-        return "state \"" + s.name + "\", track \"" + track.path + "\": " + e;
-    s.tracks.push_back(std::move(track));
+      if (auto e = ParseAlphaKeys(t["alpha"], track.alpha); !e.empty()) return owner + ", track \"" + track.path + "\": " + e;
+    out.push_back(std::move(track));
   }
   return {};
+}
+
+std::string ParseState(const json& j, AnimatorState& s) {
+  if (!j.is_object() || !j.contains("name") || !j["name"].is_string()) return "every state needs a \"name\"";
+  s.name = j["name"].get<std::string>();
+  s.length = j.value("length", 1.0f);
+  s.loop = j.value("loop", true);
+  s.strideSpeed = j.value("strideSpeed", 0.0f);
+  s.holds = j.value("holds", false);
+  if (s.length < 0.0f) return "state \"" + s.name + "\" has a negative length";
+  if (s.strideSpeed < 0.0f) return "state \"" + s.name + "\" has a negative stride speed";
+  return ParseTracks(j, "state \"" + s.name + "\"", s.tracks);
 }
 
 std::string ParseTransition(const json& j, AnimatorTransition& t) {
@@ -91,6 +99,7 @@ std::string ParseTransition(const json& j, AnimatorTransition& t) {
   t.from = j.value("from", std::string());
   if (t.from == "any") t.from.clear();
   t.exitTime = j.value("exitTime", false);
+  t.interrupts = j.value("interrupts", false);
   if (j.contains("when")) {
     if (!j["when"].is_object()) return "\"when\" must map parameter names to true or false";
     for (auto it = j["when"].begin(); it != j["when"].end(); ++it) {
@@ -101,16 +110,31 @@ std::string ParseTransition(const json& j, AnimatorTransition& t) {
   return {};
 }
 
-}  // namespace
-
-std::string AnimatorController::Parse(const std::string& text, AnimatorController& out) {
-  json j;
+// Reads a JSON object whose main list is `what`.
+std::string ParseObject(const std::string& text, const char* what, json& j) {
   try {
     j = json::parse(text);
   } catch (const json::parse_error& e) {
     return std::string("malformed JSON: ") + e.what();
   }
-  if (!j.is_object()) return "expected an object with \"states\"";
+  if (!j.is_object()) return std::string("expected an object with \"") + what + "\"";
+  return {};
+}
+
+}  // namespace
+
+std::string ParseClipTracks(const std::string& text, std::vector<AnimatorTrack>& out) {
+  json j;
+  if (auto e = ParseObject(text, "tracks", j); !e.empty()) return e;
+  std::vector<AnimatorTrack> tracks;
+  if (auto e = ParseTracks(j, "the clip", tracks); !e.empty()) return e;
+  out = std::move(tracks);
+  return {};
+}
+
+std::string AnimatorController::Parse(const std::string& text, AnimatorController& out) {
+  json j;
+  if (auto e = ParseObject(text, "states", j); !e.empty()) return e;
   AnimatorController c;
   c.defaultState = j.value("defaultState", std::string());
   if (!j.contains("states") || !j["states"].is_array()) return "\"states\" must be a list";

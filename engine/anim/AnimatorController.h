@@ -15,6 +15,14 @@
 //
 // A key is [time, x, y, z]: local position, local Euler angles in degrees, or local scale.
 // Tracks interpolate linearly between keys and hold the first and last key outside them.
+//
+// A state may also say
+//   "strideSpeed": 1.4  the ground speed (units a second) its cycle is keyed for: the state
+//                       plays faster or slower as the animator's object moves faster or slower,
+//                       so a walk's feet keep pace with the ground;
+//   "holds": true       it plays to its end before a transition leaves it (a flinch, a jump),
+//                       except by a transition marked "interrupts": true (a strike is never
+//                       delayed by a flinch).
 
 #include <optional>
 #include <string>
@@ -44,6 +52,8 @@ struct AnimatorState {
   std::string name;
   float length = 1.0f;
   bool loop = true;
+  float strideSpeed = 0.0f;  // 0: plays at its own rate whatever the object's speed
+  bool holds = false;
   std::vector<AnimatorTrack> tracks;
 };
 
@@ -57,6 +67,7 @@ struct AnimatorTransition {
   std::string to;
   std::vector<AnimatorCondition> conditions;
   bool exitTime = false;  // only once the source state has played to its end
+  bool interrupts = false;  // may leave a state that holds before its end
 };
 
 struct AnimatorController {
@@ -71,5 +82,9 @@ struct AnimatorController {
   // Parses the JSON form above; returns an error text or empty.
   static std::string Parse(const std::string& text, AnimatorController& out);
 };
+
+// The tracks a legacy clip moves its object's children by: {"tracks": [...]}, keyed as a
+// state's tracks are, over the clip's length. Returns an error text or empty.
+std::string ParseClipTracks(const std::string& text, std::vector<AnimatorTrack>& out);
 
 }  // namespace dm

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
@@ -130,7 +131,23 @@ bool LegacyAnimation::Advance(float seconds) {
       s.time = 0.0f;
     }
   }
+  PoseTracks();
   return isPlaying();
+}
+
+// The playing clip's tracks pose their children; children that no playing clip moves go back
+// to rest (a clip that ended, or was stopped for another).
+void LegacyAnimation::PoseTracks() {
+  auto playing = std::find_if(states_.begin(), states_.end(), [](const ClipState& s) { return s.playing; });
+  const std::vector<AnimatorTrack>* tracks =
+      playing != states_.end() ? world().animation().ClipTracks(world(), playing->name) : nullptr;
+  poses_.RestoreUnless([&](const std::string& path) {
+    return tracks && std::any_of(tracks->begin(), tracks->end(), [&](const AnimatorTrack& t) { return t.path == path; });
+  });
+  if (!tracks) return;
+  for (const AnimatorTrack& track : *tracks)
+    if (SceneObject* target = track.path.empty() ? &object() : object().FindChild(track.path))
+      poses_.Apply(track, *target, playing->time);
 }
 
 DM_REGISTER_COMPONENT(LegacyAnimation)

@@ -1,7 +1,9 @@
 #pragma once
 // Named animation clips played one at a time, as the older animation component does it: the
 // clip's length comes from assets.json (kind "animation"); each clip has its own playback
-// speed. State only: a renderer reads which clip plays and how far it is.
+// speed. A clip with tracks (animators/clips/<name>.json, see AnimationSystem.h) poses the
+// object's children while it plays, the first-person weapon's kick and reload for one; they go
+// back to rest when it stops. Other clips are state only, read by whoever cares.
 //
 // Play(name) stops the other clips and starts the named one from its beginning, unless it is
 // already playing, in which case it carries on. A clip plays once and stops at its end, or
@@ -10,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/anim/TrackPoses.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 
 namespace dm {
@@ -58,8 +61,10 @@ class LegacyAnimation : public Component {
   void StopAll() { Stop(); }
   void PlayByName(const std::string& name) { Play(name); }
   void SyncStates();
+  void PoseTracks();
 
   std::vector<ClipState> states_;
+  TrackPoses poses_;
 };
 
 }  // namespace dm

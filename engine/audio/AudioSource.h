@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/audio/UnitFloat.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
 

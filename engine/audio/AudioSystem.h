@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace dm {
 

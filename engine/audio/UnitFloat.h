@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace dm {
 

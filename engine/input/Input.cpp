@@ -98,16 +98,18 @@ bool Input::GetKeyDown(const std::string& key) const { return keys_.count(key) &
 bool Input::GetKeyUp(const std::string& key) const { return !keys_.count(key) && previousKeys_.count(key); }
 
 void Input::SetKey(const std::string& key, bool down) {
-  if (down)
+  if (down) {
     pendingKeys_.insert(key);
-  else
+    pressedKeys_.insert(key);
+  } else
     pendingKeys_.erase(key);
 }
 
 void Input::SetButton(const std::string& name, bool down) {
-  if (down)
+  if (down) {
     pendingButtons_.insert(name);
-  else
+    pressedButtons_.insert(name);
+  } else
     pendingButtons_.erase(name);
 }
 
@@ -117,6 +119,8 @@ void Input::ClearAxis(const std::string& name) { axisValues_.erase(name); }
 void Input::ReleaseAll() {
   pendingKeys_.clear();
   pendingButtons_.clear();
+  pressedKeys_.clear();
+  pressedButtons_.clear();
   pendingMouseDelta_ = glm::vec2(0.0f);
 }
 
@@ -124,7 +128,11 @@ void Input::BeginFrame() {
   previousKeys_ = keys_;
   previousButtons_ = buttons_;
   keys_ = pendingKeys_;
+  keys_.insert(pressedKeys_.begin(), pressedKeys_.end());
+  pressedKeys_.clear();
   buttons_ = pendingButtons_;
+  buttons_.insert(pressedButtons_.begin(), pressedButtons_.end());
+  pressedButtons_.clear();
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = glm::vec2(0.0f);
   inputString = std::move(pendingText_);

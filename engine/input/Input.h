@@ -2,7 +2,8 @@
 // Virtual input: named buttons and axes over keys ("Fire1", "Jump", "Horizontal", ...), as
 // assets/input.json maps them, plus the mouse, the on-screen stick and touches. A backend
 // (the window, or the probe's script) reports raw key states; the World's input step turns
-// them into this frame's states, so "down" and "up" last exactly one frame.
+// them into this frame's states, so "down" and "up" last exactly one frame. A press that is
+// released again before the frame reads it still counts: down this frame, up the next.
 //
 // Key names are lower case: letters and digits ("w", "1"), "space", "return", "escape",
 // "tab", "backspace", "left shift", "right ctrl", "left alt", "up", "down", "left", "right",
@@ -80,6 +81,8 @@ class Input {
   std::map<std::string, AxisBinding> axes_;
   std::set<std::string> pendingKeys_, keys_, previousKeys_;
   std::set<std::string> pendingButtons_, buttons_, previousButtons_;
+  // Pressed since the last frame began, released or not: a quick click is never lost.
+  std::set<std::string> pressedKeys_, pressedButtons_;
   std::map<std::string, float> axisValues_;
   std::vector<Touch> touches_;
   glm::vec2 pendingMouseDelta_{0.0f}, mouseDelta_{0.0f};

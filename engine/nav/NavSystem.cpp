@@ -15,6 +15,7 @@
 #include "engine/nav/NavStatic.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/world/World.h"
 
 namespace dm {
 

@@ -14,7 +14,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/nav/NavBuildSettings.h"
 
 class dtNavMesh;

@@ -267,6 +267,15 @@ bool NetClient::KickPlayer(const std::string& nickName) {
   return Send(msg::Kick{nickName});
 }
 
+bool NetClient::KickPlayer(int32_t actorNumber) {
+  if (!InRoom() || !IsMasterClient() || actorNumber <= 0) return false;
+  if (offline_) {
+    if (actorNumber == room_->localActor) LeaveRoom();
+    return true;
+  }
+  return Send(msg::Kick{std::string(), actorNumber});
+}
+
 void NetClient::ClearRoom() {
   room_.reset();
   objects_.clear();

@@ -125,6 +125,8 @@ class NetClient {
   // Offline, the only player is removed when the nickname is its own. False when not the
   // master client of a room.
   bool KickPlayer(const std::string& nickName);
+  // The same by player number (nicknames may change; a number stays his while he is in).
+  bool KickPlayer(int32_t actorNumber);
 
   // ----- Players -----
   // False when longer than kMaxNameBytes. Others in the room learn the new name.

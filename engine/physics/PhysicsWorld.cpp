@@ -12,6 +12,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/world/World.h"
 
 namespace dm {
 
@@ -23,20 +24,27 @@ void PhysicsWorld::Register(Collider& collider) {
   if (collider.physicsId_ != 0) return;
   collider.physicsId_ = nextId_++;
   collider.physicsIndex_ = entries_.size();
-  entries_.push_back({&collider, nullptr, {}, {}, false, false, false, 0});
+  Entry entry;
+  entry.collider = &collider;
+  entries_.push_back(entry);
   dirty_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
   if (collider.physicsId_ == 0) return;
   const uint64_t id = collider.physicsId_;
-  // Entries stay in registration order; the gap is closed at the next refresh, so that a scene
-  // of thousands of colliders is torn down in linear time.
+  // Entries stay in registration order; gaps are closed now and then, so that a scene of
+  // thousands of colliders is torn down in linear time and the grid's table of colliders that
+  // stay put is not rebuilt for every one that goes.
   size_t at = collider.physicsIndex_;
   if (at >= entries_.size() || entries_[at].collider != &collider)
     at = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.collider == &collider; }) -
          entries_.begin();
-  if (at < entries_.size()) entries_[at] = Entry{nullptr, nullptr, {}, {}, false, false, false, 0};
+  if (at < entries_.size()) {
+    if (entries_[at].still) stillChanged_ = true;
+    entries_[at] = Entry{};
+    ++gaps_;
+  }
   dirty_ = true;
   // A destroyed collider leaves its contacts at once: later it would be gone.
   std::vector<Contact> gone;
@@ -52,27 +60,83 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 // ----- Shapes of the step ----------------------------------------------------------------------
 
-void PhysicsWorld::SyncTransforms() {
+namespace {
+
+// Refreshes in a row without a change before a collider counts as staying put: level geometry
+// settles within the first second of a scene. One that moved after it had settled (a door, a
+// body that stood still a moment) waits longer, so that it is not listed again and again.
+constexpr uint32_t kQuietToSettle = 30;
+constexpr uint32_t kQuietToSettleAgain = 600;
+
+uint32_t LayerBit(int layer) { return layer >= 0 && layer <= 31 ? 1u << layer : 0u; }
+
+bool SameShape(const WorldShape& x, const WorldShape& y) {
+  if (x.kind != y.kind) return false;
+  if (x.kind == WorldShape::Kind::Box)
+    return x.center == y.center && x.rotation == y.rotation && x.halfExtents == y.halfExtents;
+  return x.a == y.a && x.b == y.b && x.radius == y.radius;
+}
+
+}  // namespace
+
+void PhysicsWorld::CloseGaps() {
   std::erase_if(entries_, [](const Entry& e) { return e.collider == nullptr; });
-  grid_.Clear();
+  for (uint32_t i = 0; i < entries_.size(); ++i) entries_[i].collider->physicsIndex_ = i;
+  gaps_ = 0;
+  stillChanged_ = true;  // the grid lists entries by index
+}
+
+bool PhysicsWorld::Refresh(Entry& e) {
+  auto unsettle = [&] {
+    if (e.still) stillChanged_ = true;
+    e.still = false;
+    e.quiet = 0;
+  };
+  const bool live = e.collider->IsLive();
+  e.trigger = e.collider->isTrigger;
+  if (live != e.live) {
+    e.live = live;
+    unsettle();
+  }
+  if (!live) return false;
+  e.root = e.collider->object().Root();
+  e.hears = Hears(e.collider->object());
+  e.layer = e.collider->object().layer;
+  const WorldShape shape = e.collider->ComputeShape();
+  if (!e.hasShape || !SameShape(shape, e.shape)) {
+    if (e.still) e.hasMoved = true;
+    e.shape = shape;
+    e.bounds = shape.Bounds();
+    e.hasShape = true;
+    unsettle();
+  } else if (!e.still && ++e.quiet >= (e.hasMoved ? kQuietToSettleAgain : kQuietToSettle)) {
+    e.still = true;
+    stillChanged_ = true;
+  }
+  return !e.still;
+}
+
+void PhysicsWorld::SyncTransforms() {
+  // Closing the gaps renumbers the entries, which costs a new table of the still ones.
+  if (gaps_ > 0 && (gaps_ == entries_.size() || (gaps_ >= 64 && gaps_ * 4 >= entries_.size()))) CloseGaps();
+  listed_.clear();
+  anyLive_ = false;
   for (uint32_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
-    e.collider->physicsIndex_ = i;
-    e.live = e.collider->IsLive();
-    e.trigger = e.collider->isTrigger;
-    if (!e.live) continue;
-    e.root = e.collider->object().Root();
-    e.hears = Hears(e.collider->object());
-    e.layer = e.collider->object().layer;
-    e.shape = e.collider->ComputeShape();
-    e.bounds = e.shape.Bounds();
-    grid_.Insert(i, e.bounds);
-  }
-  anyLive_ = false;
-  for (const Entry& e : entries_) {
+    if (!e.collider) continue;
+    if (Refresh(e)) listed_.push_back({i, LayerBit(e.layer), e.bounds});
     if (!e.live) continue;
     bounds_ = anyLive_ ? Aabb{glm::min(bounds_.min, e.bounds.min), glm::max(bounds_.max, e.bounds.max)} : e.bounds;
     anyLive_ = true;
+  }
+  grid_.SetMoving(listed_);
+  if (stillChanged_) {
+    listed_.clear();
+    for (uint32_t i = 0; i < entries_.size(); ++i)
+      if (entries_[i].collider && entries_[i].live && entries_[i].still)
+        listed_.push_back({i, LayerBit(entries_[i].layer), entries_[i].bounds});
+    grid_.SetStill(listed_);
+    stillChanged_ = false;
   }
   syncedFrame_ = world_.time().frameCount;
   syncedStep_ = steps_;
@@ -162,6 +226,9 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     const Entry& t = entries_[i];
     if (!t.live || !t.trigger) continue;
     const uint64_t tid = t.collider->physicsId_;
+    // The grid passes on only what overlaps the trigger's bounds on layers it pairs with: in
+    // a crowd, an attack volume skips the limbs around it without looking them up.
+    const uint32_t skip = t.layer >= 0 && t.layer <= 31 ? ignored_[t.layer] : 0u;
     grid_.Query(t.bounds, [&](uint32_t j) {
       if (j == i) return;
       const Entry& o = entries_[j];
@@ -169,14 +236,13 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
       // Two triggers find each other twice; the earlier one keeps the pair.
       if (!o.live || (o.trigger && oid < tid)) return;
       // A pair nobody hears is not worth the exact test (limbs of two crowded zombies).
-      if ((!t.hears && !o.hears) || LayersIgnored(t.layer, o.layer)) return;
-      if (!t.bounds.Overlaps(o.bounds) || t.root == o.root) return;
+      if ((!t.hears && !o.hears) || t.root == o.root) return;
       if (!geom::Overlap(t.shape, o.shape)) return;
       if (tid < oid)
         out.push_back({tid, oid, t.collider, o.collider});
       else
         out.push_back({oid, tid, o.collider, t.collider});
-    });
+    }, skip);
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -314,12 +380,20 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
 
 void PhysicsWorld::ForEachSolid(const Aabb& bounds, const std::function<void(Collider&, const WorldShape&)>& visit) {
   EnsureSynced();
-  std::vector<uint32_t> near;
+  // Character moves call this many times a step: the list is reused unless a visit nests.
+  std::vector<uint32_t> nested;
+  std::vector<uint32_t>& near = visiting_ == 0 ? near_ : nested;
+  near.clear();
   grid_.Query(bounds, [&](uint32_t j) {
     const Entry& e = entries_[j];
-    if (e.live && !e.trigger && e.bounds.Overlaps(bounds)) near.push_back(j);
+    if (e.live && !e.trigger) near.push_back(j);
   });
   std::sort(near.begin(), near.end());  // registration order: the same moves on every run
+  ++visiting_;
+  struct Done {
+    int& depth;
+    ~Done() { --depth; }
+  } done{visiting_};
   for (uint32_t j : near) visit(*entries_[j].collider, entries_[j].shape);
 }
 

@@ -2,7 +2,9 @@
 // The physics of one world: the registry of colliders, trigger events and spatial queries.
 //
 // Each physics step (after the components' OnFixedStep) the physics world reads every live
-// collider's shape from its transform, and then reports trigger contacts: a pair is a trigger
+// collider's shape from its transform (a shape that did not change keeps its bounds and its
+// place in the grid; colliders that have stayed put for a while are listed once, apart from
+// the ones that move), and then reports trigger contacts: a pair is a trigger
 // collider and any other live collider overlapping it, except colliders under the same root
 // object (an object's own parts do not touch each other). For every pair, in the order of the
 // colliders' registration, the components of the earlier collider's object hear about the
@@ -22,7 +24,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/world/World.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/physics/BroadPhaseGrid.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WorldShape.h"
@@ -30,6 +33,7 @@
 namespace dm {
 
 class Collider;
+class Component;
 
 class PhysicsWorld : public WorldSystem {
  public:
@@ -71,14 +75,18 @@ class PhysicsWorld : public WorldSystem {
 
  private:
   struct Entry {
-    Collider* collider;
-    const SceneObject* root;  // parts under one root do not touch
+    Collider* collider = nullptr;  // none: a gap left by an unregistered collider
+    const SceneObject* root = nullptr;  // parts under one root do not touch
     WorldShape shape;
-    Aabb bounds;
-    bool live;
-    bool trigger;
-    bool hears;  // a component of its object has a trigger hook
-    int layer;
+    Aabb bounds;  // of `shape`, worked out again only when the shape changes
+    bool live = false;
+    bool trigger = false;
+    bool hears = false;  // a component of its object has a trigger hook
+    bool hasShape = false;
+    bool still = false;  // listed in the grid's table of colliders that stay put
+    bool hasMoved = false;  // moved once after it had settled: slower to count as still again
+    int layer = 0;
+    uint32_t quiet = 0;  // refreshes in a row that left its shape as it was
   };
   struct Contact {
     uint64_t low;   // registration ids, low < high
@@ -91,6 +99,9 @@ class PhysicsWorld : public WorldSystem {
   enum class Event { Enter, Stay, Leave };
 
   void EnsureSynced();
+  // Reads one collider's state and shape; true when it goes into the moving table.
+  bool Refresh(Entry& e);
+  void CloseGaps();
   void FindContacts(std::vector<Contact>& out);
   void Report(const std::vector<Contact>& now);
   void Send(Event event, Collider& self, Collider& other);
@@ -115,6 +126,11 @@ class PhysicsWorld : public WorldSystem {
   int64_t syncedFrame_ = -1;
   int64_t syncedStep_ = -1;
   bool dirty_ = true;
+  bool stillChanged_ = true;  // the grid's table of colliders that stay put is out of date
+  size_t gaps_ = 0;           // entries of unregistered colliders, closed now and then
+  std::vector<BroadPhaseGrid::Item> listed_;  // the refresh's list for the grid, kept for its capacity
+  std::vector<uint32_t> near_;  // ForEachSolid's list, reused when not nested
+  int visiting_ = 0;
   bool anyLive_ = false;
   Aabb bounds_;  // of every live collider
 };

@@ -103,6 +103,28 @@ std::optional<ShapeRayHit> RayBox(const WorldShape& box, const glm::vec3& o, con
   return ShapeRayHit{tEnter, glm::normalize(box.rotation * n)};
 }
 
+// Whether the segment p-q (in a box's own space) meets the box of half extents h: the segment
+// is clipped against each pair of faces in turn. A segment almost parallel to a pair of faces
+// is decided by its two ends; `unsure` is the answer where they lie on both sides of a face.
+bool SegmentMeetsBox(const glm::vec3& p, const glm::vec3& q, const glm::vec3& h, bool unsure) {
+  const glm::vec3 d = q - p;
+  float t0 = 0.0f, t1 = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < kTiny) {
+      const float lo = std::min(p[i], q[i]), hi = std::max(p[i], q[i]);
+      if (hi < -h[i] || lo > h[i]) return false;
+      if ((lo < -h[i] || hi > h[i]) && !unsure) return false;
+      continue;
+    }
+    float ta = (-h[i] - p[i]) / d[i], tb = (h[i] - p[i]) / d[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 // Separating-axis test of two oriented boxes.
 bool BoxBox(const WorldShape& s, const WorldShape& t) {
   const glm::mat3 ra = glm::mat3_cast(s.rotation);
@@ -266,9 +288,10 @@ void ClosestSegmentBox(const WorldShape& box, const glm::vec3& a, const glm::vec
 }
 
 bool Overlap(const WorldShape& s, const WorldShape& t) {
-  if (!s.Bounds().Overlaps(t.Bounds())) return false;
-  if (s.kind == WorldShape::Kind::Box && t.kind == WorldShape::Kind::Box) return BoxBox(s, t);
+  if (s.kind == WorldShape::Kind::Box && t.kind == WorldShape::Kind::Box)
+    return s.Bounds().Overlaps(t.Bounds()) && BoxBox(s, t);
   if (s.kind == WorldShape::Kind::Round && t.kind == WorldShape::Kind::Round) {
+    if (!s.Bounds().Overlaps(t.Bounds())) return false;
     glm::vec3 c1, c2;
     ClosestSegmentSegment(s.a, s.b, t.a, t.b, c1, c2);
     const float r = s.radius + t.radius;
@@ -276,11 +299,12 @@ bool Overlap(const WorldShape& s, const WorldShape& t) {
   }
   const WorldShape& box = s.kind == WorldShape::Kind::Box ? s : t;
   const WorldShape& round = s.kind == WorldShape::Kind::Box ? t : s;
-  // Cheap rejection first: the segment's nearest point to the box centre lies further than
-  // the radius plus the box's own bounding sphere.
-  const float reach = round.radius + glm::length(box.halfExtents);
-  const glm::vec3 near = ClosestOnSegment(box.center, round.a, round.b);
-  if (glm::dot(near - box.center, near - box.center) > reach * reach) return false;
+  // In the box's own space: a segment that misses the box grown by the radius on every side
+  // is further than the radius from it; one that enters the box itself touches it. Only a
+  // segment that passes near an edge or a corner needs the search for the nearest points.
+  const glm::vec3 la = ToLocal(box, round.a), lb = ToLocal(box, round.b);
+  if (!SegmentMeetsBox(la, lb, box.halfExtents + glm::vec3(round.radius), true)) return false;
+  if (SegmentMeetsBox(la, lb, box.halfExtents, false)) return true;
   glm::vec3 onSeg, onBox;
   ClosestSegmentBox(box, round.a, round.b, onSeg, onBox);
   return glm::dot(onSeg - onBox, onSeg - onBox) <= round.radius * round.radius;
@@ -293,8 +317,8 @@ std::optional<ShapeRayHit> Raycast(const WorldShape& s, const glm::vec3& origin,
 }
 
 std::optional<Penetration> Penetrate(const WorldShape& round, const WorldShape& other) {
-  if (!round.Bounds().Overlaps(other.Bounds())) return std::nullopt;
   if (other.kind == WorldShape::Kind::Round) {
+    if (!round.Bounds().Overlaps(other.Bounds())) return std::nullopt;
     glm::vec3 c1, c2;
     ClosestSegmentSegment(round.a, round.b, other.a, other.b, c1, c2);
     const glm::vec3 d = c1 - c2;
@@ -309,6 +333,9 @@ std::optional<Penetration> Penetrate(const WorldShape& round, const WorldShape& 
       n = AnyPerpendicular(glm::normalize(other.b - other.a));
     return Penetration{n, r - dist};
   }
+  // Further than the radius from the box (see Overlap): nothing to push out of.
+  if (!SegmentMeetsBox(ToLocal(other, round.a), ToLocal(other, round.b), other.halfExtents + glm::vec3(round.radius), true))
+    return std::nullopt;
   glm::vec3 onSeg, onBox;
   ClosestSegmentBox(other, round.a, round.b, onSeg, onBox);
   const glm::vec3 d = onSeg - onBox;

@@ -1,5 +1,8 @@
 #include "engine/platform/PlatformHost.h"
 
+#include <chrono>
+#include <thread>
+
 #include <SDL.h>
 
 #include "engine/world/World.h"
@@ -32,7 +35,9 @@ std::string PlatformHost::Open(World& world, const PlatformOptions& options) {
   frontend_ = std::make_unique<FrameViewBuilder>(kFontFile);
   if (!frontend_->error().empty()) world.log().Line("Render error: " + frontend_->error());
   world.display().fullScreen = wo.fullScreen;
+  world.display().vsync = window_.vsync();
   window_.Size(world.display().width, world.display().height);
+  window_.ReadDisplayModes(world.display());
   if (options.sound)
     if (auto e = sound_.Open(); !e.empty()) world.log().Line("Audio: " + e + "; the game plays on without sound");
   return {};
@@ -61,6 +66,21 @@ void PlatformHost::EndFrame(World& world) {
   sound_.Sync(world);
   Draw(world);
   window_.Present();
+  KeepToFrameRateCap(world.display().frameRateCap);
+}
+
+void PlatformHost::KeepToFrameRateCap(int framesPerSecond) {
+  const auto now = std::chrono::steady_clock::now();
+  if (framesPerSecond <= 0) {
+    nextFrame_ = now;
+    return;
+  }
+  const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(1.0 / framesPerSecond));
+  // After a stall the pace starts again from now instead of rushing to catch up.
+  if (nextFrame_ < now - period) nextFrame_ = now;
+  std::this_thread::sleep_until(nextFrame_);
+  nextFrame_ += period;
 }
 
 std::vector<uint8_t> PlatformHost::Capture(World& world, int& width, int& height) {

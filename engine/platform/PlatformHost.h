@@ -8,6 +8,7 @@
 //
 // Nothing here is global: a World without a host is the headless game.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,12 +50,15 @@ class PlatformHost {
 
  private:
   void Draw(World& world);
+  // Sleeps so that frames come no faster than the Display's frame-rate cap.
+  void KeepToFrameRateCap(int framesPerSecond);
 
   Window window_;
   SdlInput input_;
   SoundDevice sound_;
   std::unique_ptr<FrameViewBuilder> frontend_;
   std::unique_ptr<FrameRenderer> renderer_;
+  std::chrono::steady_clock::time_point nextFrame_{};
 };
 
 }  // namespace dm

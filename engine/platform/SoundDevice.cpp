@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"

@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -93,6 +94,7 @@ std::string Window::Open(const WindowOptions& options) {
   }
   vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
+  appliedVsync_ = vsync_;
   SetIcon(options.iconPath);
   Size(appliedWidth_, appliedHeight_);
   appliedFullScreen_ = options.fullScreen;
@@ -133,7 +135,7 @@ bool Window::HandleEvent(const SDL_Event& event, Display& display) {
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) && !event.key.repeat) {
         display.fullScreen = !display.fullScreen;
-        SetFullScreen(display.fullScreen);
+        SetFullScreen(display.fullScreen, display.exclusiveFullScreen, display.width, display.height);
         return true;
       }
       return false;
@@ -142,15 +144,48 @@ bool Window::HandleEvent(const SDL_Event& event, Display& display) {
   }
 }
 
-void Window::SetFullScreen(bool on) {
-  // Borderless at the desktop's resolution: no mode switch, so leaving it restores the desktop
-  // exactly and the chosen resolution stays the window's size.
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void Window::SetFullScreen(bool on, bool exclusive, int width, int height) {
+  // Borderless covers the desktop at its own resolution: no mode switch, so leaving it
+  // restores the desktop exactly. Exclusive switches to the display's mode nearest the chosen
+  // size (SDL gives the desktop back on leaving).
+  Uint32 flags = on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  if (on && exclusive) {
+    SDL_DisplayMode wanted{}, closest{};
+    wanted.w = width;
+    wanted.h = height;
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetClosestDisplayMode(index < 0 ? 0 : index, &wanted, &closest)) SDL_SetWindowDisplayMode(window_, &closest);
+    flags = SDL_WINDOW_FULLSCREEN;
+  }
+  SDL_SetWindowFullscreen(window_, flags);
   appliedFullScreen_ = on;
+  appliedExclusive_ = exclusive;
+}
+
+void Window::ReadDisplayModes(Display& display) const {
+  const int index = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  display.displayModes.clear();
+  for (int i = 0, n = SDL_GetNumDisplayModes(index); i < n; ++i) {
+    SDL_DisplayMode mode{};
+    if (SDL_GetDisplayMode(index, i, &mode) != 0) continue;
+    const glm::ivec2 size{mode.w, mode.h};
+    // The same size comes once per refresh rate and pixel format.
+    if (std::find(display.displayModes.begin(), display.displayModes.end(), size) == display.displayModes.end())
+      display.displayModes.push_back(size);
+  }
+  std::sort(display.displayModes.begin(), display.displayModes.end(),
+            [](const glm::ivec2& a, const glm::ivec2& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(index, &desktop) == 0) display.desktopSize = {desktop.w, desktop.h};
 }
 
 void Window::ApplyDisplay(Display& display) {
-  if (display.fullScreen != appliedFullScreen_) SetFullScreen(display.fullScreen);
+  if (display.fullScreen != appliedFullScreen_ || (display.fullScreen && display.exclusiveFullScreen != appliedExclusive_))
+    SetFullScreen(display.fullScreen, display.exclusiveFullScreen, display.width, display.height);
+  if (display.vsync != appliedVsync_) {
+    vsync_ = SDL_GL_SetSwapInterval(display.vsync ? 1 : 0) == 0 && display.vsync;
+    appliedVsync_ = display.vsync;
+  }
   if (!appliedFullScreen_ && (display.width != appliedWidth_ || display.height != appliedHeight_)) {
     SDL_SetWindowSize(window_, display.width, display.height);
     appliedWidth_ = display.width;

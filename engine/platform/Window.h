@@ -43,8 +43,11 @@ class Window {
   bool CloseRequested() const { return closeRequested_; }
   bool HasFocus() const { return focused_; }
 
-  // Brings the window in line with the Display after the game's frame.
+  // Brings the window in line with the Display after the game's frame: size, full screen
+  // (borderless or exclusive), vsync, cursor, sleep.
   void ApplyDisplay(Display& display);
+  // Tells the Display what the screen can show (its modes and the desktop's size).
+  void ReadDisplayModes(Display& display) const;
   // The size of the window in screen coordinates (what Display and the mouse use) and of its
   // drawable in pixels (what the renderer draws).
   void Size(int& width, int& height) const;
@@ -55,7 +58,7 @@ class Window {
   bool vsync() const { return vsync_; }
 
  private:
-  void SetFullScreen(bool on);
+  void SetFullScreen(bool on, bool exclusive, int width, int height);
   void ApplyCursor(const Display& display);
   void SetIcon(const std::string& path);
 
@@ -67,6 +70,8 @@ class Window {
   // What the window was last set to, to tell the game's requests from the player's changes.
   int appliedWidth_ = 0, appliedHeight_ = 0;
   bool appliedFullScreen_ = false;
+  bool appliedExclusive_ = false;
+  bool appliedVsync_ = false;
   int appliedSleep_ = 0;
   bool cursorCaptured_ = false, cursorShown_ = true, cursorConfined_ = false;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace dm {
@@ -44,6 +45,15 @@ class Display {
   int width = 1280;
   int height = 720;
   bool fullScreen = false;
+  // Full screen either covers the desktop borderless (the desktop's own mode, no switch) or,
+  // when exclusive, switches the display to the mode nearest `width` x `height`.
+  bool exclusiveFullScreen = false;
+  bool vsync = true;      // wait for the screen's refresh between frames
+  int frameRateCap = 0;   // at most this many frames a second; 0 leaves the pace alone
+  // What the screen can show, as the window backend found it when it opened: the display's
+  // modes (distinct sizes, smallest first) and the desktop's size. Empty and 0 headless.
+  std::vector<glm::ivec2> displayModes;
+  glm::ivec2 desktopSize{0, 0};
   int sleepTimeout = kSystemSleep;
   CursorLock cursorLock = CursorLock::None;
   bool cursorVisible = true;

@@ -75,13 +75,22 @@ struct ViewEnvironment {
   glm::vec3 fogColor{0.5f};
   float fogDensity = 0.01f;
   glm::vec3 zenith{0.05f, 0.07f, 0.12f}, horizon{0.08f, 0.11f, 0.19f};
+  glm::vec3 skyLightToward{0.0f, 1.0f, 0.0f};  // the sun or moon in the sky: toward it
+  glm::vec3 skyLightColor{0.0f};               // none without a directional light
+  float stars = 0.0f;                          // 0 none, 1 a clear night's
+  float clouds = 0.6f;                         // how much of the sky they cover
+  float time = 0.0f;                           // seconds, for what drifts
   int textureQuality = 0;
 };
 
+// The picture's last steps: the hurt blur, the camera's grading, then always the tone
+// curve, the player's brightness (a display gamma, 1 neutral) and a dither against banding.
 struct PostSettings {
-  bool blur = false;
+  float blur = 0.0f;  // how far the picture is blurred, 0 (sharp) to 1
   bool grade = false;
   ProfileLook look;
+  float vignette = 0.0f;  // the graded profile's, or a Vignette effect's, whichever is stronger
+  float brightness = 1.0f;
 };
 
 // The interface: quads in window pixels (y down), in runs that share a texture.

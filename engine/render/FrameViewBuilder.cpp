@@ -7,20 +7,34 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/MathUtil.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/world/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/ScreenBlur.h"
+#include "engine/render/Vignette.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ImmediateGui.h"
 
 namespace dm {
 namespace {
 
+// The stored preference the game's settings write; 1 neutral, 0.5 to 2.
+constexpr const char* kBrightnessKey = "Brightness";
+
 glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
+
+// A camera object's hurt blur (its strength, bounded) and vignette (the pause screen's).
+void AddScreenEffects(const SceneObject& o, PostSettings& s) {
+  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>(); blur && blur->IsEnabled())
+    s.blur = std::max(s.blur, std::clamp(blur->strength, 0.0f, 1.0f));
+  if (const Vignette* vignette = o.GetComponent<Vignette>(); vignette && vignette->IsEnabled())
+    s.vignette = std::max(s.vignette, std::clamp(vignette->intensity, 0.0f, 1.0f));
+}
 
 // The six planes of a view-projection, each as (normal, offset) with the inside positive.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -35,6 +49,26 @@ bool SphereInside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centr
   for (const glm::vec4& p : planes)
     if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
   return true;
+}
+
+// Shapes smaller than this are props (bodies, crates, pick-ups) that the quality level's draw
+// distance leaves out; the ground, walls and houses are always drawn to the far plane.
+constexpr float kPropSize = 6.0f;
+
+// How far props are drawn: 60 m at the "High" level's bias of 1, scaled by the level's bias,
+// but never nearer than where the fog has all but swallowed them even in the flashlight's
+// beam (which the fog dims least: 3 % left at 5.4 / density), so nothing pops in the beam.
+float PropDrawDistance(const Display& display) {
+  const float byQuality = 60.0f * std::max(display.CurrentQuality().lodBias, 0.1f);
+  const RenderSettings& rs = display.renderSettings;
+  const float fogged = rs.fog && rs.fogDensity > 0.0f ? 5.4f / rs.fogDensity : 0.0f;
+  return std::max(byQuality, fogged);
+}
+
+// The lamps, flashes and fires a frame is lit by at each quality level (its pixel light
+// count): the flashlight's beam and glow always, more of the nearest lamps above.
+size_t LocalLightBudget(const QualityLevel& quality) {
+  return static_cast<size_t>(std::clamp(2 + 2 * quality.pixelLightCount, 2, kMaxLocalLights));
 }
 
 // A camera does not see the body that carries it (the avatar's own figure would fill the
@@ -113,6 +147,7 @@ void FrameViewBuilder::CollectMeshes(World& world, const Camera& camera) {
   for (auto& [key, batch] : batches_) batch.instances.clear();
   const glm::vec3 eye = view_.camera.position;
   const float farClip = camera.farClipPlane;
+  const float propReach = PropDrawDistance(world.display());
   const std::array<glm::vec4, 6> planes = FrustumPlanes(view_.camera.projection * view_.camera.view);
   const SceneObject* carrier = camera.object().Root();
   for (Component* c : world.FindComponents(MeshRenderer::StaticType())) {
@@ -132,6 +167,7 @@ void FrameViewBuilder::CollectMeshes(World& world, const Camera& camera) {
     if (!isModel) {
       const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
                                     glm::length(glm::vec3(model[2]))});
+      if (scale < kPropSize && distance > propReach) continue;
       const float margin = renderer->castShadows ? 10.0f : 0.0f;
       if (!SphereInside(planes, at, 1.25f * scale + margin)) continue;
     }
@@ -196,18 +232,26 @@ void FrameViewBuilder::CollectLights(World& world) {
     v.color = Rgb(light.color) * light.intensity;
     view_.directional.push_back(v);
   }
-  for (size_t i = 0; i < locals.size() && i < static_cast<size_t>(kMaxLocalLights); ++i)
+  const size_t budget = LocalLightBudget(world.display().CurrentQuality());
+  for (size_t i = 0; i < locals.size() && i < budget; ++i)
     view_.local.push_back(locals[i].light);
   ChooseShadow(world, directional.empty() ? nullptr : directional.front().second);
+  if (!view_.directional.empty()) {
+    const ViewLight& sky = view_.directional.front();
+    view_.environment.skyLightToward = -sky.direction;
+    view_.environment.skyLightColor = sky.color / std::max({sky.color.r, sky.color.g, sky.color.b, 1.0f});
+  }
 }
 
 void FrameViewBuilder::ChooseShadow(World& world, const Light* sun) {
   const QualityLevel& quality = world.display().CurrentQuality();
   ViewShadow& s = view_.shadow;
-  s.on = sun && quality.shadows && quality.shadowDistance > 0.0f;
+  // A light whose shadows are switched to nothing (maximum optimisation) casts none at all.
+  s.on = sun && quality.shadows && quality.shadowDistance > 0.0f && sun->shadowStrength > 0.0f;
   if (!s.on) return;
   s.distance = quality.shadowDistance;
-  s.resolution = quality.shadowDistance > 60.0f ? 2048 : 1024;
+  // A longer shadow distance spreads the map's texels wider, so the finer levels get more.
+  s.resolution = quality.shadowDistance >= 70.0f ? 4096 : quality.shadowDistance >= 40.0f ? 2048 : 1024;
   s.strength = std::clamp(sun->shadowStrength, 0.0f, 1.0f);
   s.direction = glm::normalize(sun->object().Forward());
   s.centre = view_.camera.position + view_.camera.forward * (s.distance * 0.4f);
@@ -224,13 +268,22 @@ void FrameViewBuilder::ReadEnvironment(World& world) {
   e.textureQuality = display.CurrentQuality().textureQuality;
   e.zenith = {0.05f, 0.07f, 0.12f};
   if (const Asset* sky = world.assets().Find("material", rs.skybox)) e.zenith = Rgb(Look(world, sky).look.color);
-  e.horizon = rs.fog ? Rgb(rs.fogColor) : e.zenith * 1.6f;
+  // The horizon a little lighter than the fog the far ground fades into, so that what stands
+  // on it shows against the sky.
+  e.horizon = rs.fog ? Rgb(rs.fogColor) * 1.35f + glm::vec3(0.015f) : e.zenith * 1.6f;
+  e.skyLightToward = {0.0f, 1.0f, 0.0f};
+  e.skyLightColor = glm::vec3(0.0f);
+  const float zenithLuma = glm::dot(e.zenith, glm::vec3(0.299f, 0.587f, 0.114f));
+  e.stars = 1.0f - std::clamp((zenithLuma - 0.04f) / 0.08f, 0.0f, 1.0f);
+  e.time = static_cast<float>(world.time().time);
 }
 
 void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
   PostSettings& s = view_.post;
+  // The player's brightness, read each frame so the settings page's slider shows at once.
+  const PreferenceStore& prefs = world.prefs();
+  if (prefs.HasKey(kBrightnessKey)) s.brightness = std::clamp(prefs.GetFloat(kBrightnessKey), 0.5f, 2.0f);
   const SceneObject& o = camera.object();
-  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>()) s.blur = blur->IsEnabled();
   if (const PostProcessing* effect = o.GetComponent<PostProcessing>(); effect && effect->IsEnabled() && effect->profile) {
     s.grade = true;
     if (std::string error = ReadProfileLook(*effect->profile.asset, s.look); !error.empty()) {
@@ -238,6 +291,12 @@ void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
       s.grade = false;
     }
   }
+  s.vignette = s.grade ? s.look.vignette : 0.0f;
+  AddScreenEffects(o, s);
+  // A camera that hangs under the drawing one (the weapon camera under the eyes) is drawn over
+  // the same picture: its blur and vignette apply to it too.
+  for (size_t i = 0; i < o.ChildCount(); ++i)
+    if (const SceneObject* child = o.Child(i); child && child->GetComponent<Camera>()) AddScreenEffects(*child, s);
 }
 
 }  // namespace dm

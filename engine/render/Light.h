@@ -1,7 +1,7 @@
 #pragma once
 // A light: its colour and intensity, switched by the component's enabled flag.
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Reflection.h"
 
 namespace dm {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

@@ -2,7 +2,7 @@
 // The post-processing effect of a camera: it is switched and given a profile, nothing more
 // is asked of it.
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

@@ -4,7 +4,7 @@
 
 namespace dm {
 
-void ScreenBlur::Reflect(TypeBuilder<ScreenBlur>&) {}
+void ScreenBlur::Reflect(TypeBuilder<ScreenBlur>& type) { type.Field("strength", &ScreenBlur::strength); }
 
 DM_REGISTER_COMPONENT(ScreenBlur)
 

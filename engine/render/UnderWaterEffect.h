@@ -2,7 +2,7 @@
 // The underwater look of a camera (a tint and a haze over its picture). The game only switches
 // it on and off; a renderer reads whether it is enabled on the camera being drawn.
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

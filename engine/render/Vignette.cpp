@@ -4,7 +4,7 @@
 
 namespace dm {
 
-void Vignette::Reflect(TypeBuilder<Vignette>&) {}
+void Vignette::Reflect(TypeBuilder<Vignette>& type) { type.Field("intensity", &Vignette::intensity); }
 
 DM_REGISTER_COMPONENT(Vignette)
 

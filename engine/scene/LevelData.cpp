@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/MathUtil.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace dm {
 

@@ -14,7 +14,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/core/Value.h"
+#include "engine/scene/Value.h"
 
 namespace dm {
 

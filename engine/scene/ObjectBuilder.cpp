@@ -1,5 +1,7 @@
 #include "engine/scene/ObjectBuilder.h"
 
+#include <algorithm>
+
 #include "engine/world/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -19,6 +21,13 @@ std::string ObjectBuilder::Create(const ObjectSpec& spec, const std::string& fil
   std::string error = CreateInScope(spec, scope, parent, {}, &root);
   if (root && !parent) roots_.push_back(root);
   if (out) *out = root;
+  return error;
+}
+
+std::string ObjectBuilder::CreateTemplate(const TemplateSpec& tpl, SceneObject** out) {
+  templateChain_.push_back(tpl.name);
+  std::string error = Create(tpl.root, tpl.file, nullptr, out);
+  templateChain_.pop_back();
   return error;
 }
 
@@ -68,11 +77,22 @@ std::string ObjectBuilder::CreateInstance(const ObjectSpec& spec, size_t scope, 
   std::string error;
   const TemplateSpec* tpl = scenes_.FindTemplate(spec.templateName, error);
   if (!tpl) return scopes_[scope].file + ": object '" + path + "': " + error;
-
+  // A template that contains itself would be built until the stack runs out.
+  if (std::find(templateChain_.begin(), templateChain_.end(), tpl->name) != templateChain_.end()) {
+    std::string chain;
+    for (const std::string& name : templateChain_) chain += "\"" + name + "\" -> ";
+    return scopes_[scope].file + ": object '" + path + "': the template \"" + tpl->name +
+           "\" includes itself: " + chain + "\"" + tpl->name + "\"";
+  }
+  // The template's own tree is built inside the chain; the instance's overrides and extra
+  // children belong to the including file, where the same template may well appear again.
   const size_t inner = scopes_.size();
   scopes_.push_back(Scope{tpl->file, {}, {}});
   SceneObject* root = nullptr;
-  if (auto e = CreateInScope(tpl->root, inner, parent, {}, &root); !e.empty()) return e;
+  templateChain_.push_back(tpl->name);
+  error = CreateInScope(tpl->root, inner, parent, {}, &root);
+  templateChain_.pop_back();
+  if (!error.empty()) return error;
   if (out) *out = root;
 
   if (spec.nameGiven.value_or(false)) root->name = spec.name;

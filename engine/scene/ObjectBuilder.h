@@ -24,6 +24,9 @@ class ObjectBuilder {
 
   // Creates one object tree (template instances included) under parent.
   std::string Create(const ObjectSpec& spec, const std::string& file, SceneObject* parent, SceneObject** out = nullptr);
+  // Creates a copy of a template at the top level; an instance of the template inside
+  // itself, at any depth, is then refused as a cycle.
+  std::string CreateTemplate(const TemplateSpec& tpl, SceneObject** out);
   // Assigns every field value; returns the first error.
   std::string Finish();
   void Rollback();
@@ -59,6 +62,8 @@ class ObjectBuilder {
   std::vector<PendingField> pending_;
   std::vector<SceneObject*> created_;
   std::vector<SceneObject*> roots_;
+  // The templates being instantiated, outermost first: one that appears again is a cycle.
+  std::vector<std::string> templateChain_;
 };
 
 }  // namespace dm

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/world/World.h"
-#include "engine/render/Display.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/ObjectBuilder.h"
 #include "engine/scene/SceneObject.h"
@@ -43,7 +42,7 @@ std::string SceneManager::Activate(const SceneSpec& spec, ObjectBuilder& builder
   world_.RevealStaged();
   world_.AdvanceSceneGeneration();
   activeScene_ = spec.name;
-  world_.display().renderSettings = RenderSettings::From(spec.renderSettings);
+  if (onRenderSettings) onRenderSettings(spec.renderSettings);
   world_.netBridge().SceneActivated();
   for (SceneObject* root : builder.Roots()) world_.CreateComponentsOf(*root);
   if (onSceneChanged) onSceneChanged(spec.name);
@@ -174,7 +173,7 @@ SceneObject* SceneManager::Instantiate(const std::string& templateName, const gl
   if (!tpl) return nullptr;
   ObjectBuilder builder(world_, *this, /*staged=*/false);
   SceneObject* root = nullptr;
-  error = builder.Create(tpl->root, tpl->file, nullptr, &root);
+  error = builder.CreateTemplate(*tpl, &root);
   if (error.empty()) error = builder.Finish();
   if (!error.empty()) {
     builder.Rollback();

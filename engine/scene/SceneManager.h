@@ -63,6 +63,9 @@ class SceneManager {
                            const glm::quat& rotation, std::string& error,
                            const std::function<void(SceneObject&)>& prepare = {});
 
+  // Told of the look of a scene as it becomes active, before any of its components is created
+  // (the World hands it to the display, which the scene layer does not know).
+  std::function<void(const RenderSettingsSpec&)> onRenderSettings;
   // Told of every scene that becomes active (the game prints it).
   std::function<void(const std::string&)> onSceneChanged;
   // Told of every requested or background load that failed (the old scene stays).

@@ -14,7 +14,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 

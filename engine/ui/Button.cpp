@@ -1,6 +1,5 @@
 #include "engine/ui/Button.h"
 
-#include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 

@@ -111,7 +111,10 @@ void Canvas::OnFrame() {
   if (openDropdown && point != lastPointer_ && !input.GetKey(kPointer)) DropdownPointer(point, false);
   lastPointer_ = point;
   // The keys belong to the field being typed into, including the enter that ends the edit.
+  // While the game holds the mouse for looking, the arrows and space move the avatar: the
+  // interface takes no keyboard selection then.
   if (focused) Type();
+  else if (world().display().cursorLock == CursorLock::Locked) selected = {};
   else Navigate();
 }
 

@@ -9,7 +9,8 @@
 //  - a slider follows the pointer while it is dragged;
 //  - a dropdown opens on a click and its list takes the next click (elsewhere closes it);
 //  - a clicked input field takes the typed text, backspace, and enter (which ends the edit);
-//  - up and down move the keyboard selection among the widgets, enter or space uses it.
+//  - up and down move the keyboard selection among the widgets, enter or space uses it (not
+//    while the cursor is locked for mouse look: then those keys are the player's).
 //
 // The state is readable (hovered, pressed, focused, selected, openDropdown) for the renderer
 // and for tests; all of it is headless.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
 
 namespace dm {

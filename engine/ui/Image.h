@@ -1,7 +1,7 @@
 #pragma once
 // A picture on the interface; `fillAmount` serves bars drawn as filled images.
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

@@ -1,6 +1,5 @@
 #include "engine/ui/InputField.h"
 
-#include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
 
 namespace dm {

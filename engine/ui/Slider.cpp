@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
 
 namespace dm {

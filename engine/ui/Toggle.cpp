@@ -1,6 +1,5 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
 
 namespace dm {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace dm {
 

@@ -4,7 +4,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/net/NetClient.h"
@@ -64,6 +64,9 @@ World::World(WorldOptions options)
   AddSystem(*navigation_);
   AddSystem(*animation_);
   AddSystem(*audio_);
+  scenes_->onRenderSettings = [this](const RenderSettingsSpec& spec) {
+    display_->renderSettings = RenderSettings::From(spec);
+  };
   // Missing engine data files are reported, not fatal: tests may run with a partial folder.
   auto report = [this](const std::string& error) {
     if (!error.empty()) log_.Line("Asset error: " + error);
@@ -256,7 +259,7 @@ void World::RevealStaged() {
 
 ValueContext World::Context() {
   ValueContext ctx;
-  ctx.world = this;
+  ctx.assets = assets_.get();
   ctx.resolveObject = [this](const std::string& path, std::string& error) -> SceneObject* {
     const size_t slash = path.find('/');
     SceneObject* o = FindObjectIncludingInactive(path.substr(0, slash));

@@ -40,8 +40,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/Reflection.h"
-#include "engine/core/Value.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Value.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace dm {
 
@@ -66,16 +67,6 @@ class GuiCanvas;
 namespace net {
 class NetClient;
 }
-
-// A service that takes part in the frame (physics, navigation, animation, audio).
-class WorldSystem {
- public:
-  virtual ~WorldSystem() = default;
-  virtual void FixedStep(World&) {}
-  virtual void LateFrame(World&) {}
-  virtual void ObjectDestroyed(SceneObject&) {}
-  virtual void SceneLoaded(World&) {}
-};
 
 struct WorldOptions {
   // Out of line: the services are incomplete types here.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

@@ -1,6 +1,6 @@
 #include "game/campaign/ByName.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 

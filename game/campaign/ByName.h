@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "engine/core/Value.h"
+#include "engine/scene/Value.h"
 
 namespace dm {
 

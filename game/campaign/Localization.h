@@ -10,7 +10,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 namespace dm {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A trigger that cross-fades a music source to a new clip.
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
 #include "game/campaign/CampaignTrigger.h"

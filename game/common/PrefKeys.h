@@ -17,10 +17,15 @@ inline constexpr const char* PlayerNameKey = "PlayerNameKey";  // string: nickna
 inline constexpr const char* WeaponType = "WeaponType";        // int: 0 pistol, 1 knife
 inline constexpr const char* Sensitivity = "Sensitivity";      // float: look sensitivity
 inline constexpr const char* QualitySettings = "QualitySettings";  // int: engine quality level
-inline constexpr const char* Resolution = "Resolution";        // int: index into ResX / ResY
+inline constexpr const char* Resolution = "Resolution";        // int: older files' index into a menu's list (read only)
 inline constexpr const char* PPS = "PPS";                      // int: 0 full, 1 lite post-processing
 inline constexpr const char* MaxOptimization = "MaxOptimization";  // int: 1 on, 0 off
 inline constexpr const char* BasicOptions = "BasicOptions";    // int: present once first-run options were accepted
+inline constexpr const char* ScreenWidth = "ScreenWidth";      // int: the chosen window size, in screen pixels
+inline constexpr const char* ScreenHeight = "ScreenHeight";    // int
+inline constexpr const char* WindowMode = "WindowMode";        // int: 0 windowed, 1 borderless, 2 full screen
+inline constexpr const char* Vsync = "Vsync";                  // int: 1 waits for the screen's refresh
+inline constexpr const char* FrameRateCap = "FrameRateCap";    // int: frames a second at most, 0 no cap
 
 // ----- Look, sound and comfort (each read by the system it tunes, within a frame of a change,
 // so a settings page only writes the key) -----
@@ -35,6 +40,7 @@ inline constexpr const char* InvertY = "InvertY";              // int: 1 inverts
 inline constexpr const char* HeadBob = "HeadBob";              // int: 0 turns the head bob off, default 1
 inline constexpr const char* HurtEffect = "HurtEffect";        // float: 0..1 strength of the hurt blur and edge
 inline constexpr const char* ScreenShake = "ScreenShake";      // float: 0..1 strength of recoil and shakes
+inline constexpr const char* SubtitleSize = "SubtitleSize";    // float: dialogue text scale, 0.75..2, default 1
 
 // ----- The campaign checkpoint -----
 inline constexpr const char* CurTrigger = "CurTrigger";        // int

@@ -38,21 +38,22 @@ void AttackObj::ReadDamage() {
   if (static_cast<size_t>(difficulty) < allDamages.size()) damage = allDamages[static_cast<size_t>(difficulty)];
 }
 
+// The blow comes from the attacker's body, the volume's parent (the volume itself sweeps
+// forward through the player).
 template <class Health>
-static bool Hurt(SceneObject& player, float damage, DeadTypes cause) {
+static bool Hurt(SceneObject& volume, SceneObject& player, float damage, DeadTypes cause) {
   Health* health = player.GetComponent<Health>();
   if (!health) return false;
-  health->health -= damage;
-  health->collision = true;
-  health->spawnDeathsPogrels = cause;
+  const SceneObject* attacker = volume.Parent() ? volume.Parent() : &volume;
+  health->TakeHit(damage, cause, attacker->Position());
   return true;
 }
 
 void AttackObj::OnTriggerEnter(Collider& other) {
   SceneObject& player = other.object();
   if (player.tag != "Player") return;
-  const bool hurt = Offline ? Hurt<PlayerHealthOffline>(player, damage, deadtypes)
-                            : Hurt<PlayerHealth>(player, damage, deadtypes);
+  const bool hurt = Offline ? Hurt<PlayerHealthOffline>(object(), player, damage, deadtypes)
+                            : Hurt<PlayerHealth>(object(), player, damage, deadtypes);
   if (!hurt)
     world().log().Line("Attack volume '" + object().name + "' touched '" + player.name +
                        "', which has no health component of its mode");

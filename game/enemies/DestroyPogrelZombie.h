@@ -12,7 +12,7 @@ class DestroyPogrelZombie : public Component {
  public:
   float seconds = 8.0f;
 
-  void OnStart() override { StartRoutine(Remove()); }
+  void OnStart() override;
 
  private:
   Routine Remove();

@@ -4,7 +4,7 @@
 // chance of 1 in 15. The time scale is global, so it is put back to 1 however the effect ends,
 // also when the corpse or the scene goes first.
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 

@@ -2,7 +2,7 @@
 // A fire light: its intensity swings between `minIntensity` and `maxIntensity` at `speed`
 // units per second, and with `ismove` the light wavers about its resting place by Perlin noise.
 
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

@@ -9,9 +9,9 @@
 #include "engine/net/NetClient.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/online/StreamPose.h"
+#include "game/common/StreamPose.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 

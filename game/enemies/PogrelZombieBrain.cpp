@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/world/World.h"
 #include "engine/nav/NavAgent.h"
@@ -52,7 +53,8 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Method("GetAllPlayers", &PogrelZombieBrain::GetAllPlayers)
       .Method("Play", &PogrelZombieBrain::Play)
       .Method("PlayScreamers", &PogrelZombieBrain::PlayScreamers)
-      .Method("Attacked", &PogrelZombieBrain::Attacked);
+      .Method("Attacked", &PogrelZombieBrain::Attacked)
+      .Method("Flinch", &PogrelZombieBrain::Flinch);
 }
 
 void PogrelZombieBrain::CollectWanderPoints() {
@@ -158,6 +160,10 @@ void PogrelZombieBrain::AdvanceWander() {
 
 void PogrelZombieBrain::SetGait(bool walking, bool running, bool standing, bool attacking) {
   SetGaitParameters(anim.get(), walk, run, idle, attack, walking, running, standing, attacking);
+}
+
+void PogrelZombieBrain::Flinch() {
+  if (Animator* a = anim.get(); a && !isattack && a->Controller() && a->Controller()->FindState("Hit")) a->Play("Hit");
 }
 
 void PogrelZombieBrain::Face(const glm::vec3& target) { FaceLevel(object(), target); }

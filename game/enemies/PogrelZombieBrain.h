@@ -14,7 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
@@ -69,6 +69,9 @@ class PogrelZombieBrain : public Component {
   void OnFrame() override;
 
   virtual void NewDamage(int damage) = 0;
+  // The body jerks back where the hit landed; a strike under way plays on (its timing is the
+  // attack's), so only a zombie that is not attacking flinches.
+  void Flinch();
   void GetAllPlayers();
   SceneObject* ScanAllPlayers();
   void Play();

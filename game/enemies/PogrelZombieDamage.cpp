@@ -9,7 +9,10 @@ void PogrelZombieDamage::Reflect(TypeBuilder<PogrelZombieDamage>& type) {
   type.Field("health", &PogrelZombieDamage::health).Method("Damage", &PogrelZombieDamage::Damage);
 }
 
-void PogrelZombieDamage::Damage(int damage) { health->NewDamage(damage); }
+void PogrelZombieDamage::Damage(int damage) {
+  health->NewDamage(damage);
+  health->Flinch();
+}
 
 DM_REGISTER_COMPONENT(PogrelZombieDamage)
 

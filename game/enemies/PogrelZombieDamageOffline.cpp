@@ -11,7 +11,10 @@ void PogrelZombieDamageOffline::Reflect(TypeBuilder<PogrelZombieDamageOffline>& 
       .Method("Type", &PogrelZombieDamageOffline::Type);
 }
 
-void PogrelZombieDamageOffline::Damage(int damage) { health->health -= damage; }
+void PogrelZombieDamageOffline::Damage(int damage) {
+  health->health -= damage;
+  health->Flinch();
+}
 
 void PogrelZombieDamageOffline::Type(int numb2) { health->typePlayer = numb2; }
 

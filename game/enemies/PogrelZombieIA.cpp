@@ -8,9 +8,9 @@
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/online/StreamPose.h"
+#include "game/common/StreamPose.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 
@@ -47,7 +47,10 @@ void PogrelZombieIA::NewDamage(int damage) {
   AddDamage(damage);
 }
 
-void PogrelZombieIA::AddDamage(int newdamage) { health -= newdamage; }
+void PogrelZombieIA::AddDamage(int newdamage) {
+  health -= newdamage;
+  Flinch();
+}
 
 void PogrelZombieIA::Die() {
   NetBridge& bridge = world().netBridge();

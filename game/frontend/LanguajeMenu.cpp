@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/frontend/SettingsPanel.h"
 
 namespace dm {
 
@@ -24,17 +25,13 @@ void LanguajeMenu::Reflect(TypeBuilder<LanguajeMenu>& type) {
       .Field("loadingbar", &LanguajeMenu::loadingbar)
       .Field("loadingtext", &LanguajeMenu::loadingtext)
       .Field("quality", &LanguajeMenu::quality)
-      .Field("screenresolutions", &LanguajeMenu::screenresolutions)
       .Field("postprocessing", &LanguajeMenu::postprocessing)
       .Field("optimization", &LanguajeMenu::optimization)
       .Field("postvalue", &LanguajeMenu::postvalue)
       .Field("optimizationvalue", &LanguajeMenu::optimizationvalue)
-      .Field("ResX", &LanguajeMenu::ResX)
-      .Field("ResY", &LanguajeMenu::ResY)
       .Method("Accept", &LanguajeMenu::Accept)
       .Method("SaveOptions", &LanguajeMenu::SaveOptions)
       .Method("Quality", &LanguajeMenu::Quality)
-      .Method("ChangedResolution", &LanguajeMenu::ChangedResolution)
       .Method("SelectLang", &LanguajeMenu::SelectLang);
 }
 
@@ -52,6 +49,9 @@ void LanguajeMenu::OnCreate() {
   RestoreOptions();
 }
 
+// Before the first frame, when the window is open and can say what the screen shows.
+void LanguajeMenu::OnStart() { SettingsPanel::ApplyStored(world()); }
+
 void LanguajeMenu::ShowFirstRunPanel() {
   const bool accepted = world().prefs().HasKey(PrefKeys::BasicOptions);
   Show(basicoptions, !accepted);
@@ -64,7 +64,6 @@ void LanguajeMenu::RestoreOptions() {
     quality->SetValue(GetIntOr(prefs, PrefKeys::QualitySettings, 1));
     world().display().SetQualityLevel(quality->value);
   }
-  if (screenresolutions) screenresolutions->SetValue(GetIntOr(prefs, PrefKeys::Resolution, 1));
   optimizationvalue = GetIntOr(prefs, PrefKeys::MaxOptimization, 0);
   postvalue = GetIntOr(prefs, PrefKeys::PPS, 0);
   // Other stored values leave the toggles as the level has them.
@@ -85,7 +84,6 @@ void LanguajeMenu::Accept() {
 
 void LanguajeMenu::SaveOptions() {
   PreferenceStore& prefs = world().prefs();
-  if (screenresolutions) prefs.SetInt(PrefKeys::Resolution, screenresolutions->value);
   prefs.SetInt(PrefKeys::PPS, postvalue);
   if (quality) prefs.SetInt(PrefKeys::QualitySettings, quality->value);
   prefs.SetInt(PrefKeys::MaxOptimization, optimizationvalue);
@@ -93,14 +91,6 @@ void LanguajeMenu::SaveOptions() {
 
 void LanguajeMenu::Quality(int level) { world().display().SetQualityLevel(level); }
 
-void LanguajeMenu::ChangedResolution(int index) {
-  // The lists come from level data; an entry they do not have changes nothing.
-  if (index < 0 || static_cast<size_t>(index) >= std::min(ResX.size(), ResY.size())) {
-    world().log().Line("LanguajeMenu: no resolution entry " + std::to_string(index));
-    return;
-  }
-  world().display().SetResolution(ResX[static_cast<size_t>(index)], ResY[static_cast<size_t>(index)], false);
-}
 
 void LanguajeMenu::SelectLang(int id) {
   if (loadingMenu_) return;  // a second press while the menu loads changes nothing

@@ -1,6 +1,6 @@
 #pragma once
 // The first scene of the game. On the very first run it shows a small options panel
-// (quality, resolution, post-processing, maximum optimisation) that the player accepts once;
+// (quality, the window, brightness, post-processing, maximum optimisation) that the player accepts once;
 // afterwards it goes straight to the language buttons. Choosing a language stores it and
 // loads "MENU" behind a loading bar.
 
@@ -24,20 +24,18 @@ class LanguajeMenu : public Component {
   Ref<SceneObject> basicoptions, menu, loading;
   Ref<Slider> loadingbar;
   Ref<Text> loadingtext;
-  Ref<Dropdown> quality, screenresolutions;
+  Ref<Dropdown> quality;
   Ref<Toggle> postprocessing, optimization;
   int postvalue = 0;          // 0 full post-processing, 1 lite (stored as "PPS")
   int optimizationvalue = 0;  // 1 maximum optimisation (stored as "MaxOptimization")
-  std::vector<int> ResX{640, 854, 1280};
-  std::vector<int> ResY{360, 480, 720};
 
   void OnCreate() override;
+  void OnStart() override;
   void OnFrame() override;
 
   void Accept();
   void SaveOptions();
   void Quality(int level);
-  void ChangedResolution(int index);
   void SelectLang(int id);
 
  private:

@@ -36,6 +36,7 @@ void MenuPrincipal::Reflect(TypeBuilder<MenuPrincipal>& type) {
       .Field("settingsmenu", &MenuPrincipal::settingsmenu)
       .Field("graphicsettings", &MenuPrincipal::graphicsettings)
       .Field("gameplaysettings", &MenuPrincipal::gameplaysettings)
+      .Field("audiosettings", &MenuPrincipal::audiosettings)
       .Field("Difficulty", &MenuPrincipal::Difficulty)
       .Field("DifficultyLabel", &MenuPrincipal::DifficultyLabel)
       .Field("Difficulty2", &MenuPrincipal::Difficulty2)
@@ -52,6 +53,8 @@ void MenuPrincipal::Reflect(TypeBuilder<MenuPrincipal>& type) {
       .Field("main", &MenuPrincipal::main)
       .Field("full", &MenuPrincipal::full)
       .Field("lite", &MenuPrincipal::lite)
+      .Field("continueCampaign", &MenuPrincipal::continueCampaign)
+      .Field("confirmNewCampaign", &MenuPrincipal::confirmNewCampaign)
       .Field("Loading", &MenuPrincipal::Loading)
       .Field("loadingbar", &MenuPrincipal::loadingbar)
       .Field("ambientmenuselect", &MenuPrincipal::ambientmenuselect)
@@ -71,15 +74,12 @@ void MenuPrincipal::Reflect(TypeBuilder<MenuPrincipal>& type) {
       .Field("TipsSpanishCampaign", &MenuPrincipal::TipsSpanishCampaign)
       .Field("tipselect", &MenuPrincipal::tipselect)
       .Field("tipselectcampaign", &MenuPrincipal::tipselectcampaign)
-      .Field("screenresolutions", &MenuPrincipal::screenresolutions)
       .Field("weapons", &MenuPrincipal::weapons)
       .Field("quality", &MenuPrincipal::quality)
       .Field("postprocessing", &MenuPrincipal::postprocessing)
       .Field("optimization", &MenuPrincipal::optimization)
       .Field("postprocessingValue", &MenuPrincipal::postprocessingValue)
       .Field("optimizationValue", &MenuPrincipal::optimizationValue)
-      .Field("ResX", &MenuPrincipal::ResX)
-      .Field("ResY", &MenuPrincipal::ResY)
       .Field("sensitivitysl", &MenuPrincipal::sensitivitysl)
       .Field("UpdateSystem", &MenuPrincipal::UpdateSystem)
       .Method("PlayMaps", &MenuPrincipal::PlayMaps)
@@ -87,6 +87,7 @@ void MenuPrincipal::Reflect(TypeBuilder<MenuPrincipal>& type) {
       .Method("Settings", &MenuPrincipal::Settings)
       .Method("GraphicsSettings", &MenuPrincipal::GraphicsSettings)
       .Method("GameplaySettings", &MenuPrincipal::GameplaySettings)
+      .Method("AudioSettings", &MenuPrincipal::AudioSettings)
       .Method("CreditsMenu", &MenuPrincipal::CreditsMenu)
       .Method("Credits", &MenuPrincipal::Credits)
       .Method("Controls", &MenuPrincipal::Controls)
@@ -95,10 +96,11 @@ void MenuPrincipal::Reflect(TypeBuilder<MenuPrincipal>& type) {
       .Method("Ambient", &MenuPrincipal::Ambient)
       .Method("MapName", &MenuPrincipal::MapName)
       .Method("Quality", &MenuPrincipal::Quality)
-      .Method("ChangedResolution", &MenuPrincipal::ChangedResolution)
       .Method("SaveOptions", &MenuPrincipal::SaveOptions)
       .Method("SinglePlayer", &MenuPrincipal::SinglePlayer)
       .Method("Campaign", &MenuPrincipal::Campaign)
+      .Method("NewCampaign", &MenuPrincipal::NewCampaign)
+      .Method("ContinueCampaign", &MenuPrincipal::ContinueCampaign)
       .Method("Online", &MenuPrincipal::Online)
       .Method("Exit", &MenuPrincipal::Exit)
       .Method("LoadingMap", &MenuPrincipal::LoadingMap)
@@ -119,6 +121,30 @@ const T* Entry(const std::vector<T>& list, int index, World& world, const char* 
 void Show(const Ref<SceneObject>& panel, bool visible) {
   if (SceneObject* o = panel.get()) o->SetActive(visible);
 }
+
+// A save trigger has written a checkpoint (its progress index comes first in the record).
+bool HasCheckpoint(const PreferenceStore& prefs) { return prefs.HasKey(PrefKeys::CurTrigger); }
+
+}  // namespace
+
+namespace {
+
+struct AmbienceChoice {
+  int ambience;
+  const char* map;
+  const char* spanish;
+  const char* english;
+  int preview;
+};
+
+// The combinations of ambience and map that have a label and a preview of their own.
+constexpr AmbienceChoice kAmbienceChoices[] = {
+    {0, "Wiki", "Ambiente: Oscureciendo", "Ambient: Sunset", 0},
+    {1, "Wiki", "Ambiente: Noche", "Ambient: Night", 1},
+    {1, "Halloween", "Ambiente: Halloween Noche", "Ambient: Halloween Night", 2},
+    {2, "SnowMap", "Ambiente: Tormenta de nieve", "Ambient: Blizzard", 3},
+    {3, "Underworld", "Ambiente: Inframundo", "Ambient: Underworld", 4},
+};
 
 }  // namespace
 
@@ -190,9 +216,16 @@ void MenuPrincipal::DressForAmbience() {
   }
   postprocessingValue = pps;
 
-  SetBilingual(ambientselect.get(), prefs, "Ambiente: Oscureciendo", "Ambient: Dawn");
-  if (Image* picture = background.get())
-    if (auto* p = Entry(Ambientpreview, ambient, w, "Ambientpreview")) picture->sprite = *p;
+  ShowChoice();
+}
+
+void MenuPrincipal::ShowChoice() {
+  for (const AmbienceChoice& choice : kAmbienceChoices) {
+    if (choice.ambience != ambient || mapName != choice.map) continue;
+    SetBilingual(ambientselect.get(), world().prefs(), choice.spanish, choice.english);
+    if (Image* picture = background.get())
+      if (auto* p = Entry(Ambientpreview, choice.preview, world(), "Ambientpreview")) picture->sprite = *p;
+  }
 }
 
 void MenuPrincipal::LoadOptions() {
@@ -203,7 +236,6 @@ void MenuPrincipal::LoadOptions() {
     quality->SetValue(GetIntOr(prefs, PrefKeys::QualitySettings, 1));
     world().display().SetQualityLevel(quality->value);
   }
-  if (screenresolutions) screenresolutions->SetValue(GetIntOr(prefs, PrefKeys::Resolution, 1));
   optimizationValue = GetIntOr(prefs, PrefKeys::MaxOptimization, 0);
 
   if (postprocessing) {
@@ -247,14 +279,21 @@ void MenuPrincipal::ShowPanels(Panel panel, SubPanel sub) {
   Show(settingsmenu, sub == SubPanel::List);
   Show(graphicsettings, sub == SubPanel::Graphics);
   Show(gameplaysettings, sub == SubPanel::Gameplay);
+  Show(audiosettings, sub == SubPanel::Audio);
   Show(NoDirectoryExist, false);
 }
 
 void MenuPrincipal::PlayMaps() { ShowPanels(Panel::Play, SubPanel::List); }
-void MenuPrincipal::PlayHistory() { ShowPanels(Panel::Play2, SubPanel::List); }
+void MenuPrincipal::PlayHistory() {
+  ShowPanels(Panel::Play2, SubPanel::List);
+  Show(continueCampaign, HasCheckpoint(world().prefs()));
+  Show(confirmNewCampaign, false);
+  Show(ambientmenuselect2, true);
+}
 void MenuPrincipal::Settings() { ShowPanels(Panel::Settings, SubPanel::List); }
 void MenuPrincipal::GraphicsSettings() { ShowPanels(Panel::Settings, SubPanel::Graphics); }
 void MenuPrincipal::GameplaySettings() { ShowPanels(Panel::Settings, SubPanel::Gameplay); }
+void MenuPrincipal::AudioSettings() { ShowPanels(Panel::Settings, SubPanel::Audio); }
 void MenuPrincipal::CreditsMenu() { ShowPanels(Panel::CreditsMenu, SubPanel::List); }
 void MenuPrincipal::Credits() { ShowPanels(Panel::Credits, SubPanel::List); }
 void MenuPrincipal::Controls() { ShowPanels(Panel::Controls, SubPanel::List); }
@@ -269,19 +308,20 @@ void MenuPrincipal::UpdateCheck() {
 
 // ----- Choices and options --------------------------------------------------------------------
 
-void MenuPrincipal::Ambient(int value) { ambient = value; }
-void MenuPrincipal::MapName(std::string name) { mapName = std::move(name); }
+void MenuPrincipal::Ambient(int value) {
+  ambient = value;
+  ShowChoice();
+}
+
+void MenuPrincipal::MapName(std::string name) {
+  mapName = std::move(name);
+  ShowChoice();
+}
 void MenuPrincipal::Quality(int level) { world().display().SetQualityLevel(level); }
 
-void MenuPrincipal::ChangedResolution(int index) {
-  const int* width = Entry(ResX, index, world(), "ResX");
-  const int* height = Entry(ResY, index, world(), "ResY");
-  if (width && height) world().display().SetResolution(*width, *height, false);
-}
 
 void MenuPrincipal::SaveOptions() {
   PreferenceStore& prefs = world().prefs();
-  if (screenresolutions) prefs.SetInt(PrefKeys::Resolution, screenresolutions->value);
   if (weapons) prefs.SetInt(PrefKeys::WeaponType, weapons->value);
   if (sensitivitysl) prefs.SetFloat(PrefKeys::Sensitivity, sensitivitysl->value);
   prefs.SetInt(PrefKeys::PPS, postprocessingValue);
@@ -291,26 +331,6 @@ void MenuPrincipal::SaveOptions() {
 
 // ----- The ways to play -----------------------------------------------------------------------
 
-namespace {
-
-struct AmbienceChoice {
-  int ambience;
-  const char* map;
-  const char* spanish;
-  const char* english;
-  int preview;
-};
-
-// The combinations of ambience and map that have a label and a preview of their own.
-constexpr AmbienceChoice kAmbienceChoices[] = {
-    {0, "Wiki", "Ambiente: Oscureciendo", "Ambient: Sunset", 0},
-    {1, "Wiki", "Ambiente: Noche", "Ambient: Night", 1},
-    {1, "Halloween", "Ambiente: Halloween Noche", "Ambient: Halloween Night", 2},
-    {2, "SnowMap", "Ambiente: Tormenta de nieve", "Ambient: Blizzard", 3},
-    {3, "Underworld", "Ambiente: Inframundo", "Ambient: Underworld", 4},
-};
-
-}  // namespace
 
 void MenuPrincipal::SinglePlayer() {
   World& w = world();
@@ -322,21 +342,32 @@ void MenuPrincipal::SinglePlayer() {
   client.SetNickName("Pogrel " + std::to_string(w.random().Range(1, 60)));
   client.CreateRoom("SinglePlayer", net::RoomOptions{});
   prefs.SetInt(PrefKeys::AmbientType, ambient);
-  const int stored = prefs.GetInt(PrefKeys::AmbientType);
-  for (const AmbienceChoice& choice : kAmbienceChoices) {
-    if (choice.ambience != stored || mapName != choice.map) continue;
-    SetBilingual(ambientselect.get(), prefs, choice.spanish, choice.english);
-    if (Image* picture = background.get())
-      if (auto* p = Entry(Ambientpreview, choice.preview, w, "Ambientpreview")) picture->sprite = *p;
-  }
   StartRoutine(LoadingMap());
 }
 
 void MenuPrincipal::Campaign() {
   PreferenceStore& prefs = world().prefs();
   DeleteCampaignRecord(prefs);
+  Show(confirmNewCampaign, false);
   prefs.SetInt(PrefKeys::Difficulty, Difficulty2 ? SliderToInt(Difficulty2->value) : 0);
   prefs.SetInt(PrefKeys::WeaponType, 0);
+  StartRoutine(LoadingMap2());
+}
+
+void MenuPrincipal::NewCampaign() {
+  if (!HasCheckpoint(world().prefs())) {
+    Campaign();
+    return;
+  }
+  Show(ambientmenuselect2, false);
+  Show(confirmNewCampaign, true);
+}
+
+void MenuPrincipal::ContinueCampaign() {
+  if (!HasCheckpoint(world().prefs())) return;
+  // The checkpoint and its difficulty stay: the campaign resumes from them as it loads.
+  world().prefs().SetInt(PrefKeys::WeaponType, 0);
+  Show(confirmNewCampaign, false);
   StartRoutine(LoadingMap2());
 }
 

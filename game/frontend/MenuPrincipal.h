@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 
@@ -29,7 +29,7 @@ class MenuPrincipal : public Component {
   // Top-level panels.
   Ref<SceneObject> menu, play, play2, settings, creditsmenu, credits, controls, NoDirectoryExist;
   // Sub-panels of the options panel.
-  Ref<SceneObject> settingsmenu, graphicsettings, gameplaysettings;
+  Ref<SceneObject> settingsmenu, graphicsettings, gameplaysettings, audiosettings;
 
   Ref<Slider> Difficulty;
   Ref<Text> DifficultyLabel;
@@ -47,6 +47,9 @@ class MenuPrincipal : public Component {
   Ref<Light> sun;
   Ref<PostProcessing> main;
   std::vector<PostProcessProfile> full, lite;
+
+  // The campaign panel's way back to the checkpoint, and the question before one is lost.
+  Ref<SceneObject> continueCampaign, confirmNewCampaign;
 
   // Loading panels of single player and of the campaign.
   Ref<SceneObject> Loading;
@@ -66,11 +69,10 @@ class MenuPrincipal : public Component {
   int tipselect = 0;
   int tipselectcampaign = 0;
 
-  Ref<Dropdown> screenresolutions, weapons, quality;
+  Ref<Dropdown> weapons, quality;
   Ref<Toggle> postprocessing, optimization;
   int postprocessingValue = 0;
   int optimizationValue = 0;
-  std::vector<int> ResX, ResY;
   Ref<Slider> sensitivitysl;
   Ref<dm::UpdateSystem> UpdateSystem;
 
@@ -86,6 +88,7 @@ class MenuPrincipal : public Component {
   void Settings();
   void GraphicsSettings();
   void GameplaySettings();
+  void AudioSettings();
   void CreditsMenu();
   void Credits();
   void Controls();
@@ -96,12 +99,13 @@ class MenuPrincipal : public Component {
   void Ambient(int value);
   void MapName(std::string name);
   void Quality(int level);
-  void ChangedResolution(int index);
   void SaveOptions();
 
   // The ways to play.
   void SinglePlayer();
   void Campaign();
+  void NewCampaign();       // asks first when a checkpoint would be lost
+  void ContinueCampaign();  // loads the campaign at its checkpoint
   void Online();
   void Exit();
 
@@ -110,9 +114,11 @@ class MenuPrincipal : public Component {
 
  private:
   enum class Panel { Menu, Play, Play2, Settings, CreditsMenu, Credits, Controls };
-  enum class SubPanel { List, Graphics, Gameplay };
+  enum class SubPanel { List, Graphics, Gameplay, Audio };
   void ShowPanels(Panel panel, SubPanel sub);
   void DressForAmbience();
+  // The label and picture of the map and ambience chosen now (pairs the game offers only).
+  void ShowChoice();
   void LoadOptions();
   void UpdateDifficultyLabel(const Slider* slider, Text* label);
   Routine LoadWithProgress(std::string scene, SceneObject* loadingPanel, Slider* bar, SceneObject* choicePanel);

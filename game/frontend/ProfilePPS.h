@@ -3,7 +3,7 @@
 // its first frame): stored "PPS" 0 gives every listed camera effect the full profile, 1 the
 // lite one; without a stored value the effects keep the profiles of the level.
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"

@@ -14,6 +14,7 @@
 #include "game/common/PlayerControl.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/frontend/SettingsPanel.h"
 
 namespace dm {
 
@@ -25,20 +26,16 @@ void RoomPauseMenu::Reflect(TypeBuilder<RoomPauseMenu>& type) {
   type.Field("pause", &RoomPauseMenu::pause)
       .Field("main", &RoomPauseMenu::main)
       .Field("graphics", &RoomPauseMenu::graphics)
-      .Field("screenresolutions", &RoomPauseMenu::screenresolutions)
       .Field("quality", &RoomPauseMenu::quality)
       .Field("PPSSettings", &RoomPauseMenu::PPSSettings)
       .Field("PPSSettingsValue", &RoomPauseMenu::PPSSettingsValue)
       .Field("crosshair", &RoomPauseMenu::crosshair)
       .Field("isPause", &RoomPauseMenu::isPause)
       .Field("csm", &RoomPauseMenu::csm)
-      .Field("ResX", &RoomPauseMenu::ResX)
-      .Field("ResY", &RoomPauseMenu::ResY)
       .Method("Continue", &RoomPauseMenu::Continue)
       .Method("QualityMenu", &RoomPauseMenu::QualityMenu)
       .Method("Back", &RoomPauseMenu::Back)
       .Method("Quality", &RoomPauseMenu::Quality)
-      .Method("ChangedResolution", &RoomPauseMenu::ChangedResolution)
       .Method("SaveOptions", &RoomPauseMenu::SaveOptions)
       .Method("ExitLevel", &RoomPauseMenu::ExitLevel)
       .Method("RetryLevel", &RoomPauseMenu::RetryLevel)
@@ -50,7 +47,6 @@ void RoomPauseMenu::OnStart() {
   if (quality) quality->value = GetIntOr(prefs, PrefKeys::QualitySettings, 4);
   PPSSettingsValue = GetIntOr(prefs, PrefKeys::PPS, 0);
   if (PPSSettings) PPSSettings->isOn = PPSSettingsValue != 1;
-  if (screenresolutions) screenresolutions->value = GetIntOr(prefs, PrefKeys::Resolution, 1);
 }
 
 void RoomPauseMenu::OnFrame() {
@@ -87,23 +83,18 @@ void RoomPauseMenu::QualityMenu() {
 }
 
 void RoomPauseMenu::Back() {
+  // Leaving the settings page unsaved (its Back, or the pause key) puts back what was kept.
+  if (SceneObject* page = graphics.get(); page && page->ActiveInHierarchy())
+    if (SettingsPanel* settingsPage = page->GetComponent<SettingsPanel>()) settingsPage->Discard();
   if (main) main->SetActive(true);
   if (graphics) graphics->SetActive(false);
 }
 
 void RoomPauseMenu::Quality(int gr) { world().display().SetQualityLevel(gr); }
 
-void RoomPauseMenu::ChangedResolution(int index) {
-  if (index < 0 || static_cast<size_t>(index) >= ResX.size() || static_cast<size_t>(index) >= ResY.size()) {
-    world().log().Line("No window size " + std::to_string(index) + " in the resolution list");
-    return;
-  }
-  world().display().SetResolution(ResX[static_cast<size_t>(index)], ResY[static_cast<size_t>(index)], false);
-}
 
 void RoomPauseMenu::SaveOptions() {
   PreferenceStore& prefs = world().prefs();
-  if (screenresolutions) prefs.SetInt(PrefKeys::Resolution, screenresolutions->value);
   if (quality) prefs.SetInt(PrefKeys::QualitySettings, quality->value);
   prefs.SetInt(PrefKeys::PPS, PPSSettingsValue);
 }

@@ -22,15 +22,12 @@ class RoomPauseMenu : public Component {
   Ref<SceneObject> pause;
   Ref<SceneObject> main;
   Ref<SceneObject> graphics;
-  Ref<Dropdown> screenresolutions;
   Ref<Dropdown> quality;
   Ref<Toggle> PPSSettings;
   int PPSSettingsValue = 0;
   Ref<SceneObject> crosshair;
   bool isPause = false;
   Ref<CustSceneManager> csm;
-  std::vector<int> ResX{426, 640, 854, 1280};
-  std::vector<int> ResY{240, 360, 480, 720};
 
   void OnStart() override;
   void OnFrame() override;
@@ -39,7 +36,6 @@ class RoomPauseMenu : public Component {
   void QualityMenu();
   void Back();
   void Quality(int gr);
-  void ChangedResolution(int index);
   void SaveOptions();
   void ExitLevel();
   void RetryLevel();

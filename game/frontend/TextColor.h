@@ -2,7 +2,7 @@
 // Highlights a label while the pointer is over it (bound to pointer events in level data).
 
 #include "engine/core/Ref.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/scene/Component.h"
 
 namespace dm {

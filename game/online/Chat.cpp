@@ -12,9 +12,10 @@
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/GuiCanvas.h"
 #include "game/common/PlayerControl.h"
+#include "game/common/Prefs.h"
 #include "game/online/ChatFilter.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "protocol/PlainText.h"
 
 namespace dm {
@@ -185,8 +186,25 @@ void Chat::SendLine() {
 void Chat::SendChatOnline(std::string master) {
   ChatInput = FilterWords(Shown(ChatInput, net::kMaxChatChars), forbiddenwords, remplaceText);
   if (ChatInput.empty()) return;
+  // A line the room service would drop is held back and said so; the text stays in the field
+  // to be sent again a moment later.
+  if (!TakeChatAllowance()) {
+    messageslist.push_back({IsEnglish(world().prefs()) ? kNotSentEnglish : kNotSentSpanish, kLineSeconds});
+    return;
+  }
   wire::Send(world().netBridge(), object(), "SendMessage", {ChatInput, master});
   ChatInput.clear();
+}
+
+// The same allowance as the room service keeps for each player: a burst, then a steady rate.
+bool Chat::TakeChatAllowance() {
+  if (world().net().OfflineMode()) return true;  // no room service in between
+  const double now = world().time().unscaledTime;
+  chatAllowance = std::min(net::kChatBurst, chatAllowance + (now - chatCheckedAt) * net::kChatLinesPerSecond);
+  chatCheckedAt = now;
+  if (chatAllowance < 1.0) return false;
+  chatAllowance -= 1.0;
+  return true;
 }
 
 void Chat::SendMessage(std::string newmessage, std::string compare) {
@@ -200,6 +218,7 @@ void Chat::SendMessage(std::string newmessage, std::string compare) {
 
 void Chat::OnMasterClientSwitched(const net::PlayerInfo& newMaster) {
   if (!newMaster.isLocal) return;
+  TakeChatAllowance();  // the notice is a chat line like any other to the room service
   wire::Send(world().netBridge(), object(), "SendMessage",
              {std::string(kNewMasterNotice) + world().net().NickName(), std::string(kHostTag)});
 }

@@ -17,6 +17,7 @@
 #include "engine/net/NetListener.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "protocol/PlainText.h"
 
 namespace dm {
 
@@ -43,6 +44,9 @@ class Chat : public Component, public net::NetListener {
   static constexpr const char* kHostTag = " (Host)";
   static constexpr const char* kKickCommand = "/kick ";
   static constexpr const char* kNewMasterNotice = "There is a new master, his name is: ";
+  // Shown to the sender alone when a line would come faster than the room service relays.
+  static constexpr const char* kNotSentSpanish = "(Mensaje no enviado: espera un momento)";
+  static constexpr const char* kNotSentEnglish = "(Message not sent: wait a moment)";
 
   // The world's chat: the last one created.
   static Chat* m_chat(World& world);
@@ -53,6 +57,8 @@ class Chat : public Component, public net::NetListener {
   std::string ChatInput;
   bool isChat = false;
   Ref<RoomManager> rm;
+  double chatAllowance = net::kChatBurst;
+  double chatCheckedAt = 0.0;
   std::vector<std::string> forbiddenwords;
   std::vector<std::string> remplaceText;
 
@@ -73,6 +79,8 @@ class Chat : public Component, public net::NetListener {
  private:
   void Open();
   void Close();
+  // Whether the room service would relay one more line of this player now; takes it if so.
+  bool TakeChatAllowance();
   void SendLine();
   void HoldControls();
   void AgeMessages(float dt);

@@ -6,7 +6,7 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "game/player/PlayerAnimatorController.h"
 #include "game/player/PressEtoGet.h"
 

@@ -17,7 +17,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
 #include "game/frontend/MenuTips.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 
@@ -106,6 +106,7 @@ void LobbyClassic::Reflect(TypeBuilder<LobbyClassic>& type) {
       .Method("AmbientName", &LobbyClassic::AmbientName)
       .Method("AmbientType", &LobbyClassic::AmbientType)
       .Method("GameMode", &LobbyClassic::GameMode)
+      .Method("Back", &LobbyClassic::Back)
       .Method("CreateRoom", &LobbyClassic::CreateRoom)
       .Method("JoinRoom", &LobbyClassic::JoinRoom)
       .Method("LoadMap", &LobbyClassic::LoadMap);
@@ -171,10 +172,16 @@ void LobbyClassic::OnFrame() {
 }
 
 void LobbyClassic::LeaveOnCancel() {
+  if (world().input().GetButtonDown("Cancel") || world().input().GetKeyDown("escape")) Back();
+}
+
+void LobbyClassic::Back() {
   const auto& scenes = world().scenes().BuildList();
-  if (scenes.size() < 2) return;
-  if (world().input().GetButtonDown("Cancel")) world().scenes().LoadScene(scenes[1].name);
-  if (world().input().GetKeyDown("escape")) world().scenes().LoadScene(scenes[1].name);
+  if (scenes.size() >= 2) world().scenes().LoadScene(scenes[1].name);
+}
+
+void LobbyClassic::ShowStatus(const std::string& spanish, const std::string& english) {
+  if (SceneObject* label = connectedlabel.get()) SetBilingual(label->GetComponent<Text>(), world().prefs(), spanish, english);
 }
 
 void LobbyClassic::KeepConnected() {
@@ -183,7 +190,10 @@ void LobbyClassic::KeepConnected() {
   const net::ConnectionState state = client.State();
   if (state == net::ConnectionState::Connecting || state == net::ConnectionState::Disconnecting) return;
   if (world().time().unscaledTime < nextAttempt_) return;
-  client.ConnectUsingSettings(gameVersion);
+  if (client.ConnectUsingSettings(gameVersion)) {
+    connecting_ = true;
+    ShowStatus("Conectando...", "Connecting...");
+  }
 }
 
 void LobbyClassic::UpdateNoRoomsIndicator() {
@@ -312,10 +322,10 @@ void LobbyClassic::OnConnectedToMaster() {
 
 void LobbyClassic::OnDisconnected(const std::string& reason) {
   world().log().Line("Disconnected from the room service: " + reason);
+  if (!connecting_) return;  // the menu's own goodbye to the last room: connect at once
   // The player sees why (an unknown or unreachable server) while the lobby waits to retry.
   nextAttempt_ = world().time().unscaledTime + kRetrySeconds;
-  if (SceneObject* label = connectedlabel.get())
-    SetBilingual(label->GetComponent<Text>(), world().prefs(), reason + ". Reintentando...", reason + ". Retrying...");
+  ShowStatus(reason + ". Reintentando...", reason + ". Retrying...");
 }
 
 DM_REGISTER_COMPONENT(LobbyClassic)

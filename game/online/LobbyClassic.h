@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/net/NetListener.h"
 #include "engine/scene/Component.h"
@@ -62,6 +62,7 @@ class LobbyClassic : public Component, public net::NetListener {
   void AmbientName(std::string ambientname1) { ambientname = std::move(ambientname1); }
   void AmbientType(int ambient1) { ambient = ambient1; }
   void GameMode(std::string gm) { gameMode = std::move(gm); }
+  void Back();  // to the main menu
   void CreateRoom();
   void JoinRoom(std::string newRoomName);
   Routine LoadMap(std::string LevelName);
@@ -78,6 +79,7 @@ class LobbyClassic : public Component, public net::NetListener {
  private:
   void LeaveOnCancel();
   void KeepConnected();
+  void ShowStatus(const std::string& spanish, const std::string& english);
   void UpdateNoRoomsIndicator();
   void UpdateDifficultyLabel();
   void RebuildRoomList();
@@ -87,6 +89,9 @@ class LobbyClassic : public Component, public net::NetListener {
   // After a failed connection the lobby waits before the next attempt (unscaled seconds).
   static constexpr double kRetrySeconds = 5.0;
   double nextAttempt_ = 0.0;
+  // Set once this lobby has asked for a connection: a disconnection from before it (the menu
+  // ends the last room's connection) is no failed attempt and must not delay the first one.
+  bool connecting_ = false;
 };
 
 }  // namespace dm

@@ -13,7 +13,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 

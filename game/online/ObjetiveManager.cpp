@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/Prefs.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 

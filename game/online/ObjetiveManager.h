@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 #include "engine/net/NetListener.h"
 #include "engine/scene/Component.h"
 

@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/online/RoomManager.h"
-#include "game/online/StreamPose.h"
+#include "game/common/StreamPose.h"
 
 namespace dm {
 
@@ -44,10 +44,10 @@ void PlayerControllerManager::SetUpOwnersCopy() {
   if (snow && world().scenes().ActiveSceneName() == "SnowMap") snow->SetActive(true);
   for (const Ref<Component>& c : allscripts)
     if (c) c->SetEnabled(true);
-  for (const Ref<SceneObject>& body : allmeshes)  // the player does not see his own body
+  // The player does not see his own body, limbs included.
+  for (const Ref<SceneObject>& body : allmeshes)
     if (body)
-      for (const auto& c : body->Components())
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get())) mesh->SetEnabled(false);
+      for (MeshRenderer* mesh : body->GetComponentsInChildren<MeshRenderer>(true)) mesh->SetEnabled(false);
   SetViewAndEar(true);
   if (hands) hands->SetActive(true);
   if (footsteps) footsteps->SetActive(true);

@@ -14,8 +14,8 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "game/online/PlayerNameGUI.h"
-#include "game/online/TouchPadManagerOnline.h"
-#include "game/online/WireContract.h"
+#include "game/common/TouchPadManagerOnline.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 
@@ -63,8 +63,9 @@ void PlayerEnemy::OnFrame() {
   if (!onattack && !attacked) Animate(moved, !moved, false);
   pos = now;
   if (mine)
-    for (const Ref<MeshRenderer>& part : allcustoms)
-      if (part) part->SetEnabled(false);  // the owner looks out of the body, not at it
+    for (const Ref<MeshRenderer>& part : allcustoms)  // the owner looks out of the body, not at it
+      if (part)
+        for (MeshRenderer* limb : part->object().GetComponentsInChildren<MeshRenderer>(true)) limb->SetEnabled(false);
   if (!m_isActive) return;
   if (mine) OrderAttack();
   if (attacked && !onattack) {

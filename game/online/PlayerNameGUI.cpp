@@ -8,7 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/GuiCanvas.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "protocol/PlainText.h"
 
 namespace dm {

@@ -1,5 +1,10 @@
 #include "game/online/RoomManager.h"
 
+#include <algorithm>
+#include <limits>
+
+#include <glm/geometric.hpp>
+
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
@@ -19,11 +24,13 @@
 #include "game/common/MapLoading.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
+#include "game/frontend/SettingsPanel.h"
 #include "game/online/Chat.h"
 #include "game/online/PickUpSpawn.h"
-#include "game/online/TouchPadManagerOnline.h"
-#include "game/online/WireContract.h"
+#include "game/common/TouchPadManagerOnline.h"
+#include "game/common/WireContract.h"
 #include "game/player/PlayerHealth.h"
+#include "game/player/StatsPanel.h"
 
 namespace dm {
 
@@ -55,6 +62,7 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Field("touchpad", &RoomManager::touchpad)
       .Field("ChnsawIcon", &RoomManager::ChnsawIcon)
       .Field("playerspawn", &RoomManager::playerspawn)
+      .Field("playerspawns", &RoomManager::playerspawns)
       .Field("enemyspawn1", &RoomManager::enemyspawn1)
       .Field("enemyspawn2", &RoomManager::enemyspawn2)
       .Field("enemyspawn3", &RoomManager::enemyspawn3)
@@ -79,12 +87,9 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Field("pause", &RoomManager::pause)
       .Field("main", &RoomManager::main)
       .Field("graphics", &RoomManager::graphics)
-      .Field("screenresolutions", &RoomManager::screenresolutions)
       .Field("quality", &RoomManager::quality)
       .Field("PPSSettingsValue", &RoomManager::PPSSettingsValue)
       .Field("PPSSettings", &RoomManager::PPSSettings)
-      .Field("ResX", &RoomManager::ResX)
-      .Field("ResY", &RoomManager::ResY)
       .Field("crosshair", &RoomManager::crosshair)
       .Field("weapon", &RoomManager::weapon)
       .Field("battery", &RoomManager::battery)
@@ -94,7 +99,6 @@ void RoomManager::Reflect(TypeBuilder<RoomManager>& type) {
       .Method("Back", &RoomManager::Back)
       .Method("LeftARoom", &RoomManager::LeftARoom)
       .Method("SaveOptions", &RoomManager::SaveOptions)
-      .Method("ChangedResolution", &RoomManager::ChangedResolution)
       .Method("Quality", &RoomManager::Quality)
       .Method("SpawnPlayerEnemy", &RoomManager::SpawnPlayerEnemy)
       .Method("RespawnPlayer", &RoomManager::RespawnPlayer)
@@ -139,12 +143,12 @@ void RoomManager::OnCreate() {
       DestroyPickUpSpawners();
       return;
     }
-    playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
+    playerAvatar = Ref<SceneObject>(SpawnPlayer());
     CreateNpcs();
     return;
   }
-  playerAvatar = Ref<SceneObject>(bridge.Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
   ReadRoomSettings();
+  playerAvatar = Ref<SceneObject>(SpawnPlayer());
 }
 
 void RoomManager::ReadHostSettings() {
@@ -192,7 +196,6 @@ void RoomManager::OnStart() {
   const PreferenceStore& prefs = world().prefs();
   if (quality) quality->value = GetIntOr(prefs, PrefKeys::QualitySettings, 4);
   PPSSettingsValue = GetIntOr(prefs, PrefKeys::PPS, 1);
-  if (screenresolutions) screenresolutions->value = GetIntOr(prefs, PrefKeys::Resolution, 1);
   if (PPSSettings && PPSSettingsValue == 1) PPSSettings->isOn = false;
   if (PPSSettings && PPSSettingsValue == 0) PPSSettings->isOn = true;
 }
@@ -291,13 +294,40 @@ Routine RoomManager::RespawnPlayer() {
     co_await WaitSeconds(1.0f);
   }
   if (SceneObject* camera = world().FindObject(PlayerHealth::kDeathCameraName)) world().Destroy(camera);
-  playerAvatar = Ref<SceneObject>(
-      world().netBridge().Instantiate(wire::kPlayer, PositionOf(playerspawn), RotationOf(playerspawn)));
+  playerAvatar = Ref<SceneObject>(SpawnPlayer());
   respawn = false;
   if (progresstext) {
     progresstext->text.clear();
     progresstext->SetEnabled(false);
   }
+}
+
+SceneObject* RoomManager::SpawnPlayer() {
+  const SceneObject* at = PlayerSpawnPoint();
+  SceneObject* avatar = world().netBridge().Instantiate(wire::kPlayer, at ? at->Position() : glm::vec3(0.0f),
+                                                         at ? at->Rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (StatsPanel* stats = StatsPanel::Find(world())) stats->PlayerSpawned();
+  return avatar;
+}
+
+// Outside Massacre everyone starts together at `playerspawn`.
+const SceneObject* RoomManager::PlayerSpawnPoint() const {
+  if (gameMode != wire::kMassacre || playerspawns.empty()) return playerspawn.get();
+  const std::vector<SceneObject*> creatures = world().FindObjectsWithTag("NPC");
+  const SceneObject* best = playerspawn.get();
+  float bestDistance = -1.0f;
+  for (const Ref<SceneObject>& ref : playerspawns) {
+    const SceneObject* point = ref.get();
+    if (!point) continue;
+    float nearest = std::numeric_limits<float>::max();
+    for (const SceneObject* creature : creatures)
+      nearest = std::min(nearest, glm::distance(creature->Position(), point->Position()));
+    if (nearest > bestDistance) {
+      bestDistance = nearest;
+      best = point;
+    }
+  }
+  return best;
 }
 
 void RoomManager::StopRespawn() {
@@ -312,6 +342,8 @@ Routine RoomManager::EndMap() {
     progresstext->SetEnabled(true);
     progresstext->text = losertext;
   }
+  // Alone offline, the five seconds before the menu show what the player did.
+  if (world().net().OfflineMode() && Stats) Stats->Play("Open");
   co_await WaitSeconds(5.0f);
   if (world().net().InRoom()) world().net().LeaveRoom();
 }
@@ -365,23 +397,18 @@ void RoomManager::QualityMenu() {
 }
 
 void RoomManager::Back() {
+  // Leaving the settings page unsaved (its Back, or the pause key) puts back what was kept.
+  if (SceneObject* page = graphics.get(); page && page->ActiveInHierarchy())
+    if (SettingsPanel* settingsPage = page->GetComponent<SettingsPanel>()) settingsPage->Discard();
   if (main) main->SetActive(true);
   if (graphics) graphics->SetActive(false);
 }
 
-void RoomManager::ChangedResolution(int res) {
-  if (res < 0 || static_cast<size_t>(res) >= ResX.size() || static_cast<size_t>(res) >= ResY.size()) {
-    world().log().Line("No window size " + std::to_string(res) + " in the resolution list");
-    return;
-  }
-  world().display().SetResolution(ResX[static_cast<size_t>(res)], ResY[static_cast<size_t>(res)], false);
-}
 
 void RoomManager::Quality(int gr) { world().display().SetQualityLevel(gr); }
 
 void RoomManager::SaveOptions() {
   PreferenceStore& prefs = world().prefs();
-  if (screenresolutions) prefs.SetInt(PrefKeys::Resolution, screenresolutions->value);
   if (quality) prefs.SetInt(PrefKeys::QualitySettings, quality->value);
   prefs.SetInt(PrefKeys::PPS, PPSSettingsValue);
 }

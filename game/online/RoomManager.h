@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/net/NetListener.h"
 #include "engine/scene/Component.h"
@@ -34,6 +34,9 @@ class RoomManager : public Component, public net::NetListener {
   Ref<TouchPadManagerOnline> touchpad;
   Picture ChnsawIcon;
   Ref<SceneObject> playerspawn, enemyspawn1, enemyspawn2, enemyspawn3, enemyspawn4, enemyspawn5;
+  // More places a human may come into a Massacre room, spread over the map: he arrives at the
+  // one farthest from the creature, so that it cannot wait for him where he appears.
+  std::vector<Ref<SceneObject>> playerspawns;
   Ref<SceneObject> playerAvatar;
   Ref<SceneObject> npc1, npc2, npc3, npc4, npc5;
   bool respawn = false;
@@ -47,11 +50,9 @@ class RoomManager : public Component, public net::NetListener {
   Ref<Light> sun;
   bool isPause = false;
   Ref<SceneObject> pause, main, graphics;
-  Ref<Dropdown> screenresolutions, quality;
+  Ref<Dropdown> quality;
   int PPSSettingsValue = 0;
   Ref<Toggle> PPSSettings;
-  std::vector<int> ResX{640, 854, 1280};
-  std::vector<int> ResY{360, 480, 720};
   Ref<SceneObject> crosshair;
   Ref<PickUpSpawn> weapon, battery;
   Ref<Chat> m_chat;
@@ -69,7 +70,6 @@ class RoomManager : public Component, public net::NetListener {
   void Back();
   void LeftARoom();
   void SaveOptions();
-  void ChangedResolution(int res);
   void Quality(int gr);
 
   void SpawnPlayerEnemy();
@@ -95,6 +95,9 @@ class RoomManager : public Component, public net::NetListener {
   void ApplyPause();
   void StopRespawn();
   void GoToMenu();
+  // Creates this client's "Player" where it should arrive, and starts his statistics' clock.
+  SceneObject* SpawnPlayer();
+  const SceneObject* PlayerSpawnPoint() const;
 
   std::string wintext, losertext, respawntext, secondstext;
   RoutineHandle respawnRoutine_;

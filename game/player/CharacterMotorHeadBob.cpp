@@ -9,6 +9,8 @@
 #include "engine/physics/CharacterMotor.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/Prefs.h"
 #include "game/player/PlayerSprint.h"
 #include "game/player/PlayerSprintOffline.h"
 
@@ -94,7 +96,16 @@ void CharacterMotorHeadBob::OnFrame() {
     mask = 0;
   }
   SceneObject* camera = main.get();
-  if (camera && delta != 0.0f) camera->SetPosition(camera->Position() + glm::vec3(0.0f, delta, 0.0f));
+  if (!camera) return;
+  // With the bob turned off ("HeadBob" 0) the camera stays at rest; the cycle runs on unseen,
+  // so turning it back on mid-stride moves on from where the camera is.
+  if (GetIntOr(world().prefs(), PrefKeys::HeadBob, 1) == 0) {
+    if (shownOffset_ != 0.0f) camera->SetPosition(camera->Position() - glm::vec3(0.0f, shownOffset_, 0.0f));
+    shownOffset_ = 0.0f;
+    return;
+  }
+  if (delta != 0.0f) camera->SetPosition(camera->Position() + glm::vec3(0.0f, delta, 0.0f));
+  shownOffset_ += delta;
 }
 
 void CharacterMotorHeadBob::Settle(float dt) {
@@ -105,6 +116,7 @@ void CharacterMotorHeadBob::Settle(float dt) {
   // value at the low point is 0, so the next stride starts without a jump and the last
   // step's change is not added on top of the rest position.
   if (SceneObject* camera = main.get()) camera->localPosition = pos;
+  shownOffset_ = 0.0f;
   phase = kPi;
   stream = 0.0f;
   delta = 0.0f;

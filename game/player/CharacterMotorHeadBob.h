@@ -1,7 +1,8 @@
 #pragma once
 // The head bob: while the player moves on the ground the camera rises and falls on a cosine
 // cycle whose rhythm quickens while sprinting. On stopping, the cycle runs on to the nearer
-// low point and the camera is put back at its rest position.
+// low point and the camera is put back at its rest position. A player can turn it off
+// ("HeadBob" 0): the camera then stays at rest.
 
 #include <glm/vec3.hpp>
 
@@ -58,6 +59,7 @@ class CharacterMotorHeadBob : public Component {
   void Settle(float dt);
 
   bool m_isActive = true;
+  float shownOffset_ = 0.0f;  // how far the bob has moved the camera from where it would be
 };
 
 }  // namespace dm

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "game/player/PlayerSide.h"

@@ -1,18 +1,21 @@
 #include "game/player/HealthRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/world/World.h"
 #include "engine/render/ScreenBlur.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/Prefs.h"
 
 namespace dm {
 
 std::string HealthRules::Label(float health, bool english) {
-  // Halves round away from zero, as the label always has; a tiny negative reads as 0.
-  long long whole = std::llround(health);
-  if (whole == 0) whole = 0;
+  // Halves round away from zero, as the label always has. The blow that kills may take health
+  // below 0 before the death sets it to 0; the label never shows less than 0.
+  const long long whole = std::max(0LL, std::llround(health));
   return (english ? "Health: " : "Vida: ") + std::to_string(whole);
 }
 
@@ -21,8 +24,9 @@ float HealthRules::Regenerate(float health, float maxHealth, float deltaTime) {
   if (health >= maxHealth) health = maxHealth;
   return health;
 }
-
-
+float HealthRules::HurtBlur(const PreferenceStore& prefs) {
+  return kMaxHurtBlur * std::clamp(GetFloatOr(prefs, PrefKeys::HurtEffect, 1.0f), 0.0f, 1.0f);
+}
 
 void HealthRules::PlayHurtSound(World& world, AudioSource* source, const std::vector<AudioClip>& clips) {
   if (!source || clips.empty()) return;
@@ -33,7 +37,10 @@ void HealthRules::PlayHurtSound(World& world, AudioSource* source, const std::ve
 Routine HealthRules::HurtEffect(bool& attacked, bool& collision, Ref<ScreenBlur> blur, Ref<LegacyAnimation> camera) {
   attacked = true;
   collision = false;
-  if (blur) blur->SetEnabled(true);
+  if (blur) {
+    blur->strength = HurtBlur(blur->world().prefs());
+    blur->SetEnabled(true);
+  }
   if (camera) camera->Play("blurattackanim");
   co_await WaitSeconds(kHurtSeconds);
   attacked = false;

@@ -25,6 +25,7 @@ void MouseLookRecoil::Reflect(TypeBuilder<MouseLookRecoil>& type) {
       .Field("character", &MouseLookRecoil::character)
       .Field("cam", &MouseLookRecoil::cam)
       .Field("recoil", &MouseLookRecoil::recoil)
+      .Field("kick", &MouseLookRecoil::kick)
       .Field("touchpad", &MouseLookRecoil::touchpad)
       .Method("Recoil", &MouseLookRecoil::Recoil);
 }
@@ -45,13 +46,27 @@ void MouseLookRecoil::OnFrame() {
   rotationX = axis.x * sensitivityX;
   rotationY = axis.y * sensitivityY;
   m_CharacterTargetRot = m_CharacterTargetRot * glm::angleAxis(glm::radians(rotationX), glm::vec3(0, 1, 0));
-  // Dragging up, and the recoil, tilt the view up (a negative turn about the right axis).
-  m_CameraTargetRot = m_CameraTargetRot * glm::angleAxis(glm::radians(-recoil - rotationY), glm::vec3(1, 0, 0));
-  if (recoil > 0.0f) recoil -= kRecoilDecayPerSecond * dt;
-  else recoil = 0.0f;
-  if (clampVerticalRotation) m_CameraTargetRot = LookRules::ClampPitch(m_CameraTargetRot, minimumY, maximumY);
+  // Dragging up tilts the view up (a negative turn about the right axis); the recoil lifts it
+  // on top of the aim, so that it can come back.
+  m_CameraTargetRot = m_CameraTargetRot * glm::angleAxis(glm::radians(-rotationY), glm::vec3(1, 0, 0));
+  FollowKick(dt);
+  glm::quat view = m_CameraTargetRot * glm::angleAxis(glm::radians(-kick), glm::vec3(1, 0, 0));
+  if (clampVerticalRotation) {
+    m_CameraTargetRot = LookRules::ClampPitch(m_CameraTargetRot, minimumY, maximumY);
+    view = LookRules::ClampPitch(view, minimumY, maximumY);
+  }
   if (SceneObject* body = character.get()) Turn(*body, m_CharacterTargetRot, dt);
-  if (SceneObject* camera = cam.get()) Turn(*camera, m_CameraTargetRot, dt);
+  if (SceneObject* camera = cam.get()) Turn(*camera, view, dt);
+}
+
+void MouseLookRecoil::FollowKick(float dt) {
+  if (recoil > 0.0f) {
+    kick += recoil;
+    recoil -= kRecoilDecayPerSecond * dt;
+    return;
+  }
+  recoil = 0.0f;
+  kick = std::max(0.0f, kick - std::max(kick * kReturnRate, kMinReturnPerSecond) * dt);
 }
 
 void MouseLookRecoil::Turn(SceneObject& target, const glm::quat& to, float dt) const {

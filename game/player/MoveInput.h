@@ -7,7 +7,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 
 namespace dm {

@@ -52,7 +52,12 @@ void PlayerAnimatorBase::SetPose(Pose pose) {
 void PlayerAnimatorBase::ShowBending(bool bending) {
   if (main) main->SetActive(!bending);
   if (second) second->SetActive(bending);
-  if (weaponhand) weaponhand->SetActive(!bending);
+  // The weapon stays in the hand while he bends for a pickup, only lowered: a pistol that
+  // vanished for the bend would leave him unarmed for seconds.
+  if (weaponhand && bending != handLowered_) {
+    weaponhand->localPosition.y += bending ? -kBendHandDrop : kBendHandDrop;
+    handLowered_ = bending;
+  }
   if (auto* collider = GetComponent<CharacterController>()) collider->SetEnabled(!bending);
 }
 

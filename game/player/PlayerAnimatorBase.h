@@ -25,6 +25,7 @@ class PlayerAnimatorBase : public Component {
  public:
   enum class Pose { Idle, Walk, Attack, Bend, Jump };
   static constexpr float kBendSeconds = 4.0f;
+  static constexpr float kBendHandDrop = 0.12f;  // how far the weapon hand sinks while bending
   static constexpr float kJumpSeconds = 2.0f;
   static constexpr float kAttackSeconds = 1.5f;
 
@@ -50,6 +51,9 @@ class PlayerAnimatorBase : public Component {
   void SetPose(Pose pose);
   // The first-person objects and the character collider, bending or not.
   void ShowBending(bool bending);
+
+ private:
+  bool handLowered_ = false;
 };
 
 }  // namespace dm

@@ -5,7 +5,7 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 

@@ -5,7 +5,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "game/online/RoomManager.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 
 namespace dm {
 

@@ -3,6 +3,8 @@
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/common/PrefKeys.h"
+#include "game/common/Prefs.h"
 
 namespace dm {
 
@@ -25,9 +27,11 @@ void TouchPadTest::OnPointerUp() { isPressed = false; }
 
 void TouchPadTest::OnFrame() {
   if (!isPressed) {
-    // No pointer on the pad: a locked mouse turns the view (its axes read 0 otherwise).
+    // No pointer on the pad: a locked mouse turns the view (its axes read 0 otherwise), upside
+    // down for a player who asked for the inverted vertical look.
     const Input& input = world().input();
-    RotAxis = glm::vec2(input.GetAxis("Mouse X"), input.GetAxis("Mouse Y"));
+    const float vertical = GetIntOr(world().prefs(), PrefKeys::InvertY, 0) != 0 ? -1.0f : 1.0f;
+    RotAxis = glm::vec2(input.GetAxis("Mouse X"), vertical * input.GetAxis("Mouse Y"));
     return;
   }
   const glm::vec2 position = PointerPosition();

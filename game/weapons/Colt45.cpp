@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/enemies/PogrelZombieDamage.h"
 #include "game/online/RoomManager.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 #include "game/weapons/WeaponSetup.h"
 
 namespace dm {

@@ -3,7 +3,7 @@
 // full reserve whatever the difficulty, with the room's crosshair and its icon on the touch
 // HUD's weapon button. Its hits reach every copy of a zombie through the networked relay.
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "game/weapons/FirearmBase.h"
 

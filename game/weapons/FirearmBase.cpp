@@ -140,6 +140,7 @@ void FirearmBase::OnRayHit(const RaycastHit& hit) {
       world().log().Line(WeaponRules::kMissingRelay);
       return;
     }
+    WeaponRules::ConfirmHit(world());
     WeaponRules::LeaveMark(world(), blood, hit);
   } else if (struck.tag == WeaponRules::kTerrain) {
     WeaponRules::LeaveMark(world(), decal, hit);

@@ -10,7 +10,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/PogrelZombieDamage.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 #include "game/weapons/WeaponRules.h"
 #include "game/weapons/WeaponSetup.h"
 
@@ -82,6 +82,7 @@ void Melee::OnRayHit(const RaycastHit& hit) {
     return;
   }
   relay->Damage(damage);
+  WeaponRules::ConfirmHit(world());
   WeaponRules::LeaveMark(world(), blood, hit);
 }
 

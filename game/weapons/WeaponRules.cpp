@@ -1,5 +1,10 @@
 #include "game/weapons/WeaponRules.h"
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/geometric.hpp>
+
 #include "engine/anim/LegacyAnimation.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/world/World.h"
@@ -8,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/common/Prefs.h"
+#include "game/weapons/HitMarker.h"
 
 namespace dm::WeaponRules {
 
@@ -18,7 +24,17 @@ void CastRay(World& world, const SceneObject& weapon, float reach, const std::fu
 
 void LeaveMark(World& world, const std::string& templateName, const RaycastHit& hit) {
   if (templateName.empty()) return;
-  world.Instantiate(templateName, hit.point, hit.collider->object().Rotation());
+  // The mark lies flat on the surface (its +z along the surface's normal), a hair above it so
+  // that it is not lost in the surface; on a body it moves with the body.
+  const glm::vec3 normal = glm::length(hit.normal) > 0.0f ? glm::normalize(hit.normal) : glm::vec3(0, 1, 0);
+  const glm::vec3 up = std::abs(normal.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  const glm::quat facing = glm::quatLookAtLH(normal, up);
+  SceneObject* mark = world.Instantiate(templateName, hit.point + normal * kMarkLift, facing);
+  if (mark && hit.collider->object().tag == kBodyParts) mark->SetParent(&hit.collider->object(), true);
+}
+
+void ConfirmHit(World& world) {
+  if (HitMarker* marker = HitMarker::Find(world)) marker->Show();
 }
 
 void PlayOneShot(AudioSource* source, const AudioClip& clip) {

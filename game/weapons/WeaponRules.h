@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 
 namespace dm {
 
@@ -27,8 +27,14 @@ inline constexpr const char* kMissingRelay = "Cannot found Health Component on E
 // body) are not met.
 void CastRay(World& world, const SceneObject& weapon, float reach, const std::function<void(const RaycastHit&)>& onHit);
 
-// A copy of a template at the hit point, turned as the object hit.
+inline constexpr float kMarkLift = 0.01f;
+
+// A copy of a template at the hit point, flat on the surface hit (its +z along the normal);
+// a mark on a body part is carried by that part.
 void LeaveMark(World& world, const std::string& templateName, const RaycastHit& hit);
+
+// Tells the player that his hit damaged a zombie: the HUD's hit marker, when the scene has one.
+void ConfirmHit(World& world);
 
 void PlayOneShot(AudioSource* source, const AudioClip& clip);
 

@@ -2,7 +2,7 @@
 // What the weapons of online rooms take from the map scene before their first frame: the
 // room's crosshair and the touch HUD's weapon button.
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 
 namespace dm {

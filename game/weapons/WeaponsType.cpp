@@ -9,7 +9,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "game/common/PrefKeys.h"
 #include "game/common/Prefs.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 

@@ -216,6 +216,32 @@ TEST_F(CanvasTest, UpAndDownChooseAButtonAndEnterUsesIt) {
   EXPECT_EQ(canvas->selected.get(), &second.object());
 }
 
+TEST_F(CanvasTest, WhileTheMouseLooksTheArrowsAndSpaceAreThePlayers) {
+  Button& button = Widget<Button>("Resume", {640, 100});
+  button.onClick.push_back(Ping());
+  Tap("down");
+  ASSERT_EQ(canvas->selected.get(), &button.object());
+  world.display().cursorLock = CursorLock::Locked;
+  Tap("down");
+  Tap("space");
+  EXPECT_EQ(canvas->selected.get(), nullptr) << "no focus highlight around the HUD during play";
+  EXPECT_EQ(recorder->pings, 0);
+  world.display().cursorLock = CursorLock::None;
+  Tap("down");
+  EXPECT_EQ(canvas->selected.get(), &button.object());
+}
+
+TEST_F(CanvasTest, AClickPressedAndReleasedWithinOneFrameStillClicks) {
+  Button& play = Widget<Button>("Play", {300, 200});
+  play.onClick.push_back(Ping());
+  PointAt({300, 200});
+  world.input().SetKey("mouse 0", true);
+  world.input().SetKey("mouse 0", false);
+  Frame();
+  Frame();
+  EXPECT_EQ(recorder->pings, 1);
+}
+
 TEST(CanvasLayoutTest, FlowingWidgetsStackInColumnsThatWrap) {
   World world;
   SceneObject& root = world.CreateObject("Canvas");

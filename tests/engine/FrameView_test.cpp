@@ -119,7 +119,7 @@ TEST_F(FrameViewTest, TheLightsAreChosenOnceAndBounded) {
   Light& flashlight = AddLight(Light::Kind::Spot, {0, 1.6f, 0});
   flashlight.object().SetParent(eye);
   AddLight(Light::Kind::Point, {0, 1, 0.5f}).SetEnabled(false);
-  world.display().SetQualityLevel(3);  // "High", with shadows
+  world.display().SetQualityLevel(static_cast<int>(world.display().QualityLevels().size()) - 1);  // the finest
   const FrameView& view = Build();
   ASSERT_EQ(view.directional.size(), static_cast<size_t>(kMaxDirectionalLights));
   EXPECT_FLOAT_EQ(view.directional[0].color.r, 0.8f) << "the strongest first";
@@ -131,18 +131,44 @@ TEST_F(FrameViewTest, TheLightsAreChosenOnceAndBounded) {
   EXPECT_FLOAT_EQ(view.shadow.strength, 0.4f) << "the sun casts the shadow, as strong as it says";
 }
 
-TEST_F(FrameViewTest, TheShadowFollowsTheQualityLevel) {
+TEST_F(FrameViewTest, EachQualityLevelSetsTheShadowTheLightsAndTheDrawDistance) {
   AddLight(Light::Kind::Directional, {});
+  for (int i = 0; i < 12; ++i) AddLight(Light::Kind::Point, {0, 1, 2.0f + static_cast<float>(i)});
+  Shape("Crate", {0, 1, 40});
+  Shape("Wall", {0, 2, 40}, nullptr, "ground_dirt").size = {20, 4, 1};
   Display& display = world.display();
   ASSERT_GT(display.QualityLevels().size(), 2u);
+  int resolution = 0;
+  size_t lights = 0;
   for (int level = 0; level < static_cast<int>(display.QualityLevels().size()); ++level) {
     display.SetQualityLevel(level);
     const QualityLevel& q = display.CurrentQuality();
-    const ViewShadow& shadow = Build().shadow;
     SCOPED_TRACE(q.name);
-    EXPECT_EQ(shadow.on, q.shadows && q.shadowDistance > 0.0f);
-    if (shadow.on) EXPECT_FLOAT_EQ(shadow.distance, q.shadowDistance);
+    const FrameView& view = Build();
+    EXPECT_EQ(view.shadow.on, q.shadows && q.shadowDistance > 0.0f);
+    if (view.shadow.on) {
+      EXPECT_FLOAT_EQ(view.shadow.distance, q.shadowDistance);
+      EXPECT_GE(view.shadow.resolution, resolution) << "finer levels, finer shadows";
+      resolution = view.shadow.resolution;
+    }
+    EXPECT_GE(view.local.size(), std::max<size_t>(lights, 2)) << "the flashlight's two lights at every level";
+    lights = view.local.size();
+    bool crate = false, wall = false;
+    for (const MeshBatch* b : view.opaque) (b->material == world.assets().Find("material", "ground_dirt") ? wall : crate) = true;
+    EXPECT_TRUE(wall) << "large shapes are drawn at every level";
+    EXPECT_EQ(crate, 60.0f * q.lodBias >= 40.0f) << "a prop 40 m away only at the levels that see that far";
   }
+  EXPECT_GT(lights, 2u);
+}
+
+TEST_F(FrameViewTest, FogKeepsPropsDrawnUntilItHidesThem) {
+  world.display().SetQualityLevel(0);
+  Shape("Crate", {0, 1, 40});
+  world.display().renderSettings.fog = true;
+  world.display().renderSettings.fogDensity = 0.02f;  // thin: a crate at 40 m still shows
+  EXPECT_EQ(Instances(Build()), 1u);
+  world.display().renderSettings.fogDensity = 0.2f;  // a thick murk: gone long before
+  EXPECT_EQ(Instances(Build()), 0u);
 }
 
 TEST_F(FrameViewTest, TheCamerasEffectsAndTheInterfaceReachTheView) {

@@ -162,6 +162,38 @@ TEST_F(LevelDataTest, AFailedLoadKeepsTheSceneThatWasThere) {
   EXPECT_NE(world->scenes().LoadSceneNow("NotInTheBuildList"), "");
 }
 
+// Templates that include themselves, directly or through others, are refused by name; the
+// same template twice side by side, or an instance's extra child of its own kind, is no cycle.
+TEST_F(LevelDataTest, ATemplateThatIncludesItselfIsRefusedWithItsChain) {
+  Write("templates/Self.json", R"({"name": "Self", "children": [{"template": "Self", "name": "Inner"}]})");
+  Write("templates/Ping.json", R"({"name": "Ping", "children": [{"template": "Pong", "name": "P"}]})");
+  Write("templates/Pong.json", R"({"name": "Pong", "children": [{"template": "Ping", "name": "Q"}]})");
+  Write("templates/Pair.json", R"({"name": "Pair", "children": [{"template": "Row"}, {"template": "Row", "name": "R2"}]})");
+  ASSERT_EQ(LoadScene(R"([{"name": "Keeper"}])"), "");
+  struct Case {
+    const char* objects;
+    const char* chain;  // empty: the scene loads
+  };
+  for (const Case& c : {Case{R"([{"template": "Self"}])", R"("Self" -> "Self")"},
+                        Case{R"([{"template": "Ping"}])", R"("Ping" -> "Pong" -> "Ping")"},
+                        Case{R"([{"template": "Pair"}, {"template": "Row", "name": "Outer", "children": [{"template": "Row"}]}])", ""}}) {
+    Write("scenes/Test.json", std::string(R"({"scene": "Test", "objects": )") + c.objects + "}");
+    const std::string error = world->scenes().LoadSceneNow("Test");
+    if (!*c.chain) {
+      EXPECT_EQ(error, "") << c.objects;
+      ASSERT_EQ(LoadScene(R"([{"name": "Keeper"}])"), "");
+      continue;
+    }
+    EXPECT_NE(error.find(std::string("includes itself: ") + c.chain), std::string::npos) << error;
+    EXPECT_NE(world->FindObject("Keeper"), nullptr) << "the scene that was there stays";
+  }
+  // A copy made while playing is refused the same way.
+  EXPECT_EQ(world->Instantiate("Pong", {}, glm::quat(1, 0, 0, 0)), nullptr);
+  ASSERT_FALSE(world->log().Lines().empty());
+  EXPECT_NE(world->log().Lines().back().find(R"(includes itself: "Pong" -> "Ping" -> "Pong")"), std::string::npos)
+      << world->log().Lines().back();
+}
+
 TEST_F(LevelDataTest, BackgroundLoadRisesToNinetyPercentThenActivates) {
   std::string objects = "[";
   for (int i = 0; i < 300; ++i) objects += std::string(i ? "," : "") + R"({"name": "o)" + std::to_string(i) + "\"}";

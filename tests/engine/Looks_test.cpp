@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/world/World.h"
 #include "engine/render/Looks.h"
 #include "engine/render/MeshRenderer.h"

@@ -14,7 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/LegacyAnimation.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/world/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
@@ -143,6 +143,82 @@ TEST_F(AnimatorTest, SwappingTheControllerStartsItsDefaultStateFromRest) {
   world.Step(0.02f);  // reported once, not every frame
 }
 
+// A walker's table: a walk keyed for 2 units a second, a flinch that plays out unless a strike
+// interrupts it.
+constexpr const char* kWalkerTable = R"({
+  "defaultState": "Walk",
+  "states": [
+    {"name": "Walk", "length": 1, "loop": true, "strideSpeed": 2},
+    {"name": "Hit", "length": 0.4, "loop": false, "holds": true,
+     "tracks": [{"path": "head", "rotation": [[0, 0, 0, 0], [0.1, -30, 0, 0], [0.4, 0, 0, 0]]}]},
+    {"name": "Attack", "length": 1, "loop": true}
+  ],
+  "transitions": [
+    {"from": "any", "to": "Attack", "when": {"Attack": true}, "interrupts": true},
+    {"from": "any", "to": "Walk", "when": {"Walk": true}}
+  ]})";
+
+class WalkerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AnimatorController table;
+    table.name = "Walker";
+    ASSERT_EQ(AnimatorController::Parse(kWalkerTable, table), "");
+    world.animation().AddController(table);
+    walker = &world.CreateObject("walker");
+    head = &world.CreateObject("head", walker);
+    animator = &walker->AddComponent<Animator>();
+    animator->runtimeAnimatorController = "Walker";
+    animator->SetBool("Walk", true);
+  }
+  // Moves the walker along x at `speed` for `seconds` and returns how far the state's time went.
+  float Walk(float speed, float seconds) {
+    float advanced = 0.0f;
+    for (int i = 0; i < static_cast<int>(seconds * 50 + 0.5f); ++i) {
+      walker->SetPosition(walker->Position() + glm::vec3(speed * 0.02f, 0, 0));
+      const float last = animator->StateTime();
+      world.Step(0.02f);
+      advanced += std::fmod(animator->StateTime() - last + 1.0f, 1.0f);
+    }
+    return advanced;
+  }
+  World world;
+  SceneObject* walker = nullptr;
+  SceneObject* head = nullptr;
+  Animator* animator = nullptr;
+};
+
+TEST_F(WalkerTest, AStrideStatePlaysAtTheGroundSpeedOverItsStrideSpeed) {
+  Walk(2.0f, 1.0f);  // the measured speed settles
+  EXPECT_NEAR(Walk(2.0f, 0.5f), 0.5f, 0.03f);
+  Walk(1.0f, 1.0f);
+  EXPECT_NEAR(Walk(1.0f, 0.5f), 0.25f, 0.03f);  // half the pace, half the cycle
+  Walk(4.0f, 1.0f);
+  EXPECT_NEAR(Walk(4.0f, 0.5f), 1.0f, 0.03f);
+  // Standing, it slows to its floor instead of freezing mid-stride; a teleport is no stride.
+  Walk(0.0f, 1.0f);
+  EXPECT_NEAR(Walk(0.0f, 0.5f), 0.5f * 0.35f, 0.03f);
+  walker->SetPosition(walker->Position() + glm::vec3(50, 0, 0));
+  world.Step(0.02f);
+  EXPECT_LT(animator->GroundSpeed(), 0.1f);
+}
+
+TEST_F(WalkerTest, AHoldingStatePlaysOutUnlessAnInterruptingTransitionTakesOver) {
+  world.Step(0.02f);
+  ASSERT_TRUE(animator->Play("Hit"));
+  for (int i = 0; i < 5; ++i) world.Step(0.02f);
+  EXPECT_EQ(animator->CurrentState(), "Hit");  // Walk holds, yet the flinch goes on
+  EXPECT_GT(glm::angle(head->localRotation), 0.3f);  // the head jerked back
+  for (int i = 0; i < 16; ++i) world.Step(0.02f);
+  EXPECT_EQ(animator->CurrentState(), "Walk");
+  EXPECT_NEAR(glm::angle(head->localRotation), 0.0f, 1e-4f);
+
+  animator->Play("Hit");
+  animator->SetBool("Attack", true);
+  world.Step(0.02f);
+  EXPECT_EQ(animator->CurrentState(), "Attack");
+}
+
 TEST(AnimatorControllerTest, ParseRejectsBrokenTables) {
   struct Case {
     const char* name;
@@ -255,6 +331,49 @@ TEST_F(LegacyAnimationTest, PlayingAnotherClipStopsTheFirstAndStopEndsThem) {
   EXPECT_FALSE(anim->isPlaying());
   EXPECT_FALSE(anim->Play("reload"));  // not among the clips
   EXPECT_FALSE(anim->IsPlaying("reload"));
+}
+
+TEST_F(LegacyAnimationTest, AClipWithTracksPosesChildrenWhileItPlaysAndPutsThemBack) {
+  SceneObject& slide = world.CreateObject("slide", &anim->object());
+  slide.localPosition = {0, 0.02f, 0};
+  std::vector<AnimatorTrack> tracks;
+  ASSERT_EQ(ParseClipTracks(R"({"tracks": [{"path": "slide",
+      "position": [[0, 0, 0.02, 0], [0.1, 0, 0.02, -0.03], [0.5, 0, 0.02, 0]]}]})", tracks), "");
+  world.animation().AddClipTracks("fire", tracks);
+
+  anim->Play("fire");
+  Run(0.1f);
+  EXPECT_NEAR(slide.localPosition.z, -0.03f, 1e-3f);  // the slide runs back on the shot
+  Run(0.5f);
+  EXPECT_FALSE(anim->isPlaying());
+  EXPECT_NEAR(slide.localPosition.z, 0.0f, 1e-5f);
+  EXPECT_NEAR(slide.localPosition.y, 0.02f, 1e-5f);
+
+  anim->Play("fire");
+  Run(0.1f);
+  anim->Play("default");  // a clip without tracks: the slide goes home at once
+  Run(0.02f);
+  EXPECT_NEAR(slide.localPosition.z, 0.0f, 1e-5f);
+}
+
+TEST(ClipTracksTest, ClipFilesLoadFromTheAssetFolderAndBrokenOnesMoveNothing) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("dreadmoor-clips-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "animators" / "clips");
+  std::ofstream(dir / "assets.json") << "{}";
+  std::ofstream(dir / "animators" / "clips" / "kick.json") << R"({"tracks": [{"path": "a", "rotation": [[0, 5, 0, 0]]}]})";
+  std::ofstream(dir / "animators" / "clips" / "bad.json") << R"({"tracks": [{"path": "a", "rotation": [[0, 5]]}]})";
+  WorldOptions options;
+  options.assetsDir = dir.string();
+  World world(std::move(options));
+  const auto* kick = world.animation().ClipTracks(world, "kick");
+  ASSERT_NE(kick, nullptr);
+  EXPECT_EQ(kick->at(0).path, "a");
+  EXPECT_EQ(world.animation().ClipTracks(world, "bad"), nullptr);
+  EXPECT_EQ(world.animation().ClipTracks(world, "absent"), nullptr);
+  EXPECT_EQ(world.animation().ClipTracks(world, "../clips/kick"), nullptr);  // names stay in the folder
+  fs::remove_all(dir);
 }
 
 TEST_F(LegacyAnimationTest, DefaultClipPlaysAutomaticallyAndLoopsWhenAsked) {

@@ -6,7 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 

@@ -209,13 +209,12 @@ TEST_F(PhysicsTest, RaycastIgnoresTheColliderItStartsInAndSeesMovesAfterASync) {
 
 // The grid must find exactly what testing every pair finds, among the pairs that matter: a
 // trigger and another collider, at least one of whose objects hears trigger events, on layers
-// that are not told to ignore each other.
-TEST_F(PhysicsTest, BroadPhaseMatchesBruteForce) {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<float> pos(-60.0f, 60.0f), size(0.3f, 6.0f);
-  world.physics().IgnoreLayerPair(9, 10);
-  std::vector<Collider*> all;
-  for (int i = 0; i < 300; ++i) {
+// that are not told to ignore each other. It must go on doing so once the colliders have
+// settled into the table of those that stay put, and after some of those move, are switched
+// off and on, destroyed, or joined by new ones.
+class BroadPhaseTest : public PhysicsTest {
+ protected:
+  Collider& Add(int i) {
     SceneObject& o = world.CreateObject("c" + std::to_string(i));
     if (i % 2 == 0) o.AddComponent<test::TriggerLog>();
     o.layer = i % 7 == 0 ? 9 : i % 11 == 0 ? 10 : 0;
@@ -228,40 +227,117 @@ TEST_F(PhysicsTest, BroadPhaseMatchesBruteForce) {
       default: c = &o.AddComponent<CapsuleCollider>(); static_cast<CapsuleCollider*>(c)->height = size(rng) * 2; break;
     }
     c->isTrigger = i % 5 == 0;
-    all.push_back(c);
+    return *c;
   }
-  SceneObject& groundObject = world.CreateObject("ground");  // index 300: hears, like the even ones
+  bool Hears(const Collider& c) const { return c.object().GetComponent<test::TriggerLog>() != nullptr; }
+
+  // Compares the contacts and some ray casts with brute force over the live colliders.
+  void ExpectSameAsBruteForce(const std::string& phase) {
+    SCOPED_TRACE(phase);
+    std::vector<Collider*> live;
+    for (Collider* c : all)
+      if (c->IsLive()) live.push_back(c);
+    size_t expected = 0;
+    for (size_t i = 0; i < live.size(); ++i)
+      for (size_t j = i + 1; j < live.size(); ++j)
+        if ((live[i]->isTrigger || live[j]->isTrigger) && (Hears(*live[i]) || Hears(*live[j])) &&
+            !world.physics().LayersIgnored(live[i]->object().layer, live[j]->object().layer) &&
+            geom::Overlap(live[i]->ComputeShape(), live[j]->ComputeShape()))
+          ++expected;
+    EXPECT_GT(expected, 20u);
+    EXPECT_EQ(world.physics().ContactCount(), expected);
+
+    std::uniform_real_distribution<float> dir(-1.0f, 1.0f);
+    for (int r = 0; r < 200; ++r) {
+      const glm::vec3 from(pos(rng), 3.0f, pos(rng));
+      const glm::vec3 d = glm::normalize(glm::vec3(dir(rng), dir(rng) * 0.2f - 0.05f, dir(rng)));
+      float best = INFINITY;
+      for (Collider* c : live)
+        if (!c->isTrigger)
+          if (auto h = geom::Raycast(c->ComputeShape(), from, d, 80.0f)) best = std::min(best, h->distance);
+      RaycastHit hit;
+      const bool found = world.physics().Raycast(from, d, 80.0f, hit);
+      ASSERT_EQ(found, std::isfinite(best)) << "ray " << r;
+      // The physics world normalises the direction again; a ray that grazes a capsule's side
+      // turns that last bit into some tenths of a millimetre.
+      if (found) {
+        EXPECT_NEAR(hit.distance, best, 2e-3f) << "ray " << r;
+      }
+    }
+    const glm::vec3 at(pos(rng), 0.0f, pos(rng));
+    size_t near = 0;
+    for (Collider* c : live)
+      near += !c->isTrigger && geom::Overlap(WorldShape::Round(at, at, 10.0f), c->ComputeShape());
+    EXPECT_EQ(world.physics().OverlapSphere(at, 10.0f).size(), near);
+  }
+
+  std::mt19937 rng{7};
+  std::uniform_real_distribution<float> pos{-60.0f, 60.0f}, size{0.3f, 6.0f};
+  std::vector<Collider*> all;
+};
+
+TEST_F(BroadPhaseTest, MatchesBruteForceAsCollidersSettleMoveAndChange) {
+  world.physics().IgnoreLayerPair(9, 10);
+  for (int i = 0; i < 300; ++i) all.push_back(&Add(i));
+  SceneObject& groundObject = world.CreateObject("ground");  // hears, like the even ones
   groundObject.AddComponent<test::TriggerLog>();
   auto& ground = groundObject.AddComponent<BoxCollider>();  // large: in no cell
   ground.size = {200, 0.2f, 200};
   all.push_back(&ground);
-  world.Step(world.time().fixedDeltaTime);
+  StepOnce();
+  ExpectSameAsBruteForce("first step");
 
-  size_t expected = 0;
-  for (size_t i = 0; i < all.size(); ++i)
-    for (size_t j = i + 1; j < all.size(); ++j)
-      if ((all[i]->isTrigger || all[j]->isTrigger) && (i % 2 == 0 || j % 2 == 0) &&
-          !world.physics().LayersIgnored(all[i]->object().layer, all[j]->object().layer) &&
-          geom::Overlap(all[i]->ComputeShape(), all[j]->ComputeShape()))
-        ++expected;
-  EXPECT_GT(expected, 20u);
-  EXPECT_EQ(world.physics().ContactCount(), expected);
+  for (int i = 0; i < 100; ++i) StepOnce();  // long enough for everything to count as staying put
+  ExpectSameAsBruteForce("settled");
 
-  std::uniform_real_distribution<float> dir(-1.0f, 1.0f);
-  for (int r = 0; r < 200; ++r) {
-    const glm::vec3 from(pos(rng), 3.0f, pos(rng));
-    const glm::vec3 d = glm::normalize(glm::vec3(dir(rng), dir(rng) * 0.2f - 0.05f, dir(rng)));
-    float best = INFINITY;
-    for (Collider* c : all)
-      if (!c->isTrigger)
-        if (auto h = geom::Raycast(c->ComputeShape(), from, d, 80.0f)) best = std::min(best, h->distance);
-    RaycastHit hit;
-    const bool found = world.physics().Raycast(from, d, 80.0f, hit);
-    ASSERT_EQ(found, std::isfinite(best)) << "ray " << r;
-    if (found) {
-      EXPECT_NEAR(hit.distance, best, 1e-4f) << "ray " << r;
-    }
+  for (int i = 0; i < 300; i += 4) all[i]->object().SetPosition({pos(rng), 0.0f, pos(rng)});
+  StepOnce();
+  ExpectSameAsBruteForce("moved");
+
+  for (int i = 1; i < 300; i += 9) all[i]->SetEnabled(false);
+  for (int i = 2; i < 300; i += 13) all[i]->object().SetActive(false);
+  StepOnce();
+  ExpectSameAsBruteForce("switched off");
+
+  for (int i = 1; i < 300; i += 9) all[i]->SetEnabled(true);
+  for (int i = 3; i < 300; i += 10) {
+    world.DestroyImmediate(all[i]->object());
+    all[i] = &Add(1000 + i);
   }
+  StepOnce();
+  ExpectSameAsBruteForce("switched on, destroyed and replaced");
+
+  for (int i = 0; i < 100; ++i) StepOnce();
+  for (int i = 0; i < 300; i += 7) all[i]->object().SetPosition({pos(rng), 0.0f, pos(rng)});
+  StepOnce();
+  ExpectSameAsBruteForce("settled again, then moved");
+}
+
+// The exact capsule-against-box test and its early outs agree with the nearest points found
+// by search, for capsules and spheres around turned boxes: clear of them, touching a face,
+// an edge or a corner, crossing them, or inside.
+TEST(ShapeTest, RoundAgainstBoxAgreesWithTheNearestPoints) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f), extent(0.1f, 2.0f), radius(0.05f, 1.0f);
+  int overlaps = 0;
+  for (int n = 0; n < 20000; ++n) {
+    const glm::quat turn = glm::normalize(glm::quat(u(rng), u(rng), u(rng), u(rng)));
+    const WorldShape box = WorldShape::Box({u(rng), u(rng), u(rng)}, turn, {extent(rng), extent(rng), extent(rng)});
+    const glm::vec3 a = box.center + glm::vec3(u(rng), u(rng), u(rng)) * 4.0f;
+    const glm::vec3 b = n % 4 == 0 ? a : a + glm::vec3(u(rng), u(rng), u(rng)) * 3.0f;
+    const WorldShape round = WorldShape::Round(a, b, radius(rng));
+    glm::vec3 onSegment, onBox;
+    geom::ClosestSegmentBox(box, round.a, round.b, onSegment, onBox);
+    const float gap = glm::distance(onSegment, onBox) - round.radius;
+    if (std::fabs(gap) < 1e-3f) continue;  // too close to call for the search
+    const bool expected = gap < 0.0f;
+    overlaps += expected;
+    ASSERT_EQ(geom::Overlap(box, round), expected) << "case " << n << ", gap " << gap;
+    ASSERT_EQ(geom::Overlap(round, box), expected) << "case " << n;
+    ASSERT_EQ(geom::Penetrate(round, box).has_value(), expected) << "case " << n;
+  }
+  EXPECT_GT(overlaps, 2000);
+  EXPECT_LT(overlaps, 18000);
 }
 
 // ----- The character motor ---------------------------------------------------------------------

@@ -31,7 +31,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/world/World.h"
 #include "game/online/LobbyClassic.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "protocol/WireCodec.h"
 
 namespace {

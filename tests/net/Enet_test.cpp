@@ -8,9 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "HubFixture.h"
-#include "Recorder.h"
-#include "ServerProcess.h"
+#include "EnetFixture.h"
 #include "engine/net/EnetTransport.h"
 #include "engine/net/NetClient.h"
 #include "server/EnetServer.h"
@@ -21,45 +19,6 @@ namespace {
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using Clock = std::chrono::steady_clock;
-
-class EnetTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(server.Start(&error)) << error;
-  }
-
-  HubClient& Connect(const std::string& nick) {
-    clients.push_back(std::make_unique<HubClient>());
-    HubClient& c = *clients.back();
-    c.net.SetListener(&c.rec);
-    c.net.SetNickName(nick);
-    c.net.UseTransport(std::make_unique<EnetTransport>("127.0.0.1", server.Port(), 2000));
-    EXPECT_TRUE(c.net.ConnectUsingSettings("v1.5"));
-    EXPECT_TRUE(RunUntil([&] { return c.net.InLobby(); })) << nick << " never reached the lobby";
-    c.rec.Take();
-    return c;
-  }
-
-  // Services every client until the condition holds or a few seconds pass.
-  bool RunUntil(const std::function<bool()>& done, double seconds = 5.0) {
-    auto start = Clock::now();
-    auto deadline = start + std::chrono::duration<double>(seconds);
-    while (Clock::now() < deadline) {
-      double now = std::chrono::duration<double>(Clock::now() - start).count() + clock;
-      for (auto& c : clients) c->net.Service(now);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
-  }
-
-  static bool Saw(const HubClient& c, const std::string& prefix) { return !c.rec.Only(prefix).empty(); }
-
-  ServerProcess server;
-  std::vector<std::unique_ptr<HubClient>> clients;
-  double clock = 0.0;
-};
 
 TEST_F(EnetTest, TwoClientsShareARoomOverUdp) {
   HubClient& host = Connect("Host");

@@ -55,13 +55,24 @@ class ServerThread {
 // A bare ENet peer: what a hostile client built on the wire codec can do.
 class RawPeer {
  public:
-  explicit RawPeer(uint16_t port) {
+  // From `from` (a loopback address such as 127.0.0.7, so that a test has many sources).
+  explicit RawPeer(uint16_t port, const char* from = nullptr) {
     EXPECT_EQ(enet_initialize(), 0);
-    host_ = enet_host_create(nullptr, 1, kChannelCount, 0, 0);
-    ENetAddress address;
-    enet_address_set_host(&address, "127.0.0.1");
-    address.port = port;
-    peer_ = enet_host_connect(host_, &address, kChannelCount, 0);
+    ENetAddress local{};
+    if (from) enet_address_set_host(&local, from);
+    host_ = enet_host_create(from ? &local : nullptr, 1, kChannelCount, 0, 0);
+    enet_address_set_host(&server_, "127.0.0.1");
+    server_.port = port;
+    peer_ = enet_host_connect(host_, &server_, kChannelCount, 0);
+  }
+  // Connects again at once once dropped, and never says hello: a slot thief.
+  void Pester() {
+    ENetEvent event;
+    while (enet_host_service(host_, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT) peer_ = enet_host_connect(host_, &server_, kChannelCount, 0);
+      if (event.type == ENET_EVENT_TYPE_CONNECT) ++connections;
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
   }
   ~RawPeer() { enet_host_destroy(host_); }
 
@@ -84,8 +95,10 @@ class RawPeer {
 
   bool connected = false, dropped = false;
   uint32_t dropReason = 0;
+  int connections = 0;
 
  private:
+  ENetAddress server_{};
   ENetHost* host_ = nullptr;
   ENetPeer* peer_ = nullptr;
 };
@@ -112,6 +125,7 @@ TEST(HostileTest, ConnectionsThatNeverSayHelloMakeRoomForAPlayer) {
   EnetServerOptions options;
   options.maxPeers = 2;
   options.service.helloDeadlineMs = 300;
+  options.service.refusalLogSeconds = 0.2;
   ServerThread server(options);
   RawPeer silentA(server.Port()), silentB(server.Port());
   ASSERT_TRUE(silentA.RunUntil([&] { return silentA.connected; }, 3));
@@ -120,7 +134,8 @@ TEST(HostileTest, ConnectionsThatNeverSayHelloMakeRoomForAPlayer) {
   ASSERT_TRUE(silentA.RunUntil([&] { return silentA.dropped; }, 3));
   ASSERT_TRUE(silentB.RunUntil([&] { return silentB.dropped; }, 3));
   EXPECT_EQ(silentA.dropReason, static_cast<uint32_t>(DropReason::HelloTimeout));
-  EXPECT_THAT(server.Log(), HasSubstr("no hello within 300 ms"));
+  // Counted in the summary, not a line each: silent connections come in floods.
+  ASSERT_TRUE(silentA.RunUntil([&] { return server.Log().find("dropped before hello") != std::string::npos; }, 2));
 
   HubClient player;
   player.net.UseTransport(std::make_unique<EnetTransport>("127.0.0.1", server.Port(), 2000));
@@ -134,6 +149,40 @@ TEST(HostileTest, ConnectionsThatNeverSayHelloMakeRoomForAPlayer) {
   // An honest player is past the deadline and stays.
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   player.net.Service(0);
+  EXPECT_TRUE(player.net.InLobby());
+}
+
+// 200 connections that never say hello and reconnect the moment they are dropped, from 25
+// addresses, against a server of 50 players: a newcomer still gets in.
+TEST(HostileTest, ReconnectingSilentConnectionsDoNotKeepANewcomerOut) {
+  EnetServerOptions options;
+  options.maxPeers = 50;
+  ServerThread server(options);
+  std::vector<std::unique_ptr<RawPeer>> thieves;
+  for (int i = 0; i < 200; ++i) {
+    const std::string from = "127.0.0." + std::to_string(2 + i % 25);
+    thieves.push_back(std::make_unique<RawPeer>(server.Port(), from.c_str()));
+  }
+  auto pester = [&](double seconds) {
+    auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      for (auto& thief : thieves) thief->Pester();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  pester(1.5);
+  int connections = 0;
+  for (auto& thief : thieves) connections += thief->connections;
+  EXPECT_GT(connections, 200) << "the thieves were pushed out and came back";
+
+  HubClient player;
+  player.net.UseTransport(std::make_unique<EnetTransport>("127.0.0.1", server.Port(), 2000));
+  ASSERT_TRUE(player.net.ConnectUsingSettings("v1.5"));
+  auto deadline = Clock::now() + std::chrono::seconds(5);
+  while (!player.net.InLobby() && Clock::now() < deadline) {
+    player.net.Service(0);
+    pester(0.005);
+  }
   EXPECT_TRUE(player.net.InLobby());
 }
 

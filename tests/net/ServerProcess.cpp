@@ -24,7 +24,9 @@ ServerProcess::~ServerProcess() {
   if (!logPath_.empty()) std::remove(logPath_.c_str());
 }
 
-bool ServerProcess::Start(std::string* error) {
+bool ServerProcess::Signal(int signal) const { return pid_ > 0 && kill(pid_, signal) == 0; }
+
+bool ServerProcess::Start(std::string* error, const std::vector<std::string>& arguments) {
 #ifndef DREADMOOR_SERVER_BINARY
   if (error) *error = "built without the server binary's path";
   return false;
@@ -40,8 +42,12 @@ bool ServerProcess::Start(std::string* error) {
   if (pid_ == 0) {
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
-    execl(DREADMOOR_SERVER_BINARY, DREADMOOR_SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1",
-          static_cast<char*>(nullptr));
+    std::vector<std::string> args = {DREADMOOR_SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(DREADMOOR_SERVER_BINARY, argv.data());
     _exit(127);
   }
   close(fd);

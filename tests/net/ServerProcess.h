@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace dm::net::test {
 
@@ -18,7 +19,10 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   // False (and *error) when the binary does not start listening within a few seconds.
-  bool Start(std::string* error);
+  // `arguments` follow the loopback port and address.
+  bool Start(std::string* error, const std::vector<std::string>& arguments = {});
+  // Sends a signal (SIGHUP, SIGUSR1...); false when it is not running.
+  bool Signal(int signal) const;
   // SIGTERM, then SIGKILL if it has not exited after a few seconds. Returns the exit status
   // (or -1 when it had to be killed or was not running).
   int Stop();

@@ -38,13 +38,14 @@ struct Picture {
       for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++n) sum += Luma(x, y);
     return n ? static_cast<float>(sum / n) : 0.0f;
   }
-  // How sharp a region is: the mean brightness step between neighbouring pixels.
+  // How sharp a region is: the mean brightness step between neighbouring pixels, leaving out
+  // the steps of a level or two that the picture's dither makes everywhere.
   float Detail(float x0, float x1) const {
     double sum = 0;
     int n = 0;
     for (int y = 0; y < height; ++y)
       for (int x = std::max(1, static_cast<int>(x0 * width)); x < static_cast<int>(x1 * width); ++x, ++n)
-        sum += std::abs(Luma(x, y) - Luma(x - 1, y));
+        if (const float step = std::abs(Luma(x, y) - Luma(x - 1, y)); step > 2.5f / 255.0f) sum += step;
     return n ? static_cast<float>(sum / n) : 0.0f;
   }
   size_t DistinctColours() const {
@@ -145,9 +146,9 @@ class NightTest : public RenderTest {
     SceneObject& lamp = world.CreateObject("Flashlight", &eye);
     flashlight = &lamp.AddComponent<Light>();
     flashlight->kind = Light::Kind::Spot;
-    flashlight->intensity = 1.6f;  // the player's beam
-    flashlight->range = 30.0f;
-    flashlight->spotAngle = 45.0f;
+    flashlight->intensity = 3.2f;  // the player's beam
+    flashlight->range = 28.0f;
+    flashlight->spotAngle = 48.0f;
     Frame(2);
   }
   Light* flashlight = nullptr;

@@ -11,7 +11,7 @@
 
 #include "WindowFixture.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/platform/Mixer.h"
 #include "engine/platform/SoundDevice.h"
 #include "engine/render/Camera.h"

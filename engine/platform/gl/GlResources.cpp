@@ -5,7 +5,7 @@
 
 #include <stb_image.h>
 
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/platform/gl/MeshGeometry.h"
 
@@ -51,8 +51,12 @@ GlTexture MakeTexture(const unsigned char* rgba, int w, int h, bool mipmaps) {
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Tiled surfaces repeat mirrored: a picture whose opposite edges do not match (the ground's
+  // did not) then still tiles without a step at every edge. The worst of those edges ran
+  // down the middle of the view, where the ground's texture coordinates reach a whole number
+  // under a player standing on the map's centre line.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_MIRRORED_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_MIRRORED_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);

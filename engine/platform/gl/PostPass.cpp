@@ -32,6 +32,10 @@ void main() {
 }
 )";
 
+// The scene arrives already through its tone curve (the lit and sky shaders bend light above
+// the knee toward white). The player's brightness is a gamma on the result, and a dither of
+// under one step of 255 keeps the night's gradients from banding; pure black and pure white
+// are left exact.
 constexpr const char* kCompositeFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
@@ -43,19 +47,29 @@ uniform float uContrast;
 uniform float uSaturation;
 uniform vec3 uTint;
 uniform float uVignette;
+uniform float uGamma;
 layout(location = 0) out vec4 fragColor;
+
 void main() {
   vec3 c = mix(texture(uScene, vUv).rgb, texture(uBlurred, vUv).rgb, uBlur);
+  c = max(c, 0.0);
   if (uGrade != 0) {
     c *= uExposure * uTint;
     // Contrast bends the curve about mid-grey and keeps black black: a straight line through
     // mid-grey sends every value under a few percent to black, which is all of a night.
-    c = 0.5 * pow(max(c, 0.0) * 2.0, vec3(uContrast));
+    c = 0.5 * pow(c * 2.0, vec3(uContrast));
     float luma = dot(c, vec3(0.299, 0.587, 0.114));
-    c = mix(vec3(luma), c, uSaturation);
-    float edge = length(vUv - 0.5) * 1.4142;
-    c *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
+    c = max(mix(vec3(luma), c, uSaturation), 0.0);
   }
+  // The vignette is the graded profile's or a Vignette effect's (the pause screen's), so it
+  // darkens the edges whether or not the camera grades.
+  float edge = length(vUv - 0.5) * 1.4142;
+  c *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
+  c = pow(clamp(c, 0.0, 1.0), vec3(1.0 / uGamma));
+  vec2 cell = floor(gl_FragCoord.xy);
+  float noise = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
+  vec3 room = clamp(min(c, 1.0 - c) * 255.0, 0.0, 1.0);
+  c += (noise - 0.5) / 255.0 * room;
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";
@@ -64,7 +78,8 @@ void MakeColorTarget(GLuint& fbo, GLuint& color, int w, int h) {
   if (!fbo) glGenFramebuffers(1, &fbo);
   if (!color) glGenTextures(1, &color);
   glBindTexture(GL_TEXTURE_2D, color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Half floats: light above 1 survives until the tone curve.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -135,7 +150,7 @@ void PostPass::Finish(const PostSettings& settings, GlStats& stats) {
   glDisable(GL_BLEND);
   glBindVertexArray(vao_);
   glActiveTexture(GL_TEXTURE0);
-  if (settings.blur) Blur(stats);
+  if (settings.blur > 0.0f) Blur(stats);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screenFbo_));
   glViewport(0, 0, width_, height_);
   composite_.Use();
@@ -145,14 +160,15 @@ void PostPass::Finish(const PostSettings& settings, GlStats& stats) {
   glBindTexture(GL_TEXTURE_2D, half_[1].color);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene_.color);
-  glUniform1f(composite_.Uniform("uBlur"), settings.blur ? 1.0f : 0.0f);
+  glUniform1f(composite_.Uniform("uBlur"), settings.blur);
   glUniform1i(composite_.Uniform("uGrade"), settings.grade ? 1 : 0);
   const ProfileLook& p = settings.look;
   glUniform1f(composite_.Uniform("uExposure"), p.exposure);
   glUniform1f(composite_.Uniform("uContrast"), p.contrast);
   glUniform1f(composite_.Uniform("uSaturation"), p.saturation);
   glUniform3fv(composite_.Uniform("uTint"), 1, glm::value_ptr(glm::vec3(p.tint)));
-  glUniform1f(composite_.Uniform("uVignette"), p.vignette);
+  glUniform1f(composite_.Uniform("uVignette"), settings.vignette);
+  glUniform1f(composite_.Uniform("uGamma"), settings.brightness);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
 }

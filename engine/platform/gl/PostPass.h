@@ -1,7 +1,7 @@
 #pragma once
 // The scene is drawn into an off-screen picture, then copied to the screen through the
 // frame's post settings: the hurt blur (an enabled ScreenBlur on the camera) and the enabled
-// post-processing profile's grading and vignette. Without either the copy is exact.
+// post-processing profile's grading and vignette, then the tone curve and the brightness.
 
 #include <string>
 

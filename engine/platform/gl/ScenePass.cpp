@@ -37,8 +37,24 @@ void main() {
 }
 )";
 
-// Lambert light with a little highlight; local lights fade to nothing at their range, spot
-// lights have a soft edge. Fog is the squared exponential of the distance.
+// The tone curve, not a clamp: straight up to the knee (the dark and the middle keep their
+// values, so a night stays as dark as it was lit) and an exponential shoulder above it that
+// approaches white without flattening where the flashlight meets a wall. Shared by the lit
+// surfaces and the sky.
+constexpr const char* kToneCurve = R"(
+vec3 ToneCurve(vec3 c) {
+  const float knee = 0.6;
+  vec3 over = max(c - knee, 0.0);
+  vec3 shoulder = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+  return mix(c, shoulder, step(knee, c));
+}
+)";
+
+// Lambert light with a little highlight. Lamps, muzzle flashes and the flashlight fall off
+// with distance as a torch does (half at kReach, gone at their range) and wrap a little
+// round what they light, so the ground far down the beam still catches it; spot lights have
+// a soft edge and a generated cookie: a hot centre and a faint ring. Fog is the squared
+// exponential of the distance.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -61,8 +77,12 @@ uniform int uFog;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uShadows;
+uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
+
+const float kReach = 10.0;  // metres at which a local light has fallen to half
+
 
 float Shadow() {
   if (uShadows == 0) return 1.0;
@@ -73,7 +93,16 @@ float Shadow() {
   for (int x = -1; x <= 1; ++x)
     for (int y = -1; y <= 1; ++y)
       lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel, p.z - 0.0015));
-  return lit / 9.0;
+  return mix(1.0, lit / 9.0, uShadowStrength);
+}
+
+// How much of a spot light reaches this direction: 1 on its axis, soft to 0 at its edge.
+float Cookie(vec4 spot, vec3 fromLight) {
+  float c = dot(fromLight, spot.xyz);
+  float t = clamp((1.0 - c) / max(1.0 - spot.w, 0.0001), 0.0, 1.0);  // 0 on the axis, 1 at the edge
+  float edge = 1.0 - smoothstep(0.55, 1.0, t);
+  float ring = 1.0 - 0.12 * smoothstep(0.35, 0.45, t) * (1.0 - smoothstep(0.45, 0.6, t));
+  return edge * ring * (0.7 + 0.3 * exp(-t * t * 12.0));
 }
 
 void main() {
@@ -93,11 +122,11 @@ void main() {
       vec3 toLight = uLocalPositionRange[i].xyz - vWorld;
       float distance = length(toLight);
       vec3 l = toLight / max(distance, 0.0001);
-      float fade = clamp(1.0 - distance / uLocalPositionRange[i].w, 0.0, 1.0);
-      float falloff = fade * fade / (1.0 + 0.02 * distance * distance);
+      float window = clamp(1.0 - pow(distance / uLocalPositionRange[i].w, 4.0), 0.0, 1.0);
+      float falloff = window * window / (1.0 + distance * distance / (kReach * kReach));
       vec4 spot = uLocalSpot[i];
-      if (spot.w > -1.5) falloff *= smoothstep(spot.w, mix(spot.w, 1.0, 0.35), dot(-l, spot.xyz));
-      float diffuse = max(dot(n, l), 0.0);
+      if (spot.w > -1.5) falloff *= Cookie(spot, -l);
+      float diffuse = max((dot(n, l) + 0.5) / 1.5, 0.0);
       float highlight = pow(max(dot(n, normalize(l + toEye)), 0.0), 24.0) * 0.25;
       beam += uLocalColor[i] * (diffuse + highlight) * falloff;
     }
@@ -105,7 +134,7 @@ void main() {
     // that makes a night black would otherwise swallow the beam as well.
     float f = uFogDensity * length(vWorld - uCameraPosition);
     float clear = uFog != 0 ? clamp(exp(-f * f), 0.0, 1.0) : 1.0;
-    float beamClear = uFog != 0 ? clamp(exp(-0.25 * f * f), 0.0, 1.0) : 1.0;
+    float beamClear = uFog != 0 ? clamp(exp(-0.12 * f * f), 0.0, 1.0) : 1.0;
     color = mix(uFogColor, color * light, clear) + color * beam * beamClear;
   } else if (uFog != 0 && uEmissive == vec3(0.0)) {
     // Unlit things with their own glow (the moon, eyes, lamps) show through the fog.
@@ -113,12 +142,14 @@ void main() {
     color = mix(uFogColor, color, clamp(exp(-f * f), 0.0, 1.0));
   }
   color += uEmissive;
-  fragColor = vec4(color, albedo.a);
+  fragColor = vec4(uUnlit == 0 ? ToneCurve(color) : color, albedo.a);
 }
 )";
 
-// The sky: a gradient from the horizon (the fog's colour when there is fog) to the zenith,
-// by the direction each pixel looks.
+// The sky, by the direction each pixel looks: a gradient from the horizon to the zenith, a
+// glow low on the side of the sun or moon (the dusk and dawn band), its disc, drifting
+// clouds, and stars where the sky is dark. The horizon stays a little lighter than the fog
+// the far ground fades into, so what stands on it reads as a silhouette.
 constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
 void main() {
@@ -132,13 +163,57 @@ in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
+uniform vec3 uLightToward;
+uniform vec3 uLightColor;
+uniform float uStars;
+uniform float uClouds;
+uniform float uTime;
 layout(location = 0) out vec4 fragColor;
+
+
+float Hash(vec3 p) {
+  p = fract(p * 0.3183099 + 0.1);
+  p *= 17.0;
+  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  float a = Hash(vec3(i, 1.0)), b = Hash(vec3(i + vec2(1.0, 0.0), 1.0));
+  float c = Hash(vec3(i + vec2(0.0, 1.0), 1.0)), d = Hash(vec3(i + vec2(1.0, 1.0), 1.0));
+  return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
+}
+float Clouds(vec2 p) {
+  float v = 0.0, w = 0.5;
+  for (int i = 0; i < 4; ++i) {
+    v += w * Noise(p);
+    p = p * 2.03 + vec2(1.7, 9.2);
+    w *= 0.5;
+  }
+  return v;
+}
+
 void main() {
   vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
   vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
   float up = clamp(dir.y * 2.5, 0.0, 1.0);
-  fragColor = vec4(mix(uHorizon, uZenith, up), 1.0);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(up));
+  float facing = max(dot(dir, uLightToward), 0.0);
+  // The band of light low on the sun's or moon's side, and the disc with its halo.
+  sky += uLightColor * 0.18 * pow(facing, 3.0) * (1.0 - up);
+  sky += uLightColor * (smoothstep(0.9993, 0.9996, facing) * 1.2 + pow(facing, 400.0) * 0.25);
+  if (dir.y > 0.0) {
+    vec2 plane = dir.xz / (dir.y + 0.15) * 1.6 + vec2(uTime * 0.02, uTime * 0.007);
+    float cover = smoothstep(0.45, 0.8, Clouds(plane)) * uClouds * smoothstep(0.0, 0.25, dir.y);
+    vec3 lit = mix(uHorizon, uLightColor * 0.35 + uHorizon, pow(facing, 4.0));
+    // Stars: a few bright points fixed to the sky, hidden by the clouds.
+    vec3 cell = floor(dir * 320.0);
+    float star = step(0.998, Hash(cell)) * uStars * smoothstep(0.05, 0.3, dir.y);
+    sky += vec3(0.75, 0.8, 0.9) * star * (0.5 + 0.5 * Hash(cell + 7.0)) * (1.0 - cover);
+    sky = mix(sky, lit * 1.1, cover * 0.85);
+  }
+  fragColor = vec4(ToneCurve(sky), 1.0);
 }
 )";
 
@@ -159,8 +234,9 @@ void main() { fragColor = vec4(1.0); }
 }  // namespace
 
 ScenePass::ScenePass(GlResources& resources, ShaderDialect dialect) : resources_(resources) {
-  for (auto [program, name, vs, fs] : {std::tuple{&lit_, "lit", kLitVertex, kLitFragment},
-                                       std::tuple{&sky_, "sky", kSkyVertex, kSkyFragment},
+  const std::string lit = std::string(kToneCurve) + kLitFragment, sky = std::string(kToneCurve) + kSkyFragment;
+  for (auto [program, name, vs, fs] : {std::tuple{&lit_, "lit", kLitVertex, lit.c_str()},
+                                       std::tuple{&sky_, "sky", kSkyVertex, sky.c_str()},
                                        std::tuple{&depth_, "depth", kDepthVertex, kDepthFragment}}) {
     if (std::string e = program->Build(name, vs, fs, dialect); !e.empty() && error_.empty()) error_ = e;
   }
@@ -201,6 +277,7 @@ void ScenePass::Draw(const FrameView& view, GlStats& stats) {
   glUniform1i(lit_.Uniform("uTexture"), 0);
   glUniform1i(lit_.Uniform("uShadowMap"), 1);
   glUniform1i(lit_.Uniform("uShadows"), shadowOn_ ? 1 : 0);
+  glUniform1f(lit_.Uniform("uShadowStrength"), view.shadow.strength);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowOn_ ? shadowTexture_ : 0);
   glActiveTexture(GL_TEXTURE0);
@@ -284,6 +361,11 @@ void ScenePass::DrawSky(const FrameView& view, GlStats& stats) {
                      glm::value_ptr(glm::inverse(camera.projection * camera.view)));
   glUniform3fv(sky_.Uniform("uZenith"), 1, glm::value_ptr(view.environment.zenith));
   glUniform3fv(sky_.Uniform("uHorizon"), 1, glm::value_ptr(view.environment.horizon));
+  glUniform3fv(sky_.Uniform("uLightToward"), 1, glm::value_ptr(view.environment.skyLightToward));
+  glUniform3fv(sky_.Uniform("uLightColor"), 1, glm::value_ptr(view.environment.skyLightColor));
+  glUniform1f(sky_.Uniform("uStars"), view.environment.stars);
+  glUniform1f(sky_.Uniform("uClouds"), view.environment.clouds);
+  glUniform1f(sky_.Uniform("uTime"), view.environment.time);
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -108,7 +108,7 @@ TEST_F(PauseMenu, WithThePlayerGoneItStillOpensAndCloses) {
 struct SettingsCase {
   const char* name;
   std::function<void(PreferenceStore&)> stored;
-  int quality, resolution;
+  int quality;
   bool fullPostProcessing;
 };
 
@@ -119,31 +119,27 @@ TEST_P(PauseSettings, TheGraphicsPageShowsWhatIsStored) {
   Load();
   Frames(1);
   EXPECT_EQ(pauseMenu->quality->value, GetParam().quality);
-  EXPECT_EQ(pauseMenu->screenresolutions->value, GetParam().resolution);
   EXPECT_EQ(pauseMenu->PPSSettings->isOn, GetParam().fullPostProcessing);
   EXPECT_EQ(pauseMenu->PPSSettingsValue, GetParam().fullPostProcessing ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, PauseSettings,
-    ::testing::Values(SettingsCase{"Nothing", [](PreferenceStore&) {}, 4, 1, true},
+    ::testing::Values(SettingsCase{"Nothing", [](PreferenceStore&) {}, 4, true},
                       SettingsCase{"Lite",
                                    [](PreferenceStore& p) {
                                      p.SetInt("QualitySettings", 2);
-                                     p.SetInt("Resolution", 3);
                                      p.SetInt("PPS", 1);
                                    },
-                                   2, 3, false}),
+                                   2, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PauseMenu, SaveOptionsStoresTheControls) {
   pauseMenu->quality->value = 1;
-  pauseMenu->screenresolutions->value = 0;
   pauseMenu->PPSSettings->isOn = false;
   Frames(1);
   pauseMenu->SaveOptions();
   EXPECT_EQ(world.prefs().GetInt("QualitySettings"), 1);
-  EXPECT_EQ(world.prefs().GetInt("Resolution"), 0);
   EXPECT_EQ(world.prefs().GetInt("PPS"), 1);
 }
 

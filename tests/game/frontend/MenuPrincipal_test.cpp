@@ -114,9 +114,9 @@ TEST_F(MenuTest, NewCampaignDeletesTheCheckpointThenWritesInOrder) {
   EXPECT_EQ(prefs->GetInt(PrefKeys::Difficulty), 1);
 }
 
-TEST_F(MenuTest, SaveOptionsWritesSixKeysInOrder) {
+TEST_F(MenuTest, SaveOptionsWritesFiveKeysInOrder) {
   menu->SaveOptions();
-  EXPECT_EQ(prefs->changes, (std::vector<std::string>{"set Resolution", "set WeaponType", "set Sensitivity", "set PPS",
+  EXPECT_EQ(prefs->changes, (std::vector<std::string>{"set WeaponType", "set Sensitivity", "set PPS",
                                                        "set MaxOptimization", "set QualitySettings"}));
 }
 
@@ -139,15 +139,6 @@ TEST_F(MenuTest, SinglePlayerNicknamesRunFromOneTo59) {
     ++seen[number];
   }
   EXPECT_EQ(seen.size(), 59u);  // both ends are reached
-}
-
-TEST_F(MenuTest, AResolutionIndexOutsideTheListChangesNothing) {
-  const int width = 1280;
-  menu->ChangedResolution(99);
-  menu->ChangedResolution(-1);
-  EXPECT_EQ(world->display().width, width);
-  menu->ChangedResolution(0);
-  EXPECT_EQ(world->display().width, 640);
 }
 
 }  // namespace

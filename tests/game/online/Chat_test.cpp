@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "OnlineWorlds.h"
 #include "engine/input/Input.h"
 #include "engine/net/NetClient.h"
@@ -17,7 +20,7 @@
 #include "game/online/Chat.h"
 #include "game/online/ChatFilter.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "game/player/FPSInputController.h"
 #include "game/player/PlayerSprint.h"
 
@@ -246,6 +249,30 @@ TEST_F(ChatTogether, ALineIsShownAsPlainTextAndOnlyTheMasterIsTaggedHost) {
   const std::vector<std::string> expected = {"Dos: unalínea al revés", "Uno (Host): del anfitrión"};
   EXPECT_EQ(Lines(net[0]), expected);
   EXPECT_EQ(Lines(net[1]), expected);
+}
+
+TEST_F(ChatTogether, ALineTooFastForTheRoomIsHeldBackAndTheSenderIsToldSo) {
+  Chat& mine = *Chat::m_chat(net[1]);
+  auto say = [&](const std::string& text) {
+    mine.ChatInput = text;
+    mine.SendChatOnline("");
+    net.Frames(2);
+  };
+  for (int i = 1; i <= 6; ++i) say("linea " + std::to_string(i));
+  const std::vector<std::string> relayed = {"Dos: linea 1", "Dos: linea 2", "Dos: linea 3", "Dos: linea 4",
+                                            "Dos: linea 5"};
+  EXPECT_EQ(Lines(net[0]), relayed) << "the room relays the burst";
+  std::vector<std::string> seen = relayed;
+  seen.push_back(Chat::kNotSentSpanish);
+  EXPECT_EQ(Lines(net[1]), seen) << "the sender sees that the sixth was not sent";
+  EXPECT_EQ(mine.ChatInput, "linea 6") << "and keeps it to send again";
+  // A second later (the in-process room service keeps real time) it takes one more line.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  net.Frames(70);
+  mine.SendChatOnline("");
+  net.Frames(2);
+  EXPECT_EQ(Lines(net[0]).back(), "Dos: linea 6");
+  EXPECT_EQ(Lines(net[1]).back(), "Dos: linea 6");
 }
 
 TEST_F(ChatTogether, WhenTheMasterLeavesTheNewOneSaysSo) {

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/PrefKeys.h"
 #include "game/online/LobbyClassic.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 namespace dm {
 namespace {

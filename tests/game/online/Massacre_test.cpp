@@ -162,11 +162,22 @@ TEST_F(Massacre, OneStrikeKillsAPlayerAndNothingHurtsTheCreature) {
   SceneObject* prey = Manager(guest).playerAvatar.get();
   ASSERT_TRUE(copy && prey);
   EXPECT_EQ(copy->GetComponent<PlayerHealth>(), nullptr);
-  // The prey stands right in front of the creature, which strikes.
-  prey->SetPosition(copy->object().Position() + copy->object().Forward() * 1.2f);
-  host.input().SetButton("Fire1", true);
-  net.Frames(3);
-  host.input().SetButton("Fire1", false);
+  // The prey stands right in front of the creature, which strikes: in the first seconds after
+  // he appeared the blow does not land; once his protection is over, it kills.
+  auto strike = [&] {
+    prey->SetPosition(copy->object().Position() + copy->object().Forward() * 1.2f);
+    host.input().SetButton("Fire1", true);
+    net.Frames(3);
+    host.input().SetButton("Fire1", false);
+  };
+  auto* health = prey->GetComponent<PlayerHealth>();
+  ASSERT_TRUE(health->IsProtected());
+  strike();
+  net.Frames(150);
+  ASSERT_TRUE(Manager(guest).playerAvatar) << "protected where he appeared";
+  EXPECT_FLOAT_EQ(health->health, health->maxHealth);
+  ASSERT_TRUE(net.FramesUntil([&] { return !health->IsProtected(); }, 400));
+  strike();
   ASSERT_TRUE(net.FramesUntil([&] { return !Manager(guest).playerAvatar; }, 100)) << "the prey dies";
   EXPECT_NE(guest.FindObject("Saw Pogrel"), nullptr) << "killed by the creature's strike";
   EXPECT_NE(Creature(host), nullptr);

@@ -11,7 +11,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/GuiCanvas.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/common/PrefKeys.h"
 #include "game/online/PlayerNameGUI.h"
+#include "game/player/PlayerFieldOfView.h"
 
 namespace dm {
 namespace {
@@ -19,7 +22,9 @@ namespace {
 class NameTag : public ::testing::Test {
  protected:
   NameTag() {
-    world.CreateObject("Main Camera").AddComponent<Camera>();
+    SceneObject& view = world.CreateObject("Main Camera");
+    camera = &view.AddComponent<Camera>();
+    view.AddComponent<PlayerFieldOfView>();
     SceneObject& avatar = world.CreateObject("Other Player");
     head = &world.CreateObject("NameTag", &avatar);
     tag = &avatar.AddComponent<PlayerNameGUI>();
@@ -39,6 +44,7 @@ class NameTag : public ::testing::Test {
   }
 
   World world;
+  Camera* camera = nullptr;
   SceneObject* head = nullptr;
   PlayerNameGUI* tag = nullptr;
 };
@@ -63,6 +69,29 @@ TEST_F(NameTag, IsNotDrawnForAHeadBehindTheView) {
   EXPECT_TRUE(Labels().empty());
 }
 
+// The player's field of view widens the frame: the camera follows the stored choice (within
+// 60 to 100 degrees) in the frame it changes, and a head off to the side is drawn nearer the
+// middle, its tag with it.
+TEST_F(NameTag, FollowsTheChosenFieldOfView) {
+  head->SetPosition({3.0f, 0.0f, 10.0f});
+  const float middle = world.display().width / 2.0f;
+  auto offCentre = [&] {
+    const auto labels = Labels();
+    return labels.empty() ? -1.0f : labels[0].rect.x + labels[0].rect.width / 2 - middle;
+  };
+  const float narrow = offCentre();
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+  world.prefs().SetFloat(PrefKeys::FieldOfView, 100.0f);
+  const float wide = offCentre();
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 100.0f);
+  EXPECT_GT(narrow, 0.0f);
+  EXPECT_LT(wide, narrow * 0.7f);
+  EXPECT_NEAR(wide, camera->WorldToScreenPoint(head->Position()).x - middle, 0.5f);
+  world.prefs().SetFloat(PrefKeys::FieldOfView, 170.0f);
+  Labels();
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 100.0f);
+}
+
 // The avatar's own tag point sits a hand's breadth over the top of its head, wherever the
 // template puts its origin: a point well above it floats the name in the sky at close range.
 TEST(NameTagPoint, SitsJustAboveTheShippedAvatarsHead) {
@@ -70,12 +99,11 @@ TEST(NameTagPoint, SitsJustAboveTheShippedAvatarsHead) {
   SceneObject* avatar = world.Instantiate("Player", glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   ASSERT_NE(avatar, nullptr);
   const SceneObject* point = avatar->FindChild("NameTag");
-  const SceneObject* body = avatar->FindChild("Body");
+  const SceneObject* head = avatar->FindChild("Body/Hips/Spine/Head");
   ASSERT_NE(point, nullptr);
-  ASSERT_NE(body, nullptr);
-  float headTop = -1e9f;
-  for (const MeshRenderer* shape : body->GetComponents<MeshRenderer>())
-    headTop = std::max(headTop, body->Position().y + shape->center.y + shape->size.y * 0.5f);
+  ASSERT_NE(head, nullptr);
+  // The skull rises 0.31 above the neck joint its limb object turns about.
+  const float headTop = head->Position().y + 0.31f;
   EXPECT_GT(point->Position().y, headTop);
   EXPECT_LT(point->Position().y, headTop + 0.5f);
 }

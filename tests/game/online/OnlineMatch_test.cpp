@@ -13,7 +13,7 @@
 #include "game/online/LobbyClassic.h"
 #include "game/online/PlayerNameGUI.h"
 #include "game/online/RoomManager.h"
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 #include "game/player/PlayerHealth.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/Input.h"

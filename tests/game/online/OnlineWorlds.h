@@ -18,7 +18,8 @@ class OnlineWorlds {
  public:
   static constexpr float kFrame = 1.0f / 50.0f;
 
-  explicit OnlineWorlds(size_t count, std::string assetsDir = {}) {
+  explicit OnlineWorlds(size_t count, std::string assetsDir = {}, net::RoomServiceOptions service = {})
+      : hub_(std::move(service)) {
     for (size_t i = 0; i < count; ++i) Add(assetsDir);
   }
 
@@ -61,7 +62,7 @@ class OnlineWorlds {
   }
 
  private:
-  net::InProcessHub hub_;
+  net::InProcessHub hub_;  // first: the worlds connect to it as they are made
   std::vector<std::unique_ptr<World>> worlds_;
   std::vector<std::unique_ptr<net::NetClient>> bare_;
   double now_ = 0.0;

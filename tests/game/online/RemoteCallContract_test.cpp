@@ -12,6 +12,8 @@
 #include "engine/scene/SceneObject.h"
 #include "game/enemies/PogrelZombieIA.h"
 #include "game/enemies/ZombiesSpawn.h"
+#include "game/common/WireContract.h"
+#include "server/RoomRules.h"
 
 namespace dm {
 namespace {
@@ -46,6 +48,19 @@ TEST(RemoteCallContract, OnlyTheGamesOwnCallsRunWhenTheyArrive) {
     world.netBridge().OnRemoteCall(zombie->viewId, c.method, c.args, hostile);
     EXPECT_EQ(brain->health, c.healthAfter);
   }
+}
+
+// The room service keeps its own copy of what a non-master may make and which calls anyone may
+// make (it cannot see the game): a name renamed in the contract must be renamed there too, or
+// the server would refuse the game's own avatars and calls.
+TEST(RemoteCallContract, TheServersRulesNameTheContractsTemplatesAndCalls) {
+  const net::RoomRules rules;
+  for (const std::string& name : rules.playerTemplates) {
+    EXPECT_NE(std::find(wire::kTemplates.begin(), wire::kTemplates.end(), name), wire::kTemplates.end()) << name;
+  }
+  EXPECT_TRUE(rules.playerTemplates.count(wire::kPlayer));
+  for (const char* pogrel : wire::kDeathPogrels) EXPECT_TRUE(rules.playerTemplates.count(pogrel)) << pogrel;
+  for (const std::string& method : rules.openCalls) EXPECT_NE(wire::FindRemoteCall(method), nullptr) << method;
 }
 
 }  // namespace

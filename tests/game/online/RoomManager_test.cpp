@@ -15,7 +15,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/enemies/PogrelRegenerateIA.h"
 #include "game/online/RoomManager.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 #include "game/player/PlayerHealth.h"
 
 namespace dm {
@@ -218,23 +218,12 @@ TEST_F(OfflineMatch, CancelPausesAndTakesControlAway) {
 TEST_F(OfflineMatch, GraphicsSettingsStartFromTheStoreAndSave) {
   Start("Wiki");
   EXPECT_EQ(manager->quality->value, 4);
-  EXPECT_EQ(manager->screenresolutions->value, 1);
   EXPECT_EQ(manager->PPSSettingsValue, 1);
   EXPECT_FALSE(manager->PPSSettings->isOn);
-  world().display().fullScreen = true;
-  manager->ChangedResolution(0);
-  EXPECT_EQ(world().display().width, 640);
-  EXPECT_EQ(world().display().height, 360);
-  EXPECT_FALSE(world().display().fullScreen);
-  manager->ChangedResolution(3);  // past the list: ignored
-  manager->ChangedResolution(-1);
-  EXPECT_EQ(world().display().width, 640);
   manager->PPSSettings->isOn = true;
-  manager->screenresolutions->value = 2;
   net.Frames(1);
   manager->SaveOptions();
   EXPECT_EQ(world().prefs().GetInt(PrefKeys::PPS), 0);
-  EXPECT_EQ(world().prefs().GetInt(PrefKeys::Resolution), 2);
   EXPECT_EQ(world().prefs().GetInt(PrefKeys::QualitySettings), 4);
 }
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/online/StreamPose.h"
+#include "game/common/StreamPose.h"
 
 namespace dm {
 namespace {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/CharacterController.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/common/PrefKeys.h"
 #include "game/player/CharacterMotorHeadBob.h"
 #include "game/player/PlayerSprintOffline.h"
 #include "tests/game/player/PlayerRig.h"
@@ -115,6 +117,24 @@ TEST_F(HeadBob, InTheAirOrSwitchedOffTheCameraStaysPut) {
   Frames(20);
   EXPECT_FLOAT_EQ(Height(), height);
   EXPECT_FLOAT_EQ(bob->phase, phase);
+}
+
+TEST_F(HeadBob, APlayerWhoTurnedItOffKeepsTheCameraAtRestFromTheNextFrame) {
+  Move(true);
+  Seconds(0.1f);
+  ASSERT_GT(Height(), kRest + 0.01f);
+  world.prefs().SetInt(PrefKeys::HeadBob, 0);
+  Frames(1);
+  EXPECT_NEAR(Height(), kRest, 1e-5f) << "mid-stride, the camera goes back to rest at once";
+  Seconds(1.0f);
+  EXPECT_NEAR(Height(), kRest, 1e-5f);
+  world.prefs().SetInt(PrefKeys::HeadBob, 1);
+  float highest = kRest;
+  for (int f = 0; f < 50; ++f) {
+    Frames(1);
+    highest = std::max(highest, Height());
+  }
+  EXPECT_GT(highest, kRest + 0.05f) << "turned back on, it bobs again";
 }
 
 }  // namespace

@@ -68,6 +68,17 @@ TEST_F(LookPad, TurnsWithTheLockedMouseWhileNoPointerIsOnIt) {
   EXPECT_EQ(pad.RotAxis, glm::vec2(0, 0)) << "a pointer on the pad is what counts";
 }
 
+TEST_F(LookPad, AnInvertedLookTurnsTheMouseUpsideDownFromTheNextFrame) {
+  world.prefs().SetInt(PrefKeys::InvertY, 1);
+  world.input().AddMouseMotion({40, -20});
+  Frames(1);
+  EXPECT_EQ(pad.RotAxis, glm::vec2(4, 2));
+  world.prefs().SetInt(PrefKeys::InvertY, 0);
+  world.input().AddMouseMotion({40, -20});
+  Frames(1);
+  EXPECT_EQ(pad.RotAxis, glm::vec2(4, -2));
+}
+
 class RecoilLook : public LookPad {
  protected:
   void Build() {
@@ -118,15 +129,22 @@ TEST_F(RecoilLook, ThePitchStopsAtSixtyDegreesEitherWay) {
   EXPECT_NEAR(Pitch(camera->localRotation), 60.0f, 1e-3f);
 }
 
-TEST_F(RecoilLook, AKickRaisesTheViewUntilItDecays) {
+TEST_F(RecoilLook, AKickRaisesTheViewThenItComesBackToTheAim) {
   Build();
+  Drag(0, 2);
+  const float aim = Pitch(camera->localRotation);
   look->Recoil(1.0f);
-  ASSERT_GE(FramesUntil([&] { return look->recoil == 0.0f; }, 100), 0);
+  float highest = aim;
+  ASSERT_GE(FramesUntil([&] {
+              highest = std::min(highest, Pitch(camera->localRotation));
+              return look->recoil == 0.0f;
+            }, 100), 0);
   // About r^2 / (4 dt) degrees: the kick applies again in every frame until it has decayed.
-  EXPECT_NEAR(Pitch(camera->localRotation), -(1.0f / (4 * kFrame) + 0.5f), 0.6f);
-  const float settled = Pitch(camera->localRotation);
-  Frames(5);
-  EXPECT_FLOAT_EQ(Pitch(camera->localRotation), settled);
+  EXPECT_NEAR(highest, aim - (1.0f / (4 * kFrame) + 0.5f), 0.6f);
+  Seconds(1);
+  EXPECT_NEAR(Pitch(camera->localRotation), aim, 1e-3f) << "the view settles where the player aimed";
+  Drag(0, 1);
+  EXPECT_NEAR(Pitch(camera->localRotation), aim - 3.0f, 1e-3f) << "and follows the look from there";
 }
 
 TEST_F(RecoilLook, SmoothingEasesTowardTheTarget) {

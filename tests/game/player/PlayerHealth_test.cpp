@@ -13,6 +13,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/online/OnlineWorlds.h"
 #include "game/online/RoomManager.h"
+#include "game/player/HealthRules.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerHealthOffline.h"
 
@@ -73,6 +74,45 @@ TEST_F(PlayerHealthTest, TheLabelShowsWholeHealthAndExactlyZeroKills) {
   health->health = 0.0f;
   net.Frames(1);
   EXPECT_TRUE(PlayerGone());
+}
+
+TEST_F(PlayerHealthTest, ABlowPastZeroShowsZeroNotANegativeNumber) {
+  health->health = -9.0f;
+  net.Frames(1);
+  EXPECT_EQ(Label(), "Vida: 0");
+  EXPECT_TRUE(PlayerGone());
+}
+
+TEST_F(PlayerHealthTest, NoBlowLandsWhileTheSpawnProtectionLasts) {
+  ASSERT_GT(health->protection, 0.0f) << "the avatar template protects a player who appears";
+  Text* shown = world().FindObject(PlayerHealth::kProtectionLabel)->GetComponent<Text>();
+  net.Frames(1);
+  EXPECT_TRUE(shown->IsEnabled());
+  health->TakeHit(100.0f, DeadTypes::knife, player->Position());
+  net.Frames(2);
+  EXPECT_FALSE(PlayerGone());
+  EXPECT_FLOAT_EQ(health->health, health->maxHealth);
+  ASSERT_TRUE(net.FramesUntil([&] { return !health->IsProtected(); }, 600));
+  net.Frames(1);
+  EXPECT_FALSE(shown->IsEnabled()) << "the countdown goes with the protection";
+  health->TakeHit(30.0f, DeadTypes::knife, player->Position());
+  EXPECT_FLOAT_EQ(health->health, health->maxHealth - 30.0f);
+}
+
+TEST_F(PlayerHealthTest, TheHurtBlurIsBoundedAndFollowsTheSetting) {
+  health->protection = 0.0f;
+  ScreenBlur* blur = health->blur.get();
+  ASSERT_NE(blur, nullptr);
+  for (float setting : {1.0f, 0.5f, 0.0f}) {
+    SCOPED_TRACE(setting);
+    world().prefs().SetFloat(PrefKeys::HurtEffect, setting);
+    Hit(5.0f);
+    net.Frames(2);
+    EXPECT_TRUE(blur->IsEnabled());
+    EXPECT_FLOAT_EQ(blur->strength, HealthRules::kMaxHurtBlur * setting);
+    EXPECT_LT(blur->strength, 1.0f) << "the player still sees through it";
+    ASSERT_TRUE(net.FramesUntil([&] { return !health->attacked; }, 400));
+  }
 }
 
 TEST_F(PlayerHealthTest, TheLabelIsEnglishWhenTheLanguageIs1) {

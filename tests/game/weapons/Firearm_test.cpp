@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+
 #include "engine/prefs/PreferenceStore.h"
 #include "game/common/PrefKeys.h"
 #include "game/enemies/PogrelZombieIA.h"
@@ -11,6 +13,7 @@
 #include "game/player/MouseLookRecoil.h"
 #include "game/weapons/Colt45.h"
 #include "game/weapons/Police9mm.h"
+#include "game/weapons/WeaponRules.h"
 #include "tests/game/weapons/WeaponRig.h"
 
 namespace dm {
@@ -117,7 +120,8 @@ TEST_F(FirearmTest, TheRayDamagesBodyPartsMarksTerrainAndStopsAtTheFirstCollider
   EXPECT_EQ(brain->health, 66);
   ASSERT_EQ(Count("BulletHole"), 1u);
   SceneObject* hole = world.FindObject("BulletHole");
-  EXPECT_NEAR(hole->Position().z, 2.0f, 1e-4f) << "at the hit point";
+  EXPECT_NEAR(hole->Position().z, 2.0f - WeaponRules::kMarkLift, 1e-4f) << "at the hit point, a hair off the wall";
+  EXPECT_NEAR(glm::dot(hole->Forward(), glm::vec3(0, 0, -1)), 1.0f, 1e-4f) << "lying flat on the wall, facing the shooter";
 
   world.Destroy(&crate);
   pistol->spread = 2.5f;

@@ -7,7 +7,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/common/PrefKeys.h"
 #include "game/enemies/PogrelZombieIA.h"
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 #include "game/weapons/Melee.h"
 #include "tests/game/weapons/WeaponRig.h"
 
@@ -81,10 +81,10 @@ TEST_F(MeleeTest, ABodyPartWithoutARelayIsReported) {
   EXPECT_TRUE(world.log().Contains("Cannot found Health Component on Enemy."));
 }
 
-TEST(DestroyDecal, ABulletHoleGoesAfterSixSeconds) {
+TEST(DestroyDecal, ABulletHoleGoesAfterTwentySeconds) {
   World world;
   Ref<SceneObject> hole(world.Instantiate("BulletHole", {0, 0, 0}, glm::quat(1, 0, 0, 0)));
-  for (int f = 0; f < 299; ++f) world.Step(0.02f);
+  for (int f = 0; f < 999; ++f) world.Step(0.02f);
   EXPECT_TRUE(hole);
   world.Step(0.02f);
   world.Step(0.02f);

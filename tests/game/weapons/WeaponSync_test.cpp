@@ -72,7 +72,14 @@ class WeaponSync : public ::testing::Test {
     net.Frames(3);
   }
 
-  testing::OnlineWorlds net{0};
+  // A service that relays calls from anyone, as a server of another build might: what is
+  // looked at here is each client's own check of who sent a call.
+  static net::RoomServiceOptions RelayAnything() {
+    net::RoomServiceOptions options;
+    options.rules = net::RoomRules::Open();
+    return options;
+  }
+  testing::OnlineWorlds net{0, {}, RelayAnything()};
 };
 
 TEST_F(WeaponSync, ALateJoinerSeesTheKnifeInTheHandsOfThePlayerWhoChoseIt) {

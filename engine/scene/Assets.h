@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Reflection.h"
-#include "engine/core/Value.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/Value.h"
 
 namespace dm {
 

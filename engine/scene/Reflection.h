@@ -16,18 +16,18 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/core/Value.h"
+#include "engine/scene/Value.h"
 
 namespace dm {
 
-class World;
+class Assets;
 class Component;
 class SceneObject;
 struct TypeInfo;
 
-// What a conversion may need: the world (for assets) and a resolver for references by path.
+// What a conversion may need: the asset list and a resolver for references by path.
 struct ValueContext {
-  World* world = nullptr;
+  const Assets* assets = nullptr;  // where asset names are looked up
   std::function<SceneObject*(const std::string& path, std::string& error)> resolveObject;
 };
 

@@ -1,4 +1,4 @@
-#include "game/online/WireContract.h"
+#include "game/common/WireContract.h"
 
 #include <string>
 

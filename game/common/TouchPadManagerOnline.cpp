@@ -1,4 +1,4 @@
-#include "game/online/TouchPadManagerOnline.h"
+#include "game/common/TouchPadManagerOnline.h"
 
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"

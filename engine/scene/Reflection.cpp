@@ -1,4 +1,4 @@
-#include "engine/core/Reflection.h"
+#include "engine/scene/Reflection.h"
 
 #include <cmath>
 #include <cstdlib>

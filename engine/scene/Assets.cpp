@@ -1,10 +1,9 @@
-#include "engine/core/Assets.h"
+#include "engine/scene/Assets.h"
 
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/world/World.h"
 #include "engine/scene/LevelData.h"
 
 namespace dm {
@@ -54,8 +53,8 @@ std::string AssignAsset(const Asset*& out, const char* kind, const Value& v, con
     return {};
   }
   if (!v.IsString()) return std::string("expected the name of a ") + kind + ", got " + v.Describe();
-  if (!ctx.world) return "no world to look the asset up in";
-  const Asset* found = ctx.world->assets().Find(kind, v.AsString());
+  if (!ctx.assets) return "no asset list to look the asset up in";
+  const Asset* found = ctx.assets->Find(kind, v.AsString());
   if (!found) return std::string("no ") + kind + " named \"" + v.AsString() + "\" in assets.json";
   out = found;
   return {};

@@ -1,4 +1,4 @@
-#include "engine/core/Value.h"
+#include "engine/scene/Value.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/online/StreamPose.h"
+#include "game/common/StreamPose.h"
 
 #include <cmath>
 
