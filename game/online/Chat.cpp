@@ -225,6 +225,10 @@ void Chat::OnMasterClientSwitched(const net::PlayerInfo& newMaster) {
 
 void Chat::OnLeftRoom() { messageslist.clear(); }
 
+void Chat::OnServerNotice(const std::string& text) {
+  messageslist.push_back({kServerPrefix + Shown(text, net::kMaxChatChars), kLineSeconds});
+}
+
 DM_REGISTER_COMPONENT(Chat)
 
 }  // namespace dm

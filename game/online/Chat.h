@@ -75,6 +75,9 @@ class Chat : public Component, public net::NetListener {
   // Room service events.
   void OnMasterClientSwitched(const net::PlayerInfo& newMaster) override;
   void OnLeftRoom() override;
+  // A line from the server's operator, shown to everyone with this prefix.
+  static constexpr const char* kServerPrefix = "[Server] ";
+  void OnServerNotice(const std::string& text) override;
 
  private:
   void Open();

@@ -251,6 +251,14 @@ TEST_F(ChatTogether, ALineIsShownAsPlainTextAndOnlyTheMasterIsTaggedHost) {
   EXPECT_EQ(Lines(net[1]), expected);
 }
 
+TEST_F(ChatTogether, TheOperatorsNoticeReachesEveryChatMarkedAsTheServers) {
+  EXPECT_EQ(net.Hub().Service().Notice("Restart at noon\n\x1b[2J"), 2u);
+  net.Frames(3);
+  const std::vector<std::string> expected = {"[Server] Restart at noon[2J"};
+  EXPECT_EQ(Lines(net[0]), expected);
+  EXPECT_EQ(Lines(net[1]), expected);
+}
+
 TEST_F(ChatTogether, ALineTooFastForTheRoomIsHeldBackAndTheSenderIsToldSo) {
   Chat& mine = *Chat::m_chat(net[1]);
   auto say = [&](const std::string& text) {
