@@ -10,6 +10,8 @@ packages=(
   libsdl2-dev libstb-dev libimgui-dev libtinyobjloader-dev fonts-dejavu-core libgl-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   libhiredis-dev redis-server libsystemd-dev
+  libopenal-dev libopenal-data
+  libdw-dev
 )
 
 missing=()
