@@ -1,7 +1,8 @@
 // The light a player sees by, on a shipped map in its window: at night a zombie ten metres
 // ahead in the beam is plainly visible and without the beam at best a dim shape; one that
 // touches the player is drawn; switching the flashlight off darkens the view; the stored
-// brightness lifts the picture within a frame; maximum optimisation takes the shadows off the
+// brightness lifts the picture within a frame; a wider field of view shows a body smaller;
+// maximum optimisation takes the shadows off the
 // screen; and no column of the picture steps in brightness against its neighbours.
 //
 // A frame is drawn from the world as it stands (no step between captures), so two captures
@@ -147,6 +148,26 @@ TEST_F(NightMapTest, TheStoredBrightnessLiftsThePictureWithinAFrame) {
   const Picture darker = Capture();
   EXPECT_GT(brighter.Luminance(), neutral.Luminance() * 1.3f);
   EXPECT_LT(darker.Luminance(), neutral.Luminance() * 0.85f);
+}
+
+// The player's field of view reaches the picture: the same zombie, six metres ahead, covers
+// far fewer pixels at 100 degrees than at 60 (about a quarter, by the tangents of the halves).
+TEST_F(NightMapTest, AWiderFieldOfViewShowsTheSameZombieSmaller) {
+  Flashlight(true);
+  SceneObject* zombie = ZombieAhead(6.0f);
+  auto view = [&](float degrees, bool withZombie) {
+    world.prefs().SetFloat("FieldOfView", degrees);
+    zombie->SetActive(withZombie);
+    Frame();  // the camera follows the preference in its next frame
+    return Capture();
+  };
+  const Picture narrow = view(60.0f, true), wide = view(100.0f, true);
+  const Picture wideEmpty = view(100.0f, false), narrowEmpty = view(60.0f, false);
+  const size_t atNarrow = Differing(narrow, narrowEmpty).pixels.size();
+  const size_t atWide = Differing(wide, wideEmpty).pixels.size();
+  ASSERT_GT(atNarrow, 1000u) << "the zombie fills a good part of the narrow view";
+  EXPECT_LT(atWide, atNarrow / 2) << "a wider view shows it smaller";
+  EXPECT_GT(atWide, atNarrow / 10) << "but still shows it";
 }
 
 class DawnMapTest : public NightMapTest {
