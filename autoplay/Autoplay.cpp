@@ -8,6 +8,7 @@
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/Button.h"
 
 namespace dm::autoplay {
 
@@ -19,12 +20,24 @@ void Autoplay::Follow(SceneObject* avatar) { avatar_ = Ref<SceneObject>(avatar);
 
 void Autoplay::Add(std::unique_ptr<Behaviour> behaviour) { behaviours_.push_back(std::move(behaviour)); }
 
+namespace {
+
+// Dead in the campaign, a player presses the "Retry" button the game shows him.
+void RetryAfterDeath(World& world) {
+  SceneObject* retry = world.FindObject("Retry");
+  if (!retry || !retry->ActiveInHierarchy()) return;
+  if (auto* button = retry->GetComponent<Button>()) button->Click();
+}
+
+}  // namespace
+
 void Autoplay::Update() {
   const Senses senses = Senses::Read(world_, avatar_.get());
   leading_.clear();
   if (!senses.inMatch) {
     matchStart_ = -1.0;
     reportedWin_ = false;
+    RetryAfterDeath(world_);
     return;
   }
   if (matchStart_ < 0.0) matchStart_ = senses.time;

@@ -50,7 +50,7 @@ std::vector<Sighting> Others(World& world, const char* tag, const SceneObject* s
 float Degrees(float radians) { return radians * 57.2957795f; }
 
 // The campaign's HUD: the objective marker in view (an image the marker component places) and
-// the "get" button. Found by the marker's type name: the autoplay reads the screen, not the game.
+// the "get" prompts of items and switches, and how full the escort bars are. Found by the marker's type name: the autoplay reads the screen, not the game.
 void ReadCampaignHud(World& world, Senses& s) {
   s.campaign = world.scenes().ActiveSceneName() == "Campaña";
   if (!s.campaign) return;
@@ -64,7 +64,14 @@ void ReadCampaignHud(World& world, Senses& s) {
       s.markerScreen = marker->object().localPosition;
       break;
     }
-  if (const SceneObject* button = world.FindObject("GetButton")) s.getPrompt = button->ActiveInHierarchy();
+  // The escort bars fill as a companion falls behind; past most of the way he is about to be lost.
+  for (const char* gauge : {"DistanceSlider", "DuzedSlider"})
+    if (const SceneObject* o = world.FindObject(gauge))
+      if (const auto* bar = o->GetComponent<Slider>(); bar && o->ActiveInHierarchy() && bar->maxValue > 0.0f)
+        s.companionFar = s.companionFar || bar->value > 0.6f * bar->maxValue;
+  // The item's prompt and the wall switch's prompt both ask for "Get".
+  for (const char* prompt : {"GetButton", "SwitchButton"})
+    if (const SceneObject* button = world.FindObject(prompt)) s.getPrompt = s.getPrompt || button->ActiveInHierarchy();
 }
 
 }  // namespace

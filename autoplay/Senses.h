@@ -52,7 +52,8 @@ struct Senses {
   glm::vec3 markerScreen{0.0f};
   float screenWidth = 1280.0f, screenHeight = 720.0f;
   float fieldOfView = 60.0f;  // the view's vertical angle, degrees
-  bool getPrompt = false;     // the on-screen "get" button is up
+  bool getPrompt = false;     // an on-screen "get" prompt (an item's or a switch's) is up
+  bool companionFar = false;  // an escort bar is most of the way full: wait for the companion
 
   bool HasFirearm() const { return clip >= 0; }
 

@@ -65,7 +65,11 @@ def label(name, text, font_size=18, active=True, id=None):
 
 
 def button(name, caption, *actions, active=True, id=None):
-    return obj(name, component("Button", onClick=list(actions)), children=[label(name + " Text", caption)],
+    # A page's way back ("Atrás / Back") is what a gamepad's B presses.
+    fields = {"onClick": list(actions)}
+    if caption.startswith("Atrás") or caption.startswith("No, volver"):
+        fields["cancel"] = True
+    return obj(name, component("Button", **fields), children=[label(name + " Text", caption)],
                active=active, id=id)
 
 

@@ -10,7 +10,7 @@ from chatwords import ENTRIES as CHAT_WORDS
 from creature import creature, write_creature_animator
 from bodies import crouch, figure, gait, idle, leap, stab
 from levelkit import (PROP_BLOCKS, action, bank, bank_height, button, canvas, component, label, obj, placed, prop,
-                      prop_shapes, ref, shape, stretched, write_animator, write_scene, write_template)
+                      prop_shapes, ref, shape, stretched, with_components, write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
 from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
@@ -164,7 +164,7 @@ write_animator("PlayerBody", {
     "transitions": [{"from": "any", "to": pose, "when": {pose: True}} for pose in BODY_POSES],
 })
 
-write_template("Player", equip_player(obj("Player", component("PlayerHealth",
+write_template("Player", equip_player(obj("Player", component("RumbleOnHit"), component("PlayerHealth",
                                                  blur=ref("Player/Camera"), main=ref("Player/Camera"),
                                                  deathCamera="Dead",
                                                  posSpawncameradeath=ref("Player/DeathCameraPoint"),
@@ -220,7 +220,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
-                                obj("Snow", active=False, position=(0, 6, 0)),
+                                obj("Snow", component("SnowFall"), active=False, position=(0, 6, 0)),
                                 # A hand's breadth over the head (the body's feet are a metre below the origin).
                                 obj("NameTag", position=(0, 1.15, 0)),
                                 # The body the other players see; hidden on the owner's own copy.
@@ -273,7 +273,7 @@ def hud():
         placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
         placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
         placed(obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
-            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+            with_components(label("GetButton", "Presiona E", 20, active=False), component("InputPrompt"))]), (0.5, 1), (0, -140), (400, 40)),
         placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
         placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
         placed(obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")), (1, 0), (-10, 10),
@@ -286,7 +286,7 @@ def hud():
         stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
         hit_marker(),
         stretched(obj("DamageDirection", component("DamageDirection", arc=ref("HUD/DamageDirection/Arc")), children=[
-            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -290), (260, 22),
+            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -300), (280, 14),
                    pivot=(0.5, 0.5))])),
         obj("pause", active=False, children=[
             obj("main", children=[
@@ -391,7 +391,7 @@ SKIES = ["sky_dusk", "sky_night", "sky_blizzard", "sky_bloody"]
 LAYOUTS = {
     # A village street at dusk: two rows of houses, crates and a well in the square.
     "Wiki": {
-        "banks": None, "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
+        "banks": (1.2, 7.0, 2.0), "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
                                                           "skybox": "sky_dusk"},
         "blocks": houses("House", [(-30, -40), (-30, -20), (-30, 0), (-30, 20), (30, -40), (30, -20), (30, 0),
                                    (30, 20), (-10, 45), (12, 45)])
@@ -435,7 +435,7 @@ LAYOUTS = {
     },
     # A snowfield among boulders, with a cabin and a frozen pond's rocky rim.
     "SnowMap": {
-        "banks": (2.0, 6.5, 1.0), "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
+        "banks": (2.0, 7.0, 2.0), "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
                                                                                "fogDensity": 0.1,
                                                                                "skybox": "sky_blizzard"},
         "blocks": [block("Cabin", 30, -30, 10, 8, 4, "wall_wood", kind="house")]
@@ -444,8 +444,8 @@ LAYOUTS = {
         + [block("PondRim%d" % (i + 1), x, z, w, d, 0.8, "rock") for i, (x, z, w, d) in
            enumerate([(-5, -12, 16, 1), (-5, 2, 16, 1), (-13, -5, 1, 12)])],
         # Bare trees bent by the wind, in clumps by the walls.
-        "decor": decor("dead_tree_a", [(-68, -44), (-60, -50), (68, -14), (-68, 14), (66, 50), (-30, 68)])
-        + decor("dead_tree_b", [(68, -40), (60, -48), (-64, 30), (64, 30), (10, 68), (-66, 62)]),
+        "decor": decor("dead_tree_a", [(-66, -66), (-60, -50), (66, -10), (-66, 10), (66, 50), (-30, 68)])
+        + decor("dead_tree_b", [(66, -66), (60, -48), (-64, 30), (64, 30), (10, 68), (-66, 62)]),
         "player": (0, -65), "enemies": [(0, 30), (-14, -60), (14, -60), (-30, 25), (30, 25)],
         "zombies": [(-60, 62), (60, 62), (0, 66), (-62, 30)],
         "npc_route": [(0, 55), (55, 0), (0, -45), (-55, 0)],
@@ -484,7 +484,10 @@ def player_spawns(layout):
     """Where a human may come into a Massacre room: the player's spawn and four more points
     spread along the walls (the south corners and the middles of the sides), facing inward."""
     edge = layout["size"] / 2 - 10
-    return [layout["player"], (-edge, -edge), (edge, -edge), (-edge, 0), (edge, 0)]
+    # East and west, they stay off the banks that rise along those walls.
+    _, run, top = layout["banks"] or (0.0, 0.0, 0.0)
+    side = min(edge, layout["size"] / 2 - run - top - 4)
+    return [layout["player"], (-side, -edge), (side, -edge), (-side, 0), (side, 0)]
 
 
 def facing_centre(point):

@@ -25,8 +25,10 @@ class FollowMarker : public Behaviour {
       controls.Tap("Get");
       stillUntil_ = s.time + kTakeSeconds;
     }
-    if (s.time < stillUntil_ || !s.marker) {
-      controls.Walk(glm::vec3(0.0f));  // stand: the item is being taken
+    // Stand while an item is being taken, and while a companion has fallen behind: he catches
+    // up, or the fight that holds him comes this way.
+    if (s.time < stillUntil_ || !s.marker || s.companionFar) {
+      controls.Walk(glm::vec3(0.0f));
       return;
     }
     const float heading = MarkerHeading(s) * kRadians;

@@ -26,9 +26,10 @@ void LegacyAnimation::OnStart() {
 }
 
 // Clips may be replaced by level data or code at any time; states follow the list by name and
-// keep their speed and loop settings. While the list is unchanged the states stay where they
-// are, so a state handed out by State() stays valid across further calls.
+// keep their speed and loop settings.
 void LegacyAnimation::SyncStates() {
+  // Most calls find the list as it was: keep it in place then, so that a state a caller holds
+  // (State() hands out pointers) stays valid across a second lookup.
   if (StatesMatchClips()) return;
   std::vector<ClipState> next;
   auto add = [&](const AnimationClip& c) {
@@ -47,18 +48,18 @@ void LegacyAnimation::SyncStates() {
 }
 
 bool LegacyAnimation::StatesMatchClips() const {
-  size_t k = 0;
+  size_t i = 0;
   auto matches = [&](const AnimationClip& c) {
     if (!c) return true;
-    for (size_t i = 0; i < k; ++i)
-      if (states_[i].name == c.Name()) return true;  // listed twice: one state
-    if (k >= states_.size() || states_[k].name != c.Name() || states_[k].length != c.asset->length) return false;
-    ++k;
+    for (size_t j = 0; j < i; ++j)
+      if (states_[j].name == c.Name()) return true;  // a repeat adds no state
+    if (i >= states_.size() || states_[i].name != c.Name() || states_[i].length != c.asset->length) return false;
+    ++i;
     return true;
   };
   for (const AnimationClip& c : clips)
     if (!matches(c)) return false;
-  return matches(clip) && k == states_.size();
+  return matches(clip) && i == states_.size();
 }
 
 LegacyAnimation::ClipState* LegacyAnimation::State(const std::string& name) {

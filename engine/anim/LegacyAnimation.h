@@ -60,8 +60,8 @@ class LegacyAnimation : public Component {
   void StopByName(const std::string& name) { Stop(name); }
   void StopAll() { Stop(); }
   void PlayByName(const std::string& name) { Play(name); }
-  void SyncStates();
   bool StatesMatchClips() const;
+  void SyncStates();
   void PoseTracks();
 
   std::vector<ClipState> states_;
