@@ -53,13 +53,12 @@ void StatsPanel::OnFrame() {
 void StatsPanel::FollowClips() {
   auto* clips = GetComponent<LegacyAnimation>();
   if (!clips) return;
-  // Each count is read at once: looking a clip up may rebuild the list the other points into.
-  const auto plays = [clips](const char* name) {
-    const LegacyAnimation::ClipState* state = clips->State(name);
-    return state ? state->plays : 0;
-  };
-  const int opens = plays("Open");
-  const int closes = plays("close");
+  // Each count is read at once: looking a clip up may rebuild the clip list, which would leave
+  // a pointer kept from the first look-up dangling.
+  const auto* opened = clips->State("Open");
+  const int opens = opened ? opened->plays : 0;
+  const auto* closed = clips->State("close");
+  const int closes = closed ? closed->plays : 0;
   if (opens != openPlays_) Show(true);
   else if (closes != closePlays_) Show(false);
   openPlays_ = opens;
