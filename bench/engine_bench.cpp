@@ -1,12 +1,16 @@
 // Engine speed targets: one frame of a scene of 1,000 objects with three idle components each
-// (aim: under 50 µs), loading the main menu scene (aim: under 20 ms), and the eleven
-// preference writes of a campaign save reaching the file within one frame.
+// (aim: under 50 µs), loading the main menu scene (aim: under 2 ms), a game's start up to its
+// menu (aim: under 20 ms), each map with its navigation mesh kept from an earlier run (aim:
+// under 30 ms; built afresh for comparison), and the eleven preference writes of a campaign
+// save reaching the file within one frame.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "engine/world/World.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/net/NetClient.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
@@ -43,6 +47,48 @@ static void BM_LoadMenuScene(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadMenuScene)->Unit(benchmark::kMillisecond);
+
+// The game's start: a world (assets, input map, layers) and the menu's first frame.
+static void BM_StartToMenu(benchmark::State& state) {
+  for (auto _ : state) {
+    World world;
+    const std::string error = world.scenes().LoadSceneNow("MENU");
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    world.Step(1.0f / 60);
+  }
+}
+BENCHMARK(BM_StartToMenu)->Unit(benchmark::kMillisecond);
+
+const char* const kMaps[] = {"Campaña", "Wiki", "Halloween", "SnowMap", "Underworld"};
+
+// Loading a map as the game does, its mesh from the cache (filled by a first load outside the
+// timing) or, with the second argument 0, built afresh.
+static void BM_LoadMap(benchmark::State& state) {
+  const char* map = kMaps[state.range(0)];
+  const bool cached = state.range(1) != 0;
+  const auto cache = std::filesystem::temp_directory_path() / "dreadmoor-bench-navmesh";
+  World world;
+  world.net().SetOfflineMode(true);
+  world.net().CreateRoom("SinglePlayer");
+  if (cached) world.navigation().UseCache(cache);
+  // A load is the scene's objects, its navigation mesh and its first frame (where every
+  // component starts).
+  auto load = [&] {
+    const std::string error = world.scenes().LoadSceneNow(map);
+    if (!error.empty()) state.SkipWithError(error.c_str());
+    world.navigation().EnsureBuiltForScene();
+    world.Step(0.02f);
+  };
+  if (cached) load();
+  for (auto _ : state) {
+    load();
+    if (cached && !world.navigation().LastFromCache()) state.SkipWithError("the mesh was not loaded from the cache");
+  }
+  state.SetLabel(map);
+  std::error_code ec;
+  std::filesystem::remove_all(cache, ec);
+}
+BENCHMARK(BM_LoadMap)->ArgsProduct({{0, 1, 2, 3, 4}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 static void BM_CampaignSaveFrame(benchmark::State& state) {
   const auto path = std::filesystem::temp_directory_path() / "dreadmoor-bench-prefs.json";

@@ -91,8 +91,18 @@ struct Kick {
   bool operator==(const Kick&) const = default;
 };
 
+// The master client asks for the room's bars (answered with BarList), or lifts one by its id.
+struct ListBars {
+  bool operator==(const ListBars&) const = default;
+};
+
+struct LiftBar {
+  int32_t id = 0;
+  bool operator==(const LiftBar&) const = default;
+};
+
 using ClientMessage = std::variant<Hello, JoinLobby, CreateRoom, JoinRoom, LeaveRoom, SetNickName,
-                                   SetRoomFlags, Instantiate, Destroy, Rpc, State, Kick>;
+                                   SetRoomFlags, Instantiate, Destroy, Rpc, State, Kick, ListBars, LiftBar>;
 
 // ----- Server to client ---------------------------------------------------------------------
 
@@ -239,10 +249,28 @@ struct Kicked {
   bool operator==(const Kicked&) const = default;
 };
 
+// A player the room's master removed, as the master sees him: by nickname, not by address.
+struct BarEntry {
+  int32_t id = 0;
+  std::string nickName;
+  bool operator==(const BarEntry&) const = default;
+};
+
+struct BarList {
+  std::vector<BarEntry> bars;
+  bool operator==(const BarList&) const = default;
+};
+
+// A line from the server's operator to every player (the admin channel's "say").
+struct ServerNotice {
+  std::string text;
+  bool operator==(const ServerNotice&) const = default;
+};
+
 using ServerMessage =
     std::variant<Welcome, Stats, LobbyJoined, RoomList, CreateRoomFailed, JoinRoomFailed,
                  JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NickChanged,
                  RoomFlags, Instantiated, Destroyed, RpcCall, StateUpdate, InstantiateRefused,
-                 RoomElsewhere, Kicked>;
+                 RoomElsewhere, Kicked, BarList, ServerNotice>;
 
 }  // namespace dm::net::msg

@@ -41,6 +41,7 @@ inline constexpr size_t kMaxListedRooms = 2000;
 inline constexpr size_t kMaxRoomPlayers = 64;        // the largest player limit a room may ask for
 inline constexpr int32_t kMaxPlayersLimit = 64;
 inline constexpr size_t kMaxAddressBytes = 255;      // "host:port" of another server
+inline constexpr size_t kMaxListedBars = 256;        // bars one room lists
 
 // View ids. A networked object's id tells who made it: ids 1..kViewIdsPerActor-1 belong to
 // objects placed in a map scene (room objects every client numbers the same way, by scene

@@ -315,6 +315,28 @@ void Put(W&, const msg::LeftRoom&) {}
 void Get(R&, msg::LeftRoom&) {}
 void Put(W&, const msg::Kicked&) {}
 void Get(R&, msg::Kicked&) {}
+void Put(W&, const msg::ListBars&) {}
+void Get(R&, msg::ListBars&) {}
+void Put(W& w, const msg::LiftBar& m) { w.I32(m.id); }
+void Get(R& r, msg::LiftBar& m) { m.id = r.I32(); }
+void Put(W& w, const msg::BarList& m) {
+  w.Count(m.bars.size(), kMaxListedBars);
+  for (const auto& bar : m.bars) {
+    w.I32(bar.id);
+    w.String(bar.nickName, kMaxNameBytes);
+  }
+}
+void Get(R& r, msg::BarList& m) {
+  size_t n = r.Count(kMaxListedBars);
+  for (size_t i = 0; i < n && r.Ok(); ++i) {
+    msg::BarEntry bar;
+    bar.id = r.I32();
+    bar.nickName = r.String(kMaxNameBytes);
+    m.bars.push_back(std::move(bar));
+  }
+}
+void Put(W& w, const msg::ServerNotice& m) { w.String(m.text, kMaxPropertyTextBytes); }
+void Get(R& r, msg::ServerNotice& m) { m.text = r.String(kMaxPropertyTextBytes); }
 void Put(W& w, const msg::PlayerEntered& m) { Put(w, m.player); }
 void Get(R& r, msg::PlayerEntered& m) { Get(r, m.player); }
 void Put(W& w, const msg::PlayerLeft& m) { w.I32(m.actorNumber); }

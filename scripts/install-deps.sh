@@ -9,7 +9,9 @@ packages=(
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libstb-dev libimgui-dev libtinyobjloader-dev fonts-dejavu-core libgl-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
-  libhiredis-dev redis-server
+  libhiredis-dev redis-server libsystemd-dev
+  libopenal-dev libopenal-data
+  libdw-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes the README's pictures (the menu, the lobby, a map at night) into docs/screenshots/,
+# Writes the README's pictures (the menu, the lobby, every map at night with the flashlight
+# on, the campaign, a zombie close up) into docs/screenshots/,
 # by running the game in its window on a private virtual display with the probe scripts of
 # tools/screenshots/. Builds the game first.
 set -euo pipefail

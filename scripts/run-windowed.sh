@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command against a private virtual X display with Mesa's software OpenGL, as the
-# windowed tests need: run-windowed.sh PROGRAM [ARGS...]. Sound goes to SDL's dummy device
-# unless SDL_AUDIODRIVER says otherwise.
+# windowed tests need: run-windowed.sh PROGRAM [ARGS...]. Sound goes to OpenAL Soft's null
+# output unless ALSOFT_DRIVERS says otherwise (ALSOFT_DRIVERS=wave records it to a file).
 #
 # Each run starts its own Xvfb and lets it choose a free display number (-displayfd), so
 # tests running side by side never race for one, as two "xvfb-run -a" can.
@@ -21,6 +21,7 @@ fi
 export DISPLAY=":$display"
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 # Under the sanitizers, D-Bus and Mesa's driver (unloaded by then, so unnamed in the report)
 # keep a little memory to the end of the process; our own code's leaks are checked by every
 # headless test, so a windowed run does not check for leaks.

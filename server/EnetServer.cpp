@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -84,6 +85,10 @@ void LogSendBatching(const EnetServer::LogSink& log) {
 bool ClosesAtOnce(DropReason reason) {
   return reason == DropReason::HelloTimeout || reason == DropReason::TooManyFromAddress ||
          reason == DropReason::ServerFull || reason == DropReason::Banned;
+}
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // How often a shard tells how many datagrams the kernel refused, when it refused any.
@@ -204,6 +209,7 @@ void EnetServer::Service(uint32_t timeoutMs) {
   }
   FlushOutbox();
   CountRefusedSends(batch.Send().refused, now);
+  CountTraffic();
   // Walking every peer each tick would cost more than it saves; the cap needs no finer grain
   // than a few ticks.
   if (static_cast<uint32_t>(now - lastRetransmissionCap_) >= 10) {
@@ -258,6 +264,18 @@ void EnetServer::ReleaseDue(uint32_t now) {
   }
 }
 
+void EnetServer::CountTraffic() {
+  const double flushed = SteadySeconds();
+  for (double at : receivedAt_) metrics_.AddLatency(flushed - at);
+  receivedAt_.clear();
+  // ENet's own counters are 32 bits wide: taken and cleared every tick.
+  metrics_.bytesIn += host_->totalReceivedData;
+  metrics_.bytesOut += host_->totalSentData;
+  metrics_.datagramsIn += host_->totalReceivedPackets;
+  metrics_.datagramsOut += host_->totalSentPackets;
+  host_->totalReceivedData = host_->totalSentData = host_->totalReceivedPackets = host_->totalSentPackets = 0;
+}
+
 void EnetServer::CountRefusedSends(size_t refused, uint32_t now) {
   refusedSends_ += refused;
   if (refusedSends_ == 0 || static_cast<uint32_t>(now - lastRefusedLog_) < kRefusedLogMs) return;
@@ -290,6 +308,7 @@ void EnetServer::HandleEvent(void* raw) {
       break;
     }
     case ENET_EVENT_TYPE_RECEIVE: {
+      receivedAt_.push_back(SteadySeconds());
       PeerId id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(event.peer->data));
       if (id != 0) {
         service_->PacketReceived(id, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));

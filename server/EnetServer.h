@@ -25,6 +25,7 @@
 
 #include "protocol/EnetLink.h"
 #include "server/RoomService.h"
+#include "server/ShardMetrics.h"
 
 typedef struct _ENetHost ENetHost;
 typedef struct _ENetPeer ENetPeer;
@@ -74,6 +75,8 @@ class EnetServer : private ServiceOutput {
   bool Running() const { return host_ != nullptr; }
   uint16_t Port() const;  // the bound port, also when 0 was asked for
   RoomService& Rooms() { return *service_; }
+  // Traffic and relay latency so far (the room counts are the service's to add).
+  const ShardMetrics& Metrics() const { return metrics_; }
 
  private:
   struct Outgoing {
@@ -96,6 +99,7 @@ class EnetServer : private ServiceOutput {
   void FlushOutbox();
   void ExpelOversizeSenders();
   void CountRefusedSends(size_t refused, uint32_t now);
+  void CountTraffic();
   static int Intercept(ENetHost* host, ENetEvent* event);
   static std::string AddressText(const ENetPeer* peer);
 
@@ -117,6 +121,8 @@ class EnetServer : private ServiceOutput {
     std::vector<ENetPacket*> packets;  // each holds one reference for this peer
   };
   std::unordered_map<PeerId, Held> held_;
+  ShardMetrics metrics_;
+  std::vector<double> receivedAt_;  // steady seconds of each packet read this tick
   std::deque<std::pair<uint32_t, PeerId>> heldOrder_;  // by the time each began to wait
 };
 

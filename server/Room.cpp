@@ -86,6 +86,8 @@ std::string Room::UniqueNickName(const std::string& wanted, int32_t exceptActor)
 }
 
 void Room::Bar(const std::string& nickName, const std::string& host) {
+  // A room lists at most so many; the oldest bar goes first.
+  if (bars_.size() >= kMaxListedBars) bars_.erase(bars_.begin());
   bars_.push_back({nextBar_++, nickName, host});
 }
 

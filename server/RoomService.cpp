@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -65,6 +66,10 @@ bool RoomService::AdmitConnection(Peer& peer) {
     Forget(p.id);
   };
   peer.host = AddressHost(peer.address);
+  if (options_.bans && !peer.host.empty() && options_.bans->Current()->Find(peer.host, std::time(nullptr))) {
+    refuse(peer, DropReason::Banned);
+    return false;
+  }
   if (!peer.host.empty()) {
     size_t& count = peersByAddress_[peer.host];
     if (count >= options_.maxPeersPerAddress) {
@@ -153,11 +158,28 @@ void RoomService::DropAll(DropReason reason) {
 void RoomService::Tick(uint64_t nowMs) {
   nowMs_ = nowMs;
   ExpireUngreeted();
+  if (options_.bans && options_.bans->Generation() != bansSeen_) ApplyNewBans();
   if (directory_) {
     // Changes go out within a tenth of a second, without rebuilding the list every tick of a
     // busy join burst; an idle service still renews what it published.
     uint64_t since = nowMs_ - lastPublishMs_;
     if ((roomsChanged_ && since >= 100) || since >= options_.publishIntervalMs) PublishRooms();
+  }
+}
+
+void RoomService::ApplyNewBans() {
+  bansSeen_ = options_.bans->Generation();
+  std::shared_ptr<const BanList> bans = options_.bans->Current();
+  const std::time_t now = std::time(nullptr);
+  std::vector<PeerId> banned;
+  for (const auto& [id, peer] : peers_) {
+    if (!peer.host.empty() && bans->Find(peer.host, now)) banned.push_back(id);
+  }
+  for (PeerId id : banned) {
+    auto it = peers_.find(id);
+    if (it == peers_.end()) continue;
+    const Ban* ban = bans->Find(it->second.host, now);
+    DropPeer(it->second, DropReason::Banned, "banned (" + (ban && !ban->reason.empty() ? ban->reason : ban ? ban->address : "") + ")");
   }
 }
 
@@ -647,6 +669,18 @@ void RoomService::On(Peer& peer, msg::Kick& m) {
   SendTo(kicked, msg::Kicked{});
 }
 
+void RoomService::On(Peer& peer, msg::ListBars&) {
+  if (!InRoomOrIgnore(peer, "a bar list request") || !FromMaster(peer, "listing the room's bars")) return;
+  msg::BarList list;
+  for (const RoomBar& bar : peer.room->Bars()) list.bars.push_back({bar.id, bar.nickName});
+  SendTo(peer.id, list);
+}
+
+void RoomService::On(Peer& peer, msg::LiftBar& m) {
+  if (!InRoomOrIgnore(peer, "a bar lift") || !FromMaster(peer, "lifting a bar")) return;
+  if (peer.room->LiftBar(m.id)) Log(Describe(peer) + " lifted bar " + std::to_string(m.id) + " of room '" + peer.room->Name() + "'");
+}
+
 bool RoomService::ChatLineAllowed(Peer& peer, msg::Rpc& m) {
   const double now = options_.clock();
   peer.chatAllowance = std::min(options_.chatBurst,
@@ -713,6 +747,60 @@ void RoomService::SendTo(std::span<const PeerId> peers, const msg::ServerMessage
     return;
   }
   output_.Send(peers, packet, reliable);
+}
+
+std::string RoomService::DescribeRooms() const {
+  std::string text;
+  for (const auto& [version, space] : versions_) {
+    for (const auto& [seq, room] : space.rooms) {
+      text += "'" + room->Name() + "' (version '" + version + "') " + std::to_string(room->Players().size()) + "/" +
+              std::to_string(room->MaxPlayers()) + " players, " + (room->IsOpen() ? "open" : "closed") + ", " +
+              (room->IsVisible() ? "visible" : "hidden") + ", master " + std::to_string(room->MasterActor()) + ", " +
+              std::to_string(room->Bars().size()) + " barred\n";
+    }
+  }
+  return text;
+}
+
+std::string RoomService::DescribePlayers() const {
+  std::string text;
+  for (const auto& [id, peer] : peers_) {
+    if (!peer.greeted) continue;
+    const RoomPlayer* player = nullptr;
+    if (peer.room) {
+      for (const RoomPlayer& p : peer.room->Players())
+        if (p.actorNumber == peer.actor) player = &p;
+    }
+    text += "peer " + std::to_string(id) + " '" + (player ? player->nickName : peer.nickName) + "' from " + peer.address +
+            (peer.room ? " in '" + peer.room->Name() + "' as player " + std::to_string(peer.actor) : " in the lobby") + "\n";
+  }
+  return text;
+}
+
+bool RoomService::KickByOperator(const std::string& roomName, int32_t actor, std::string* why) {
+  for (auto& [version, space] : versions_) {
+    auto room = space.byName.find(roomName);
+    if (room == space.byName.end()) continue;
+    RoomPlayer* player = room->second->FindPlayer(actor);
+    auto peer = player ? peers_.find(player->peer) : peers_.end();
+    if (peer == peers_.end()) continue;
+    Log("The operator removed " + Describe(peer->second) + " from room '" + roomName + "'");
+    room->second->Bar(peer->second.nickName, peer->second.host);
+    PeerId id = peer->first;
+    ExitRoom(peer->second);
+    SendTo(id, msg::Kicked{});
+    return true;
+  }
+  if (why) *why = "no player " + std::to_string(actor) + " in a room '" + roomName + "' here";
+  return false;
+}
+
+size_t RoomService::Notice(const std::string& text) {
+  std::vector<PeerId> greeted;
+  for (const auto& [id, peer] : peers_)
+    if (peer.greeted) greeted.push_back(id);
+  SendTo(greeted, msg::ServerNotice{PlainText(text, kMaxChatChars)});
+  return greeted.size();
 }
 
 const Room* RoomService::FindRoom(const std::string& gameVersion, const std::string& name) const {

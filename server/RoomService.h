@@ -31,6 +31,7 @@
 
 #include "protocol/Messages.h"
 #include "protocol/PlainText.h"
+#include "server/BanList.h"
 #include "server/BufferBudget.h"
 #include "server/Directory.h"
 #include "server/Room.h"
@@ -65,6 +66,9 @@ struct RoomServiceOptions {
   size_t maxPeers = 0;
   size_t maxPendingPeers = 64;
   size_t maxPeersPerAddress = 16;
+  // Addresses that get no connection (shared by the shards; may be null). A peer already
+  // connected from an address a new list bans is dropped at the next tick.
+  std::shared_ptr<BanBook> bans;
   // Refused messages are logged at most once per peer in this many seconds (with a count of
   // the rest), and a summary of refusals and refused connections goes to `notice` (else the
   // log) as often.
@@ -125,6 +129,17 @@ class RoomService {
   size_t RoomCount() const { return roomCount_; }
   size_t PlayersInRooms() const { return playersInRooms_; }
   const RoomServiceCounters& Counters() const { return counters_; }
+  // ----- For the operator's channel -----
+  // One line per room: name, version, players, flags, master.
+  std::string DescribeRooms() const;
+  // One line per greeted connection: number, nickname, address, where it is.
+  std::string DescribePlayers() const;
+  // Removes player `actor` from room `room` (any version) and bars him as a master's kick
+  // does; false with *why when there is no such player.
+  bool KickByOperator(const std::string& room, int32_t actor, std::string* why);
+  // A line from the operator to every greeted connection; returns how many.
+  size_t Notice(const std::string& text);
+
   // A room by version and name, for tests and tools; nullptr when absent.
   const Room* FindRoom(const std::string& gameVersion, const std::string& name) const;
 
@@ -167,6 +182,8 @@ class RoomService {
   void On(Peer& peer, msg::Rpc& m);
   void On(Peer& peer, msg::State& m);
   void On(Peer& peer, msg::Kick& m);
+  void On(Peer& peer, msg::ListBars& m);
+  void On(Peer& peer, msg::LiftBar& m);
   // Whether the master client sent it; logs the refusal otherwise.
   bool FromMaster(Peer& peer, const std::string& what);
   // Counts a refused message and logs it, at most once per peer in refusalLogSeconds.
@@ -176,6 +193,8 @@ class RoomService {
   bool AdmitConnection(Peer& peer);
   bool AdmitGreeting(Peer& peer);
   void ForgetAddress(const Peer& peer);
+  // Drops the connected peers a list read since the last tick bans.
+  void ApplyNewBans();
   // Chat lines travel as plain text at a bounded rate; false when this one is dropped.
   bool ChatLineAllowed(Peer& peer, msg::Rpc& m);
   bool RefuseInstantiation(Peer& peer, const msg::Instantiate& m);
@@ -218,6 +237,7 @@ class RoomService {
   size_t pendingPeers_ = 0;                                // connected, not yet greeted
   std::unordered_map<std::string, size_t> peersByAddress_;  // by host, without the port
   double summaryAt_ = 0.0;
+  uint64_t bansSeen_ = 0;
   uint64_t refusedInWindow_ = 0, connectionsRefusedInWindow_ = 0;
   std::set<PeerId> refusedPeersInWindow_;
 

@@ -2,12 +2,33 @@
 
 #include <enet/enet.h>
 
+#include <pthread.h>
+
+#include <chrono>
+#include <ctime>
+#include <future>
+#include <mutex>
+
 namespace dm::net {
 
 struct ShardedServer::Shard {
   std::unique_ptr<EnetServer> server;
   std::thread thread;
   std::atomic<size_t> peers{0}, rooms{0}, playersInRooms{0};
+  mutable std::mutex metricsMutex;
+  ShardMetrics metrics;
+  std::atomic<double> lastTick{0.0};
+  std::mutex tasksMutex;
+  std::vector<std::packaged_task<std::string(RoomService&)>> tasks;  // the operator's, to run between ticks
+
+  void RunTasks() {
+    std::vector<std::packaged_task<std::string(RoomService&)>> due;
+    {
+      std::lock_guard lock(tasksMutex);
+      due.swap(tasks);
+    }
+    for (auto& task : due) task(server->Rooms());
+  }
 };
 
 ShardedServer::ShardedServer(ShardedServerOptions options, LogSink log)
@@ -49,16 +70,48 @@ bool ShardedServer::Start(std::string* error) {
   return true;
 }
 
+namespace {
+
+double SteadyNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  return clock_gettime(clock, &t) == 0 ? static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9 : 0.0;
+}
+
+}  // namespace
+
 void ShardedServer::Run(Shard& shard) {
   EnetServer& server = *shard.server;
+  clockid_t cpu{};
+  pthread_getcpuclockid(pthread_self(), &cpu);
+  shard.lastTick.store(SteadyNow(), std::memory_order_relaxed);
   while (!stopping_.load(std::memory_order_relaxed)) {
     server.Service(50);
     RoomService& rooms = server.Rooms();
     shard.peers.store(rooms.PeerCount(), std::memory_order_relaxed);
     shard.rooms.store(rooms.RoomCount(), std::memory_order_relaxed);
     shard.playersInRooms.store(rooms.PlayersInRooms(), std::memory_order_relaxed);
+    shard.lastTick.store(SteadyNow(), std::memory_order_relaxed);
+    {
+      ShardMetrics m = server.Metrics();
+      const RoomServiceCounters& c = rooms.Counters();
+      m.connections = rooms.PeerCount();
+      m.rooms = rooms.RoomCount();
+      m.players = rooms.PlayersInRooms();
+      m.messagesIn = c.packetsReceived;
+      m.relayedCopies = c.messagesRelayed;
+      m.messagesRefused = c.messagesRefused;
+      m.connectionsRefused = c.connectionsRefused;
+      m.peersDropped = c.peersDropped;
+      m.cpuSeconds = CpuSeconds(cpu);
+      std::lock_guard lock(shard.metricsMutex);
+      shard.metrics = m;
+    }
+    shard.RunTasks();
   }
   server.Stop();
+  shard.RunTasks();  // whoever waits for an answer gets one
 }
 
 void ShardedServer::Stop() {
@@ -76,6 +129,37 @@ void ShardedServer::Drain() {
 
 std::string ShardedServer::Address() const {
   return ports_.empty() ? std::string() : options_.advertiseHost + ":" + std::to_string(ports_.front());
+}
+
+std::vector<ShardMetrics> ShardedServer::Metrics() const {
+  std::vector<ShardMetrics> all;
+  for (const auto& shard : shards_) {
+    std::lock_guard lock(shard->metricsMutex);
+    all.push_back(shard->metrics);
+  }
+  return all;
+}
+
+double ShardedServer::OldestTick() const {
+  double oldest = SteadyNow();
+  for (const auto& shard : shards_) oldest = std::min(oldest, shard->lastTick.load(std::memory_order_relaxed));
+  return oldest;
+}
+
+std::vector<std::string> ShardedServer::OnEveryShard(const std::function<std::string(RoomService&)>& task) {
+  std::vector<std::future<std::string>> answers;
+  for (auto& shard : shards_) {
+    std::packaged_task<std::string(RoomService&)> job(task);
+    answers.push_back(job.get_future());
+    std::lock_guard lock(shard->tasksMutex);
+    shard->tasks.push_back(std::move(job));
+  }
+  std::vector<std::string> out;
+  for (auto& answer : answers) {
+    bool ready = answer.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    out.push_back(ready ? answer.get() : std::string());
+  }
+  return out;
 }
 
 ShardStats ShardedServer::Stats() const {

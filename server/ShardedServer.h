@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "server/EnetServer.h"
 #include "server/ShardDirectory.h"
+#include "server/ShardMetrics.h"
 
 namespace dm::net {
 
@@ -56,6 +58,16 @@ class ShardedServer {
   std::string Address() const;
   // Totals over the shards, read while they run (a moment's counts, not a snapshot).
   ShardStats Stats() const;
+  // Runs `task` on each shard's own thread between two of its ticks and returns the answers
+  // in shard order (empty for a shard that did not answer within two seconds).
+  std::vector<std::string> OnEveryShard(const std::function<std::string(RoomService&)>& task);
+  size_t ShardCount() const { return shards_.size(); }
+  // Each shard's figures as of its last tick.
+  std::vector<ShardMetrics> Metrics() const;
+  // The buffered calls' memory of every room, and its limit.
+  const BufferBudget& Buffers() const { return *options_.server.service.bufferBudget; }
+  // Steady-clock seconds of the oldest last tick of any shard: a stuck shard shows here.
+  double OldestTick() const;
 
  private:
   struct Shard;

@@ -65,7 +65,11 @@ def label(name, text, font_size=18, active=True, id=None):
 
 
 def button(name, caption, *actions, active=True, id=None):
-    return obj(name, component("Button", onClick=list(actions)), children=[label(name + " Text", caption)],
+    # A page's way back ("Atrás / Back") is what a gamepad's B presses.
+    fields = {"onClick": list(actions)}
+    if caption.startswith("Atrás") or caption.startswith("No, volver"):
+        fields["cancel"] = True
+    return obj(name, component("Button", **fields), children=[label(name + " Text", caption)],
                active=active, id=id)
 
 
@@ -166,3 +170,82 @@ def humanoid(skin, cloth, reaching=False, eyes=None, height=1.0):
         parts += [shape("sphere", eyes, size=(0.06, 0.05, 0.03), center=(x, 1.72 * h, 0.18), shadows=False)
                   for x in (-0.08, 0.08)]
     return parts
+
+
+# ----- Props ----------------------------------------------------------------------------------
+
+# The shaped look of each kind of prop: (model, material) pairs, None for the material the caller
+# gives (a house of wood or of stone). Unit-sized kinds fill a block's box and scale with it;
+# the others are in metres and stand on their object's origin.
+PROP_LOOKS = {
+    "house": [("prop_house_walls", None), ("prop_house_roof", "roof_tiles"), ("prop_house_windows", "window_warm")],
+    "crypt": [("prop_house_walls", None), ("prop_house_roof", "roof_slate"), ("prop_house_windows", "window_dark")],
+    "headstone": [("prop_headstone", "tombstone")],
+    "cross": [("prop_grave_cross", "tombstone")],
+    "rock_a": [("prop_rock_a", None)],
+    "rock_b": [("prop_rock_b", None)],
+    "rock_c": [("prop_rock_c", None)],
+    "pillar": [("prop_pillar", None)],
+    "fence": [("prop_fence", None)],
+    "dead_tree_a": [("prop_dead_tree_a", "tree_bark")],
+    "dead_tree_b": [("prop_dead_tree_b", "tree_bark")],
+    "lamp_post": [("prop_lamp_post", "metal_dark"), ("prop_lamp_glass", "lamp_glass")],
+    "pumpkin": [("prop_pumpkin", "pumpkin"), ("prop_pumpkin_face", "fire")],
+    "bones": [("prop_bones", "bone")],
+    "brazier": [("prop_brazier", "metal_dark"), ("prop_embers", "fire")],
+}
+UNIT_SIZED = {"house", "crypt", "headstone", "cross", "rock_a", "rock_b", "rock_c", "pillar", "fence"}
+# What blocks the way round a free-standing prop (width, height, depth), centred over its foot.
+PROP_BLOCKS = {"dead_tree_a": (0.5, 4.5, 0.5), "dead_tree_b": (0.5, 4.5, 0.5), "lamp_post": (0.3, 3.2, 0.3),
+               "brazier": (0.7, 1.1, 0.7)}
+
+
+def prop_shapes(kind, material=None, size=None, scale=1.0):
+    """The MeshRenderers of one prop: sized to `size` for the unit-sized kinds (a block's box),
+    else scaled by `scale`."""
+    dims = list(size) if kind in UNIT_SIZED else [scale] * 3
+    return [shape("model", m or material, model=model, size=dims) for model, m in PROP_LOOKS[kind]]
+
+
+def prop(name, kind, position, rotation=0.0, scale=1.0, material=None, tag="Terrain"):
+    """A free-standing prop (a dead tree, a lamp post, a pumpkin) on the ground at `position`,
+    turned `rotation` degrees; what stands in the way carries a box collider of its size."""
+    components = prop_shapes(kind, material, scale=scale)
+    if kind in PROP_BLOCKS:
+        w, h, d = (v * scale for v in PROP_BLOCKS[kind])
+        components = [component("BoxCollider", size=[w, h, d], center=[0, h / 2, 0])] + components
+    return obj(name, *components, tag=tag, position=position, rotation=(0, rotation, 0))
+
+
+# ----- Relief ---------------------------------------------------------------------------------
+
+def bank(name, side, half, length, height, run, top, material, tag="Terrain"):
+    """A bank of ground rising from the open ground to a ledge along the wall on `side` (+1 east,
+    -1 west): a slope `run` long up to `height`, then a flat `top` to the wall at x = side * half,
+    running `length` along z. Each part is one box, drawn as the box it collides as, so what is
+    walked on, what is drawn and what the navigation mesh covers are one surface."""
+    import math
+    angle = math.degrees(math.atan2(height, run))
+    slope = math.hypot(height, run)
+    thick = 1.0
+    low = side * (half - top - run)            # where the slope leaves the ground
+    mid = low + side * run / 2
+    rad = math.radians(angle)
+    # The slope's box is tilted so that its top face is the slope; its centre sits half its
+    # thickness under the slope's middle.
+    ramp_centre = (mid + side * math.sin(rad) * thick / 2, height / 2 - math.cos(rad) * thick / 2, 0)
+    ledge_thick = height + 1.0
+    ledge_centre = (side * (half - top / 2), height - ledge_thick / 2, 0)
+    return obj(name, component("NavStatic"), tag=tag, children=[
+        obj(name + "Slope", component("BoxCollider", size=[slope, thick, length]),
+            shape("box", material, size=(slope, thick, length), shadows=False), tag=tag, position=ramp_centre,
+            rotation=(0, 0, side * angle)),
+        obj(name + "Ledge", component("BoxCollider", size=[top, ledge_thick, length]),
+            shape("box", material, size=(top, ledge_thick, length), shadows=False), tag=tag, position=ledge_centre),
+    ])
+
+
+def bank_height(x, side, half, height, run, top):
+    """The height of a bank's surface above the ground at x (0 off the bank)."""
+    into = side * x - (half - top - run)
+    return max(0.0, min(height, height * into / run)) if into > 0 else 0.0

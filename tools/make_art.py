@@ -7,7 +7,7 @@ profiles the renderer reads. Everything is drawn by code, nothing is downloaded.
 import math
 
 from artkit import merge_assets, mix, value_noise, write_obj, write_png
-from models import CHARACTER_PARTS, HELD_PARTS
+from models import CHARACTER_PARTS, HELD_PARTS, PROP_PARTS
 
 # ----- Map previews: a moor under each ambience's sky -------------------------------------------
 
@@ -141,6 +141,19 @@ def rags(seed):
     return 64, 64, pixel
 
 
+def roof_tiles():
+    """Overlapping rows of tiles, each row a little offset and each tile its own shade."""
+    n = value_noise(9, 2)
+
+    def pixel(x, y):
+        row = y // 8
+        col = (x + (row % 2) * 4) // 8
+        edge = (y % 8) >= 6 or ((x + (row % 2) * 4) % 8) == 0
+        t = 0.4 + 0.6 * ((col * 37 + row * 11) % 7) / 6 * 0.5 + n(x, y) * 0.3
+        return ((60, 45, 40) if edge else mix((150, 140, 135), (235, 225, 215), t)) + (255,)
+    return 64, 64, pixel
+
+
 def planks():
     n = value_noise(5, 4)
 
@@ -162,6 +175,7 @@ TEXTURES = {
     "tex_rot": rotten_skin(31, 1.0),
     "tex_rot_pale": rotten_skin(33, 0.4),
     "tex_rags": rags(35),
+    "tex_roof": roof_tiles(),
 }
 
 
@@ -219,7 +233,7 @@ def main():
     vertices, faces = banana()
     write_obj("models/banana.obj", vertices, faces, "a banana, 0.7 long, lying along x")
     models = [{"name": "banana", "file": "models/banana.obj"}]
-    for parts in (CHARACTER_PARTS, HELD_PARTS):
+    for parts in (CHARACTER_PARTS, HELD_PARTS, PROP_PARTS):
         models += [make().write(name, comment) for name, (make, comment) in parts.items()]
     merge_assets("model", models)
 
@@ -266,6 +280,18 @@ MATERIALS = [
     {"name": "lamp_glass", "color": "#fff4d0", "emissive": "#fff0c0", "unlit": True},
     {"name": "moon", "color": "#dfe6ff", "emissive": "#202430", "unlit": True},
     {"name": "fire", "color": "#ff8a20", "emissive": "#ff6010", "unlit": True},
+    # The banks along the maps' walls, their ground's colour with the texture laid across the
+    # slope's few metres and along its length alike.
+    {"name": "bank_ground_grass", "color": "#3d4a2a", "texture": "tex_ground", "tiling": [2, 40]},
+    {"name": "bank_ground_dirt", "color": "#5b4a38", "texture": "tex_ground", "tiling": [2, 34]},
+    {"name": "bank_ground_snow", "color": "#d8dee8", "texture": "tex_snow", "tiling": [2, 30]},
+    {"name": "bank_ground_ash", "color": "#3a1a14", "texture": "tex_ground", "tiling": [2, 37]},
+    {"name": "roof_tiles", "color": "#6a3a2c", "texture": "tex_roof", "tiling": [3, 3]},
+    {"name": "roof_slate", "color": "#3a3c44", "texture": "tex_roof", "tiling": [3, 3]},
+    {"name": "window_warm", "color": "#e0a850", "emissive": "#3a2008"},
+    {"name": "window_dark", "color": "#141210"},
+    {"name": "pumpkin", "color": "#d06a10", "texture": "tex_skin", "emissive": "#200800"},
+    {"name": "bone", "color": "#d8d0b8", "texture": "tex_stone"},
 ]
 
 # Full profiles grade the picture; lite ones keep only the cheap vignette (and the night's

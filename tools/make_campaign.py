@@ -126,7 +126,7 @@ def player():
     flashlight["fields"].update(batteryAnim=ref(PLAY + "/BatteryWarning"), chargerbutton=ref(PLAY + "/ChargerButton"),
                                 flashlightB=ref(PLAY + "/FlashlightIcon"))
     # The footsteps stay at child index 2, where the control set looks for them.
-    return obj("Player", flashlight,
+    return obj("Player", flashlight, component("RumbleOnHit"),
                component("PlayerHealthOffline", blur=ref("Player/Camera"), main=ref("Player/Camera"),
                          deathCamera="Dead", posSpawncameradeath=ref("Player/DeathCameraPoint"),
                          damage=HURT_SOUNDS, damagesound=ref("Player"), retrybutton=ref("HUD/Retry"),
@@ -214,7 +214,7 @@ def hud():
         placed(obj("Stats", component("LegacyAnimation", clips=["Open", "close"], playAutomatically=False),
                    children=[label("StatsText", "")]), (0.5, 0.5), (0, 0), (520, 320)),
         placed(obj("Press E To Get", component("PressEtoGet", getButton=ref(GET_BUTTON)), children=[
-            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+            with_components(label("GetButton", "Presiona E", 20, active=False), component("InputPrompt"))]), (0.5, 1), (0, -140), (400, 40)),
         placed(label("ObjetiveText", "", 20), (0.5, 0), (0, 20), (900, 30)),
         placed(label("SaveText", "", 18), (1, 0), (-30, 20), (300, 26)),
         placed(label("LoserText", "", 24), (0.5, 0), (0, 60), (900, 40)),
@@ -306,7 +306,7 @@ def pause_action(method, argument=None):
 def story_hud():
     """The wall switches' prompt and the pause menu with its two pages."""
     return [
-        placed(label("SwitchButton", "Presiona E / Press E", 20, active=False), (0.5, 1), (0, -140), (400, 40)),
+        placed(with_components(label("SwitchButton", "Presiona E", 20, active=False), component("InputPrompt")), (0.5, 1), (0, -140), (400, 40)),
         obj("Pause", active=False, children=[
             obj("Main", children=[
                 button("BT_Continue", "Continuar / Continue", pause_action("Continue")),

@@ -59,6 +59,10 @@ def body_part(root, name, relay, collider, position):
 
 # A pogrel: grey-green skin, rags, arms reaching out and yellow eyes that glow in the dark.
 SKIN, CLOTH, EYES = "zombie_skin", "zombie_cloth", "zombie_eyes"
+# The three kinds a body is dressed as: the grey-green one, a pale bloated one in a grey shirt,
+# a burnt one in red rags.
+VARIANTS = component("SkinVariant", skins=[SKIN, "zombie_skin_pale", "burnt_skin"],
+                     cloths=[CLOTH, "zombie_cloth_pale", "zombie_cloth_red"])
 
 
 def corpse_body():
@@ -78,6 +82,7 @@ def zombie(root, brain, relay, dead, offline):
                component(brain, anim=ref(root), screamer=ref(root + "/Screamer"), source=ref(root + "/Scream"),
                          screamers=SCREAMS, secondssound=9.0, dead=dead, allSpeed=[3.5, 4.5, 5.5]),
                component("Animator", runtimeAnimatorController="PogrelZombie"),
+               VARIANTS,
                tag="Zombie", children=[
                    figure("Body", "zombie", SKIN, CLOTH, EYES, children=parts),
                    obj("AttackVolume", component("SphereCollider", isTrigger=True, radius=0.6),

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/MENU.json, the main menu scene."""
 
-from levelkit import action, button, canvas, component, label, obj, placed, ref, shape, with_components, write_scene
+import json
+import os
+
+from levelkit import ASSETS, action, button, canvas, component, label, obj, placed, ref, shape, with_components, write_scene
 from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
 
 MENU = "MenuManager"
@@ -139,10 +142,45 @@ credits = obj("credits", active=False, children=[
     with_components(label("CreditsText", CREDITS[0]), component("ChangeLanguaje", text=CREDITS)),
     menu_button("BT_CreditsDone", "Atrás / Back", "CreditsMenu"),
 ])
-controls = obj("controls", active=False, children=[
-    label("ControlsText", "WASD: mover / move  ·  Shift: correr / sprint  ·  F: linterna / flashlight  ·  "
-                          "R: recargar / reload  ·  E: recoger / get  ·  T: chat  ·  Esc: pausa / pause"),
-    menu_button("BT_ControlsDone", "Atrás / Back", "CreditsMenu"),
+# Every control of the input map, named in both languages, in the order a player looks for them.
+CONTROL_NAMES = [
+    ("Vertical+", "Avanzar", "Forward"), ("Vertical-", "Retroceder", "Back"),
+    ("Horizontal-", "Izquierda", "Left"), ("Horizontal+", "Derecha", "Right"),
+    ("Fire1", "Disparar / cuchillo", "Fire / knife"), ("Jump", "Saltar", "Jump"), ("Sprint", "Correr", "Sprint"),
+    ("Flashlight", "Linterna", "Flashlight"), ("LoadFlashlight", "Cambiar pilas", "Change batteries"),
+    ("LoadWeapon", "Recargar", "Reload"), ("Get", "Recoger", "Pick up"), ("Stats", "Estadísticas", "Statistics"),
+    ("Chat", "Chat", "Chat"), ("Cancel", "Pausa / atrás", "Pause / back"), ("Submit", "Aceptar", "Confirm"),
+]
+
+
+def check_controls_cover_the_map():
+    """Every button and key axis of assets/input.json has its row, and no row names a stranger."""
+    with open(os.path.join(ASSETS, "input.json")) as f:
+        shipped = json.load(f)
+    wanted = set(shipped["buttons"])
+    for name, axis in shipped["axes"].items():
+        if "negative" in axis or "positive" in axis:
+            wanted |= {name + "-", name + "+"}
+    listed = {c for c, _, _ in CONTROL_NAMES}
+    assert listed == wanted, "controls page and input map differ: %s" % sorted(listed ^ wanted)
+
+
+check_controls_cover_the_map()
+control_rows = [button("BT_Bind%d" % i, spanish, action("controls", "ControlsPanel", "Listen", i))
+                for i, (_, spanish, _) in enumerate(CONTROL_NAMES)]
+controls = obj("controls", component("ControlsPanel", controls=[c for c, _, _ in CONTROL_NAMES],
+                                     spanish=[es for _, es, _ in CONTROL_NAMES],
+                                     english=[en for _, _, en in CONTROL_NAMES],
+                                     rows=[ref("BT_Bind%d/BT_Bind%d Text" % (i, i)) for i in range(len(CONTROL_NAMES))],
+                                     status=ref("ControlsStatus")),
+               active=False, children=[
+    label("ControlsHelp", "Haz clic en un control y pulsa la tecla nueva / Click a control and press its new key"),
+    *control_rows,
+    label("ControlsStatus", ""),
+    button("BT_ResetControls", "Restablecer / Reset to defaults", action("controls", "ControlsPanel", "ResetToDefaults")),
+    button("BT_SaveControls", "Guardar / Save", action("controls", "ControlsPanel", "Save")),
+    button("BT_ControlsDone", "Atrás / Back", action("controls", "ControlsPanel", "Discard"),
+           action(MENU, "MenuPrincipal", "CreditsMenu")),
 ])
 notice = obj("NoDirectoryExist", active=False, children=[
     label("NoticeText", "Hay una nueva versión de Dreadmoor. / A new version of Dreadmoor is available."),

@@ -9,8 +9,8 @@ import math
 from chatwords import ENTRIES as CHAT_WORDS
 from creature import creature, write_creature_animator
 from bodies import crouch, figure, gait, idle, leap, stab
-from levelkit import (action, button, canvas, component, label, obj, placed, ref, shape, stretched,
-                      write_animator, write_scene, write_template)
+from levelkit import (PROP_BLOCKS, action, bank, bank_height, button, canvas, component, label, obj, placed, prop,
+                      prop_shapes, ref, shape, stretched, with_components, write_animator, write_scene, write_template)
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
 from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
@@ -164,7 +164,7 @@ write_animator("PlayerBody", {
     "transitions": [{"from": "any", "to": pose, "when": {pose: True}} for pose in BODY_POSES],
 })
 
-write_template("Player", equip_player(obj("Player", component("PlayerHealth",
+write_template("Player", equip_player(obj("Player", component("RumbleOnHit"), component("PlayerHealth",
                                                  blur=ref("Player/Camera"), main=ref("Player/Camera"),
                                                  deathCamera="Dead",
                                                  posSpawncameradeath=ref("Player/DeathCameraPoint"),
@@ -220,7 +220,7 @@ write_template("Player", equip_player(obj("Player", component("PlayerHealth",
                                 obj("Breath", quiet_source(loop=True)),
                                 obj("Gasp", quiet_source(loop=True)),
                                 obj("Jump", quiet_source()),
-                                obj("Snow", active=False, position=(0, 6, 0)),
+                                obj("Snow", component("SnowFall"), active=False, position=(0, 6, 0)),
                                 # A hand's breadth over the head (the body's feet are a metre below the origin).
                                 obj("NameTag", position=(0, 1.15, 0)),
                                 # The body the other players see; hidden on the owner's own copy.
@@ -273,7 +273,7 @@ def hud():
         placed(label("Batteries", "0", 18), (0, 1), (280, -56), (60, 24)),
         placed(obj("Sprint", component("Slider", value=20.0, maxValue=20.0)), (0, 1), (30, -34), (240, 14)),
         placed(obj("Press E To Get", component("PressEtoGet", getButton=ref("HUD/Press E To Get/GetButton")), children=[
-            label("GetButton", "Presiona E / Press E", 20, active=False)]), (0.5, 1), (0, -140), (400, 40)),
+            with_components(label("GetButton", "Presiona E", 20, active=False), component("InputPrompt"))]), (0.5, 1), (0, -140), (400, 40)),
         placed(label("Ammo", "0", 24), (1, 1), (-30, -50), (300, 36)),
         placed(label("9mm", "9mm", 16), (1, 1), (-30, -22), (300, 22)),
         placed(obj("FPS", component("Text", text="", fontSize=10), component("FpsCounter")), (1, 0), (-10, 10),
@@ -286,7 +286,7 @@ def hud():
         stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
         hit_marker(),
         stretched(obj("DamageDirection", component("DamageDirection", arc=ref("HUD/DamageDirection/Arc")), children=[
-            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -290), (260, 22),
+            placed(obj("Arc", component("Image", color="#d01818"), active=False), (0.5, 0.5), (0, -300), (280, 14),
                    pivot=(0.5, 0.5))])),
         obj("pause", active=False, children=[
             obj("main", children=[
@@ -355,22 +355,29 @@ def touchpad():
 WALL_HEIGHT = 4
 
 
-def block(name, x, z, w, d, h=3.0, material="wall_stone", tag="Terrain"):
-    return {"name": name, "center": (x, h / 2, z), "size": (w, h, d), "material": material, "tag": tag}
+def block(name, x, z, w, d, h=3.0, material="wall_stone", tag="Terrain", kind=None):
+    """A solid block; `kind` gives it a prop's shape (levelkit.PROP_LOOKS) filling its box."""
+    return {"name": name, "center": (x, h / 2, z), "size": (w, h, d), "material": material, "tag": tag, "kind": kind}
 
 
-def houses(prefix, spots, w=8, d=7, h=4, material="wall_wood"):
-    return [block("%s%d" % (prefix, i + 1), x, z, w, d, h, material) for i, (x, z) in enumerate(spots)]
+def houses(prefix, spots, w=8, d=7, h=4, material="wall_wood", kind="house"):
+    return [block("%s%d" % (prefix, i + 1), x, z, w, d, h, material, kind=kind) for i, (x, z) in enumerate(spots)]
 
 
 def rocks(prefix, spots, material="rock"):
-    return [block("%s%d" % (prefix, i + 1), x, z, size, size * 0.8, size * 0.7, material)
+    return [block("%s%d" % (prefix, i + 1), x, z, size, size * 0.8, size * 0.7, material, kind="rock_" + "abc"[i % 3])
             for i, (x, z, size) in enumerate(spots)]
 
 
 def tomb_rows(prefix, x0, z0, rows, cols, gap_x=4.0, gap_z=5.0):
-    return [block("%s%d_%d" % (prefix, r + 1, c + 1), x0 + c * gap_x, z0 + r * gap_z, 1.2, 0.5, 1.3, "tombstone")
+    return [block("%s%d_%d" % (prefix, r + 1, c + 1), x0 + c * gap_x, z0 + r * gap_z, 1.2, 0.5, 1.3, "tombstone",
+                  kind="cross" if (r * 3 + c * 7) % 5 == 0 else "headstone")
             for r in range(rows) for c in range(cols)]
+
+
+def decor(kind, spots, rotation=0.0):
+    """Free-standing props of one kind: (x, z) spots, each turned a little differently."""
+    return [(kind, x, z, rotation + 47.0 * i) for i, (x, z) in enumerate(spots)]
 
 
 # Colours per ambience 0..3 (Dawn, Night, Blizzard, Bloody): ambient light, fog and sun.
@@ -384,13 +391,17 @@ SKIES = ["sky_dusk", "sky_night", "sky_blizzard", "sky_bloody"]
 LAYOUTS = {
     # A village street at dusk: two rows of houses, crates and a well in the square.
     "Wiki": {
-        "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
+        "banks": (1.2, 7.0, 2.0), "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
                                                           "skybox": "sky_dusk"},
         "blocks": houses("House", [(-30, -40), (-30, -20), (-30, 0), (-30, 20), (30, -40), (30, -20), (30, 0),
                                    (30, 20), (-10, 45), (12, 45)])
         + [block("Well", 0, 0, 4, 4, 1.5), block("Crate1", -12, -25, 2, 2, 2, "crate_wood"),
            block("Crate2", 14, -8, 3, 2, 2, "crate_wood"), block("Crate3", 8, 22, 2, 3, 2, "crate_wood"),
            block("Cart", -14, 12, 5, 2, 1.8, "crate_wood")],
+        # Lamps along the street, dead trees by the walls.
+        "decor": decor("lamp_post", [(-22, -48), (22, -30), (-22, -10), (22, 10), (-22, 30), (22, 48)])
+        + decor("dead_tree_a", [(-62, -60), (62, -20), (-63, 20)])
+        + decor("dead_tree_b", [(63, -58), (-61, -22), (-60, 63)]),
         "player": (0, -58), "enemies": [(0, 30), (-18, -45), (18, -45), (-18, 35), (18, 35)],
         "zombies": [(-50, 55), (50, 55), (0, 60), (-55, 40)],
         "npc_route": [(0, 50), (50, 0), (0, -40), (-50, 0)],
@@ -402,12 +413,17 @@ LAYOUTS = {
     },
     # A graveyard behind a chapel, rows of tombs and a broken fence.
     "Halloween": {
-        "size": 120, "ground": "ground_dirt", "render": {"fogColor": "#201018", "fogDensity": 0.08,
+        "banks": None, "size": 120, "ground": "ground_dirt", "render": {"fogColor": "#201018", "fogDensity": 0.08,
                                                          "skybox": "sky_night"},
-        "blocks": [block("Chapel", 0, 38, 14, 10, 6)]
+        "blocks": [block("Chapel", 0, 38, 14, 10, 6, kind="crypt")]
         + tomb_rows("TombWest", -40, -30, 5, 5) + tomb_rows("TombEast", 24, -30, 5, 5)
-        + [block("Fence%d" % (i + 1), -35 + i * 14, 8, 9, 0.4, 1.4, "wall_wood") for i in range(6)]
-        + [block("Crypt", -38, 36, 6, 6, 3), block("Mausoleum", 38, 36, 6, 6, 3)],
+        + [block("Fence%d" % (i + 1), -35 + i * 14, 8, 9, 0.4, 1.4, "wall_wood", kind="fence") for i in range(6)]
+        + [block("Crypt", -38, 36, 6, 6, 3, kind="crypt"), block("Mausoleum", 38, 36, 6, 6, 3, kind="crypt")],
+        # Dead trees round the yard, pumpkins glowing among the graves and by the chapel.
+        "decor": decor("dead_tree_a", [(-54, -52), (54, -20), (-55, 14), (52, 54)])
+        + decor("dead_tree_b", [(54, -52), (-53, -20), (55, 16), (-52, 54), (-12, 52)])
+        + decor("pumpkin", [(-42, -27), (-30, -17), (26, -22), (34, -12), (-6, 32), (6, 32), (-36, 10), (40, 10)])
+        + decor("lamp_post", [(-9, 31), (9, 31)]),
         "player": (0, -50), "enemies": [(0, 28), (-10, -44), (12, -44), (-10, 20), (10, 20)],
         "zombies": [(-48, 50), (48, 50), (-20, 52), (20, 52)],
         "npc_route": [(0, 50), (45, 0), (0, -25), (-45, 0)],
@@ -419,14 +435,17 @@ LAYOUTS = {
     },
     # A snowfield among boulders, with a cabin and a frozen pond's rocky rim.
     "SnowMap": {
-        "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
+        "banks": (2.0, 7.0, 2.0), "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
                                                                                "fogDensity": 0.1,
                                                                                "skybox": "sky_blizzard"},
-        "blocks": [block("Cabin", 30, -30, 10, 8, 4, "wall_wood")]
+        "blocks": [block("Cabin", 30, -30, 10, 8, 4, "wall_wood", kind="house")]
         + rocks("Rock", [(-40, -40, 5), (-20, -30, 3), (-50, -5, 6), (-25, 5, 4), (10, 10, 5), (40, 10, 3),
                          (55, 35, 6), (-40, 40, 5), (0, 45, 4), (25, 55, 3), (-10, -55, 3), (50, -55, 4)])
         + [block("PondRim%d" % (i + 1), x, z, w, d, 0.8, "rock") for i, (x, z, w, d) in
            enumerate([(-5, -12, 16, 1), (-5, 2, 16, 1), (-13, -5, 1, 12)])],
+        # Bare trees bent by the wind, in clumps by the walls.
+        "decor": decor("dead_tree_a", [(-66, -66), (-60, -50), (66, -10), (-66, 10), (66, 50), (-30, 68)])
+        + decor("dead_tree_b", [(66, -66), (60, -48), (-64, 30), (64, 30), (10, 68), (-66, 62)]),
         "player": (0, -65), "enemies": [(0, 30), (-14, -60), (14, -60), (-30, 25), (30, 25)],
         "zombies": [(-60, 62), (60, 62), (0, 66), (-62, 30)],
         "npc_route": [(0, 55), (55, 0), (0, -45), (-55, 0)],
@@ -438,13 +457,17 @@ LAYOUTS = {
     },
     # Ruins over a lake of fire: broken pillars and walls on scorched ground.
     "Underworld": {
-        "size": 130, "ground": "ground_ash", "render": {"fogColor": "#400808", "fogDensity": 0.08,
+        "banks": (1.5, 6.0, 1.5), "size": 130, "ground": "ground_ash", "render": {"fogColor": "#400808", "fogDensity": 0.08,
                                                         "skybox": "sky_bloody"},
-        "blocks": [block("Pillar%d" % (i + 1), x, z, 2.5, 2.5, 6, "obsidian") for i, (x, z) in
+        "blocks": [block("Pillar%d" % (i + 1), x, z, 2.5, 2.5, 6, "obsidian", kind="pillar") for i, (x, z) in
                    enumerate([(-20, -20), (20, -20), (-20, 20), (20, 20), (0, -35), (0, 35), (-40, 0), (40, 0)])]
         + [block("Ruin%d" % (i + 1), x, z, w, d, 3, "obsidian") for i, (x, z, w, d) in
            enumerate([(-35, -40, 14, 1.5), (35, -40, 14, 1.5), (-35, 40, 1.5, 14), (35, 40, 1.5, 14),
                       (0, 0, 8, 8)])],
+        # Fire bowls by the pillars, bones over the ash, charred trees by the walls.
+        "decor": decor("brazier", [(-17, -23), (23, -17), (-23, 17), (17, 23), (4, -35), (-4, 35)])
+        + decor("bones", [(-40, -30), (30, -45), (-14, -24), (44, 14), (-44, -8), (12, 30), (-30, 50), (38, 52)])
+        + decor("dead_tree_b", [(-58, -58), (58, -58), (-60, 40), (60, 40)]),
         "player": (0, -58), "enemies": [(0, 46), (-12, -50), (12, -50), (-28, 28), (28, 28)],
         "zombies": [(-55, 55), (55, 55), (0, 58), (55, 20)],
         "npc_route": [(0, 48), (48, 0), (0, -40), (-48, 0)],
@@ -461,7 +484,10 @@ def player_spawns(layout):
     """Where a human may come into a Massacre room: the player's spawn and four more points
     spread along the walls (the south corners and the middles of the sides), facing inward."""
     edge = layout["size"] / 2 - 10
-    return [layout["player"], (-edge, -edge), (edge, -edge), (-edge, 0), (edge, 0)]
+    # East and west, they stay off the banks that rise along those walls.
+    _, run, top = layout["banks"] or (0.0, 0.0, 0.0)
+    side = min(edge, layout["size"] / 2 - run - top - 4)
+    return [layout["player"], (-side, -edge), (side, -edge), (-side, 0), (side, 0)]
 
 
 def facing_centre(point):
@@ -474,9 +500,14 @@ def check_layout(name, layout):
     half = layout["size"] / 2 - 2
     points = player_spawns(layout) + [p for key in ("enemies", "zombies", "wander", "npc_route", "bananas", "batteries",
                                                  "magazines") for p in layout[key]]
+    height, run, top = layout["banks"] or (0.0, 0.0, 0.0)
+    inner = half + 2 - run - top - 1  # the banks along the east and west walls start here
+    standing = [{"name": kind, "center": (dx, 0, dz), "size": PROP_BLOCKS[kind]}
+                for kind, dx, dz, _ in layout.get("decor", []) if kind in PROP_BLOCKS]
     for x, z in points:
         assert -half < x < half and -half < z < half, "%s: point %s outside the walls" % (name, (x, z))
-        for b in layout["blocks"]:
+        assert abs(x) < inner, "%s: point %s on a bank" % (name, (x, z))
+        for b in layout["blocks"] + standing:
             (bx, _, bz), (w, _, d) = b["center"], b["size"]
             assert abs(x - bx) > w / 2 + 1.2 or abs(z - bz) > d / 2 + 1.2, \
                 "%s: point %s inside or against %s" % (name, (x, z), b["name"])
@@ -490,14 +521,31 @@ def terrain(layout):
     half = size / 2
     walls = [block("WallNorth", 0, half, size, 1, WALL_HEIGHT), block("WallSouth", 0, -half, size, 1, WALL_HEIGHT),
              block("WallEast", half, 0, 1, size, WALL_HEIGHT), block("WallWest", -half, 0, 1, size, WALL_HEIGHT)]
-    blocks = [obj(b["name"], component("BoxCollider", size=list(b["size"])), shape("box", b["material"], size=b["size"]),
+    blocks = [obj(b["name"], component("BoxCollider", size=list(b["size"])), *block_look(b),
                   tag=b["tag"], position=b["center"]) for b in walls + layout["blocks"]]
+    height, run, top = layout["banks"] or (0.0, 1.0, 0.0)
+    inside = half - 0.5  # the walls' inner faces
+    props = [prop("%s%d" % (kind, i + 1), kind,
+                  at_ground((x, z), bank_height(x, 1 if x > 0 else -1, inside, height, run, top)), rotation)
+             for i, (kind, x, z, rotation) in enumerate(layout.get("decor", []))]
+    tag = layout.get("ground_tag", "Terrain")
+    # The ground rises in banks to ledges along the east and west walls.
+    banks = [bank("Bank" + name, side, inside, size, height, run, top, "bank_" + layout["ground"], tag)
+             for name, side in (("East", 1), ("West", -1)) if layout["banks"]]
     return [
         obj("Ground", component("BoxCollider", size=[size, 1, size]), component("NavStatic"),
             shape("box", layout["ground"], size=(size, 1, size), shadows=False),
-            tag=layout.get("ground_tag", "Terrain"), position=(0, -0.5, 0)),
-        obj("Walls", component("NavStatic", walkable=False), children=blocks),
+            tag=tag, position=(0, -0.5, 0)),
+        *banks,
+        obj("Walls", component("NavStatic", walkable=False), children=blocks + props),
     ]
+
+
+def block_look(b):
+    """A block's shapes: its prop's, sized to the block, or a plain box."""
+    if b.get("kind"):
+        return prop_shapes(b["kind"], b["material"], size=b["size"])
+    return [shape("box", b["material"], size=b["size"])]
 
 
 def room_chat():

@@ -40,7 +40,7 @@ def flashlight_lights():
     """The two lights of the flashlight, children of the camera: a beam that reaches 12-15 m
     with a soft edge, and a wide, short glow that fills the space round the player."""
     return [
-        obj("Flashlight", component("Light", kind=SPOT, intensity=3.2, range=28.0, spotAngle=48.0, shadows=True,
+        obj("Flashlight", component("Light", kind=SPOT, intensity=2.8, range=28.0, spotAngle=48.0, shadows=True,
                                     color="#fff4d6"), quiet_source()),
         obj("FlashlightGlow", component("Light", kind=SPOT, intensity=0.55, range=6.0, spotAngle=130.0,
                                         color="#fff4d6")),
@@ -65,6 +65,14 @@ HAND = shape("model", "player_glove", model="fp_hand", shadows=False)
 
 def held(model, material):
     return shape("model", material, model=model, shadows=False)
+
+
+# The muzzle flash's burst of flame, seen for the moment the shot lasts.
+MUZZLE_LOOK = [
+    shape("sphere", "fire", size=(0.045, 0.045, 0.08), center=(0, 0, 0.03), shadows=False),
+    shape("box", "lamp_glass", size=(0.018, 0.018, 0.018), shadows=False),
+]
+MUZZLE = (0, 0.06, 0.13)  # where the muzzle is as the gun kicks, in the weapon's space
 
 
 def pistol_model():
@@ -134,12 +142,6 @@ def write_clip_tracks():
     merge_assets("animation", [{"name": n, "length": length} for n, length in CLIPS.items()])
 
 
-# The flash shows as a burst of flame at the muzzle, for the moment the shot lasts.
-MUZZLE_LOOK = [
-    shape("sphere", "fire", size=(0.07, 0.07, 0.12), center=(0, 0, 0.04), shadows=False),
-    shape("box", "lamp_glass", size=(0.03, 0.03, 0.03), shadows=False),
-]
-
 
 def pistol(name, kind, root, path, **fields):
     return obj(name, component(kind, **pistol_fields(root, path + "/" + name), **fields),
@@ -148,9 +150,10 @@ def pistol(name, kind, root, path, **fields):
                quiet_source(),
                active=False, position=(0.18, -0.16, 0.3), children=[
                    pistol_model(),
-                   # The flash lights the scene around the player as well as showing at the muzzle.
+                   # The flash lights the scene around the player and bursts from the muzzle as
+                   # the gun kicks.
                    obj("MuzzleFlash", component("Light", kind=POINT, intensity=3.0, range=9.0, color="#ffc060"),
-                       *MUZZLE_LOOK, active=False, position=(0, 0.05, 0.25)),
+                       *MUZZLE_LOOK, active=False, position=MUZZLE),
                ])
 
 

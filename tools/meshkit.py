@@ -135,3 +135,24 @@ def limb(top_radius, bottom_radius, length, sides=6, flat=1.0, bulge=0.0, extra=
              (0, -length * 0.35, 0, top_radius + bulge, (top_radius + bulge) * flat),
              (0, -length, 0, bottom_radius, bottom_radius * flat)]
     return rings + list(extra)
+
+
+def prism(mesh, outline, z0, z1):
+    """Extrudes a convex outline of (x, y) points (in order round it) from z0 to z1: a
+    headstone's arch, a roof's gable."""
+    n = len(outline)
+    cx = sum(p[0] for p in outline) / n
+    cy = sum(p[1] for p in outline) / n
+    inside = (cx, cy, (z0 + z1) / 2)
+    for z in (z0, z1):
+        ids = [mesh.vertex((x, y, z), (x + 0.5, y + 0.5)) for x, y in outline]
+        for k in range(1, n - 1):
+            mesh.triangle(ids[0], ids[k], ids[k + 1], inside)
+    for k in range(n):
+        (ax, ay), (bx, by) = outline[k], outline[(k + 1) % n]
+        side = math.hypot(bx - ax, by - ay)
+        ids = [mesh.vertex(p, uv) for p, uv in (((ax, ay, z0), (0, 0)), ((bx, by, z0), (side, 0)),
+                                                 ((bx, by, z1), (side, z1 - z0)), ((ax, ay, z1), (0, z1 - z0)))]
+        mesh.triangle(ids[0], ids[1], ids[2], inside)
+        mesh.triangle(ids[0], ids[2], ids[3], inside)
+    return mesh

@@ -197,3 +197,197 @@ HELD_PARTS = {
     "battery_cell": (battery_cell, "a battery"),
     "magazine_pickup": (magazine_pickup, "a magazine lying down"),
 }
+
+
+# ----- Props: unit-sized where a block's collider gives their size (they fill the cube from
+# -0.5 to 0.5, scaled by the block), in metres where they stand on their own. ------------------
+
+from meshkit import prism  # noqa: E402
+
+
+def house_walls():
+    """A house's walls up to the eaves (the lower 0.65 of its block), a door and a chimney."""
+    m = Mesh().block((0, -0.175, 0), (1.0, 0.65, 1.0))
+    m.block((0.3, 0.3, 0.25), (0.08, 0.4, 0.08))                     # the chimney
+    return m
+
+
+def house_roof():
+    """A gabled roof over the walls, its ridge along x, overhanging a little."""
+    m = Mesh()
+    prism(m, [(-0.54, 0.15), (0.54, 0.15), (0.0, 0.5)], -0.52, 0.52)
+    return _turn_y(m)
+
+
+def _turn_y(m):
+    """Turns a mesh a quarter round y (x becomes z): the gable then faces the street."""
+    m.vertices = [(z, y, -x) for x, y, z in m.vertices]
+    return m
+
+
+def house_windows():
+    """Shuttered windows and a door, a hair proud of the walls."""
+    m = Mesh()
+    for x in (-0.3, 0.3):
+        m.block((x, -0.05, -0.505), (0.14, 0.14, 0.01))
+        m.block((x, -0.05, 0.505), (0.14, 0.14, 0.01))
+    m.block((0, -0.3, -0.505), (0.14, 0.4, 0.01))
+    return m
+
+
+def headstone():
+    """A grave: an arched slab on a low plinth, leaning a touch."""
+    m = Mesh()
+    arch = [(-0.4, -0.3), (0.4, -0.3), (0.4, 0.2)] + [
+        (0.4 * math.cos(a), 0.2 + 0.3 * math.sin(a)) for a in (math.pi * k / 6 for k in range(1, 6))] + [(-0.4, 0.2)]
+    prism(m, arch, -0.3, 0.3)
+    m.transformed(0, rotate_x=-4)
+    m.block((0, -0.42, 0), (1.0, 0.16, 1.0))
+    return m
+
+
+def grave_cross():
+    m = Mesh().block((0, -0.05, 0), (0.22, 0.9, 0.6))
+    m.block((0, 0.18, 0), (0.9, 0.18, 0.6))
+    m.block((0, -0.45, 0), (1.0, 0.1, 1.0))
+    return m
+
+
+def rock(seed):
+    return lambda: Mesh().lump((0, 0, 0), (0.52, 0.5, 0.52), seed, rough=0.45, rings=5, sides=7)
+
+
+def broken_pillar():
+    """A column snapped off at a slant, on its square base."""
+    m = Mesh()
+    rings = [(0, -0.42, 0, 0.34, 0.34), (0, 0.3, 0, 0.32, 0.32), (0, 0.42, 0.04, 0.3, 0.3)]
+    m.tube(rings, sides=8, cap_start=False, cap_end=False, v_scale=2.0)
+    # The top ring (the last nine vertices) snaps off at a slant, jagged.
+    for v in range(len(m.vertices) - 9, len(m.vertices)):
+        x, y, z = m.vertices[v]
+        m.vertices[v] = (x, y + 0.12 * x / 0.3 - 0.05 * (v % 3), z)
+    m.block((0, -0.46, 0), (1.0, 0.08, 1.0))
+    return m
+
+
+def fence():
+    """A length of fence along x: posts and two rails, one of them broken."""
+    m = Mesh()
+    for x in (-0.48, -0.16, 0.16, 0.48):
+        m.block((x, 0, 0), (0.04, 1.0, 0.9))
+    m.block((0, 0.25, 0), (1.0, 0.08, 0.5))
+    m.block((-0.25, -0.15, 0), (0.5, 0.08, 0.5))
+    return m
+
+
+def dead_tree(seed):
+    """A dead tree about 5 m tall: a leaning trunk and a few bare branches."""
+    def make():
+        import random as _random
+        rnd = _random.Random(seed)
+        m = Mesh()
+        m.tube([(0, 0, 0, 0.28, 0.28), (0.05, 1.5, 0, 0.2, 0.2), (0.15, 3.2, 0.05, 0.13, 0.13),
+                (0.2, 4.6, 0.1, 0.04, 0.04)], sides=6, v_scale=0.5)
+        for k in range(4):
+            first = len(m.vertices)
+            m.tube([(0, 0, 0, 0.07, 0.07), (0, 1.2, 0, 0.025, 0.025), (0.1, 1.7, 0, 0.008, 0.008)], sides=5,
+                   v_scale=0.5)
+            height = 1.8 + k * 0.7 + rnd.random() * 0.3
+            lean = 40 + rnd.random() * 25
+            m.transformed(first, rotate_z=lean * (1 if k % 2 else -1), rotate_x=rnd.random() * 40 - 20,
+                          offset=(0.05 + 0.04 * k, height, 0))
+        return m
+    return make
+
+
+def lamp_post():
+    """A street lamp 3.2 m tall: a post, an arm and the lamp's housing."""
+    m = Mesh().tube([(0, 0, 0, 0.12, 0.12), (0, 0.25, 0, 0.08, 0.08), (0, 3.2, 0, 0.06, 0.06)], sides=6)
+    m.block((0.3, 3.15, 0), (0.65, 0.06, 0.06))
+    m.block((0.55, 3.05, 0), (0.22, 0.12, 0.22), taper=0.5)
+    return m
+
+
+def lamp_glass():
+    return Mesh().block((0.55, 2.93, 0), (0.16, 0.14, 0.16), taper=1.2)
+
+
+def pumpkin():
+    """A carved pumpkin, 0.5 across: a ribbed ball and its stalk."""
+    m = Mesh()
+    rings = []
+    for i in range(7):
+        phi = math.pi * i / 6
+        rings.append((0, 0.2 - 0.2 * math.cos(phi), 0, 0.26 * math.sin(phi) + 0.001, 0.24 * math.sin(phi) + 0.001))
+    m.tube(rings, sides=10)
+    for v in range(len(m.vertices)):
+        x, y, z = m.vertices[v]
+        a = math.atan2(z, x)
+        k = 1.0 - 0.08 * (0.5 + 0.5 * math.cos(a * 10))
+        m.vertices[v] = (x * k, y, z * k)
+    m.tube([(0, 0.38, 0, 0.03, 0.03), (0.02, 0.47, 0, 0.015, 0.015)], sides=5)
+    return m
+
+
+def pumpkin_face():
+    """The glowing eyes and grin cut into a pumpkin's front."""
+    m = Mesh()
+    for x in (-0.08, 0.08):
+        prism(m, [(x - 0.04, 0.22), (x + 0.04, 0.22), (x, 0.29)], 0.235, 0.25)
+    prism(m, [(-0.12, 0.14), (0.12, 0.14), (0.08, 0.1), (-0.08, 0.1)], 0.24, 0.255)
+    return m
+
+
+def bone_pile():
+    """Bones and a skull heaped on the ash, 0.6 across."""
+    m = Mesh()
+    import random as _random
+    rnd = _random.Random(5)
+    for k in range(6):
+        first = len(m.vertices)
+        m.tube([(0, -0.2, 0, 0.025, 0.025), (0, 0.2, 0, 0.02, 0.02)], sides=4)
+        m.transformed(first, rotate_x=80 + rnd.random() * 20, rotate_z=rnd.random() * 180,
+                      offset=(rnd.random() * 0.4 - 0.2, 0.04, rnd.random() * 0.4 - 0.2))
+    m.lump((0.05, 0.1, 0.0), (0.1, 0.09, 0.12), 9, rough=0.1, rings=4, sides=6)
+    return m
+
+
+def brazier():
+    """An iron fire bowl on three legs, 1.1 m tall."""
+    m = Mesh().tube([(0, 0.8, 0, 0.12, 0.12), (0, 0.95, 0, 0.3, 0.3), (0, 1.05, 0, 0.34, 0.34)], sides=8)
+    for a in (0, 2.1, 4.2):
+        first = len(m.vertices)
+        m.tube([(0, 0, 0, 0.03, 0.03), (0, 0.85, 0, 0.03, 0.03)], sides=4)
+        m.transformed(first, rotate_z=12, offset=(0.0, 0, 0))
+        for v in range(first, len(m.vertices)):
+            x, y, z = m.vertices[v]
+            m.vertices[v] = (x * math.cos(a) - z * math.sin(a) + 0.2 * math.cos(a), y,
+                             x * math.sin(a) + z * math.cos(a) + 0.2 * math.sin(a))
+    return m
+
+
+def embers():
+    return Mesh().lump((0, 1.05, 0), (0.26, 0.08, 0.26), 3, rough=0.3, rings=3, sides=7)
+
+
+PROP_PARTS = {
+    "prop_house_walls": (house_walls, "a house's walls, unit-sized"),
+    "prop_house_roof": (house_roof, "a gabled roof, unit-sized"),
+    "prop_house_windows": (house_windows, "a house's windows and door, unit-sized"),
+    "prop_headstone": (headstone, "an arched headstone, unit-sized"),
+    "prop_grave_cross": (grave_cross, "a grave's cross, unit-sized"),
+    "prop_rock_a": (rock(41), "a rock, unit-sized"),
+    "prop_rock_b": (rock(42), "a rock, unit-sized"),
+    "prop_rock_c": (rock(43), "a rock, unit-sized"),
+    "prop_pillar": (broken_pillar, "a broken column, unit-sized"),
+    "prop_fence": (fence, "a length of fence, unit-sized"),
+    "prop_dead_tree_a": (dead_tree(51), "a dead tree, 5 m"),
+    "prop_dead_tree_b": (dead_tree(52), "a dead tree, 5 m"),
+    "prop_lamp_post": (lamp_post, "a street lamp, 3.2 m"),
+    "prop_lamp_glass": (lamp_glass, "a street lamp's glass"),
+    "prop_pumpkin": (pumpkin, "a pumpkin, 0.5 m"),
+    "prop_pumpkin_face": (pumpkin_face, "a pumpkin's carved face"),
+    "prop_bones": (bone_pile, "a pile of bones"),
+    "prop_brazier": (brazier, "a fire bowl on legs"),
+    "prop_embers": (embers, "the embers in a fire bowl"),
+}

@@ -48,6 +48,9 @@ VIEW = [
     ("hurtEffect", "HurtEffect", "Efecto de daño / Hurt effect", lambda id: _slider(id, 1.0, 0.0, 1.0)),
     ("screenShake", "ScreenShake", "Temblor de pantalla / Screen shake", lambda id: _slider(id, 1.0, 0.0, 1.0)),
     ("subtitleSize", "SubtitleSize", "Tamaño de subtítulos / Subtitle size", lambda id: _slider(id, 1.0, 0.75, 2.0)),
+    ("padSensitivity", "PadSensitivity", "Mando: sensibilidad / Gamepad: look speed",
+     lambda id: _slider(id, 1.0, 0.25, 3.0)),
+    ("padInvertY", "PadInvertY", "Mando: invertir eje Y / Gamepad: invert Y", lambda id: _toggle(id, False)),
 ]
 
 SOUND = [

@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <CLI/CLI.hpp>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -14,7 +15,15 @@
 #include <string>
 
 #include "BuildInfo.h"
+#include "AdminCommands.h"
 #include "ConfigFile.h"
+#include "server/AdminChannel.h"
+#include "server/MetricsEndpoint.h"
+
+#if DREADMOOR_SYSTEMD
+#include <systemd/sd-daemon.h>
+#endif
+#include "server/BanList.h"
 #include "server/RedisDirectory.h"
 #include "server/ShardedServer.h"
 
@@ -42,10 +51,37 @@ struct Arguments {
   size_t threads = 1;
   std::string directory;
   std::string advertise;
+  std::string bans;
+  std::string adminSocket;
+  std::string metrics;
   size_t bufferedMiB = 512;
   bool quiet = false;
   bool verbose = false;
 };
+
+// Tells systemd (when it started us with Type=notify) what is true now: `state` ("READY=1"
+// once), the players and rooms, and that every shard still ticks (the watchdog goes hungry
+// when one is stuck, and systemd restarts the server).
+void Notify(const dm::net::ShardedServer& server, const std::string& state) {
+#if DREADMOOR_SYSTEMD
+  static auto last = std::chrono::steady_clock::time_point{};
+  auto now = std::chrono::steady_clock::now();
+  if (state.empty() && now - last < std::chrono::milliseconds(500)) return;
+  last = now;
+  dm::net::ShardStats stats = server.Stats();
+  std::string message = state + "STATUS=" + std::to_string(stats.playersInRooms) + " players in " +
+                        std::to_string(stats.rooms) + " rooms, " + std::to_string(stats.peers) + " connections\n";
+  uint64_t watchdogUsec = 0;
+  const double steady = std::chrono::duration<double>(now.time_since_epoch()).count();
+  if (sd_watchdog_enabled(0, &watchdogUsec) > 0 && steady - server.OldestTick() < watchdogUsec * 1e-6 / 2) {
+    message += "WATCHDOG=1\n";
+  }
+  sd_notify(0, message.c_str());
+#else
+  (void)server;
+  (void)state;
+#endif
+}
 
 // The longest "host:port" a redirect carries must fit the wire's field.
 std::optional<std::string> CheckAdvertise(const std::string& host) {
@@ -70,7 +106,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                  "Connections still to say hello at most; past it the longest waiting is dropped")
       ->capture_default_str()->check(CLI::Range(1, 1000));
   app.add_option("--max-per-address", o.service.maxPeersPerAddress, "Connections from one address at most")
-      ->capture_default_str()->check(CLI::Range(1, 4000));
+      ->capture_default_str()->check(CLI::Range(1, 4095));
   app.add_option("--max-buffered-mb", args.bufferedMiB,
                  "MiB every room together keeps of buffered calls for late joiners (8 a room, 2 a player)")
       ->capture_default_str()->check(CLI::Range(1, 65536));
@@ -91,6 +127,14 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                  "Redis server (HOST:PORT) whose lobby this server shares with the rest of a fleet");
   app.add_option("--advertise", args.advertise,
                  "Host name clients use to reach this server, for redirects (default: --bind, else 127.0.0.1)");
+  app.add_option("--bans", args.bans,
+                 "Ban list: one address or network a line, with an optional expiry and reason (read again on SIGHUP)")
+      ->type_name("FILE");
+  app.add_option("--admin-socket", args.adminSocket,
+                 "Unix socket of the operator's channel (dreadmoor-server admin ...), only for this server's user")
+      ->type_name("PATH");
+  app.add_option("--metrics", args.metrics, "Serve Prometheus metrics over HTTP on HOST:PORT (e.g. 127.0.0.1:9150)")
+      ->type_name("HOST:PORT");
   app.set_config("--config", "", "Read options from FILE, one \"name = value\" a line (see the sample server.conf)")->type_name("FILE");
   auto* quiet = app.add_flag("--quiet", args.quiet, "Log only start, stop, warnings and errors");
   app.add_flag("--verbose", args.verbose, "Also log a summary of peers and rooms every minute")->excludes(quiet);
@@ -120,6 +164,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "admin") return dm::server::RunAdminClient(argc, argv);
   Arguments args;
   if (auto status = ParseArguments(argc, argv, args)) return *status;
   ServerLog log;
@@ -130,13 +175,30 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   sigaddset(&stopSignals, SIGUSR1);  // drain: see below
+  sigaddset(&stopSignals, SIGHUP);   // read the ban list again
   sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  auto bans = std::make_shared<dm::net::BanBook>();
+  // Reads the ban list into force; false (the list in force kept) when it cannot be read.
+  auto readBans = [&]() {
+    auto list = std::make_shared<dm::net::BanList>();
+    std::string problem;
+    if (!list->Load(args.bans, &problem)) {
+      log.Line(Level::Error, "ban list not read, the one in force stays: " + problem);
+      return false;
+    }
+    log.Line(Level::Notice, "Ban list " + args.bans + ": " + std::to_string(list->Entries().size()) + " entries");
+    bans->Replace(std::move(list));
+    return true;
+  };
+  if (!args.bans.empty() && !readBans()) return 2;
 
   auto info = [&log](const std::string& line) { log.Line(Level::Info, line); };
   dm::net::ShardedServerOptions sharded;
   sharded.server = args.options;
   // The refusals' summary stays in a quiet log: it is how an operator sees a flood.
   sharded.server.service.notice = [&log](const std::string& line) { log.Line(Level::Notice, line); };
+  sharded.server.service.bans = bans;
   sharded.shards = args.threads;
   if (!args.advertise.empty()) {
     sharded.advertiseHost = args.advertise;
@@ -170,18 +232,48 @@ int main(int argc, char** argv) {
     log.Line(Level::Error, error);
     return 1;
   }
+  std::atomic<bool> drainRequested{false};
+  dm::server::AdminContext adminContext{server, bans, args.bans, readBans, drainRequested};
+  dm::net::AdminChannel admin([&adminContext, &log](const std::string& line) {
+    log.Line(Level::Notice, "admin: " + line);
+    return dm::server::AnswerAdmin(line, adminContext);
+  });
+  if (!args.adminSocket.empty() && !admin.Start(args.adminSocket, &error)) {
+    log.Line(Level::Error, error);
+    return 1;
+  }
+  dm::net::MetricsEndpoint metrics([&server] {
+    return dm::net::PrometheusText(server.Metrics(), server.Buffers().Used(), server.Buffers().Limit());
+  });
+  if (!args.metrics.empty()) {
+    size_t colon = args.metrics.rfind(':');
+    int port = colon == std::string::npos ? -1 : std::atoi(args.metrics.c_str() + colon + 1);
+    if (port < 0 || port > 65535 || !metrics.Start(args.metrics.substr(0, colon), static_cast<uint16_t>(port), &error)) {
+      log.Line(Level::Error, port < 0 ? "--metrics needs HOST:PORT, not \"" + args.metrics + "\"" : error);
+      return 1;
+    }
+    log.Line(Level::Notice, "Metrics on http://" + args.metrics.substr(0, colon) + ":" + std::to_string(metrics.Port()) + "/metrics");
+  }
   std::string ports;
   for (uint16_t port : server.Ports()) ports += (ports.empty() ? "" : ", ") + std::to_string(port);
   log.Line(Level::Notice, "Listening on UDP port " + ports +
                               (fleet ? " in the fleet of directory " + args.directory + " as " + server.Address() : ""));
 
+  Notify(server, "READY=1\n");
   bool draining = false;
   auto nextSummary = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (true) {
     const timespec tick{0, 100'000'000};
     siginfo_t signal;
     int received = sigtimedwait(&stopSignals, &signal, &tick);
-    if (received == SIGUSR1 && !draining) {
+    if (received == SIGHUP) {
+      if (args.bans.empty()) {
+        log.Line(Level::Notice, "SIGHUP: no ban list to read (--bans FILE)");
+      } else {
+        readBans();
+      }
+    }
+    if ((received == SIGUSR1 || drainRequested.load()) && !draining) {
       // Draining before an update: leave the fleet's lobby, make no new rooms, and stop once
       // the players of the rooms still running have left.
       draining = true;
@@ -198,6 +290,7 @@ int main(int argc, char** argv) {
       log.Line(Level::Notice, std::string("Stopping on ") + (signal.si_signo == SIGINT ? "SIGINT" : "SIGTERM"));
       break;
     }
+    Notify(server, "");
     if (std::chrono::steady_clock::now() >= nextSummary) {
       nextSummary += std::chrono::minutes(1);
       dm::net::ShardStats rooms = server.Stats();
@@ -205,6 +298,11 @@ int main(int argc, char** argv) {
                                  std::to_string(rooms.playersInRooms) + " players in rooms");
     }
   }
+#if DREADMOOR_SYSTEMD
+  sd_notify(0, "STOPPING=1");
+#endif
+  metrics.Stop();
+  admin.Stop();
   // Leave the fleet's lobby first, so no one is sent here while the rooms close.
   if (fleet) fleet->Stop();
   server.Stop();

@@ -15,12 +15,14 @@
 #include "engine/net/HubTransport.h"
 #include "engine/net/InProcessHub.h"
 #include "engine/net/NetClient.h"
+#include "engine/nav/NavSystem.h"
 #include "engine/platform/PlatformHost.h"
 #include "engine/prefs/DefaultPreferencePath.h"
 #include "engine/prefs/FilePreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/web/SystemBrowserOpener.h"
 #include "AssetsLocation.h"
+#include "CrashReport.h"
 #include "OfflineBrowserOpener.h"
 #include "BuildInfo.h"
 #include "ProbeWebFetcher.h"
@@ -45,6 +47,14 @@ std::string GameSession::PrefsPathFor(size_t index) const {
   return path.string();
 }
 
+std::string GameSession::ControlsPathFor(size_t index) const {
+  // Beside the preferences: "input.json" next to the usual "preferences.json", otherwise the
+  // preference file's own name with ".input.json" (so that every store has its own controls).
+  const std::filesystem::path prefs = PrefsPathFor(index);
+  if (prefs.filename() == "preferences.json") return (prefs.parent_path() / "input.json").string();
+  return prefs.string() + ".input.json";
+}
+
 std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) {
   const std::string prefix = worlds_.empty() && options_.clients == 1 ? "" : "[client " + std::to_string(index + 1) + "] ";
   WorldOptions wo;
@@ -54,8 +64,11 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   const std::string prefsPath = PrefsPathFor(index);
   // Only a plain file is removed: --prefs may name a FIFO or a device, which is no store.
   std::error_code ec;
-  if (options_.freshPrefs && std::filesystem::is_regular_file(std::filesystem::symlink_status(prefsPath, ec)))
-    std::filesystem::remove(prefsPath, ec);
+  const std::string controlsPath = ControlsPathFor(index);
+  if (options_.freshPrefs) {
+    for (const std::string& path : {prefsPath, controlsPath})
+      if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
+  }
   // The store's warnings reach the world's log once it exists; until then, stderr.
   auto warnings = std::make_shared<World*>(nullptr);
   wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [this, warnings, prefix](const std::string& w) {
@@ -97,7 +110,10 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   }
   auto world = std::make_unique<World>(std::move(wo));
   *warnings = world.get();
+  // A map's navigation mesh is built once and loaded from the cache while its level is unchanged.
+  world->navigation().UseCache(NavMeshCache::DefaultDir());
   world->input().touchHud = options_.touch;
+  if (auto e = world->input().LoadOverrides(controlsPath); !e.empty()) world->log().Line("Controls: " + e);
   world->scenes().onSceneChanged = [this, prefix](const std::string& scene) { Print(prefix + "Scene: " + scene); };
   if (options_.headless || !options_.script.empty())
     world->scenes().onLoadFailed = [this](const std::string& error) {
@@ -118,6 +134,7 @@ void GameSession::PrintError(const std::string& line) {
 }
 
 void GameSession::WriteLog(const std::string& line) {
+  CrashReport::Remember(line);
   logFile_.Write(line);
   if (std::string failure = logFile_.TakeFailure(); !failure.empty()) ReportNoLogFile(failure);
 }
@@ -133,6 +150,8 @@ std::string GameSession::Start() {
   // Where one run's lines begin, in a file that many runs share.
   WriteLog(std::string("----- dreadmoor ") + kGameVersion + " (" + kBuildDescription + "), process " +
            std::to_string(::getpid()));
+  if (const auto earlier = CrashReport::TakeEarlierReport(CrashReport::DefaultPath()); !earlier.empty())
+    PrintError("dreadmoor: the last run crashed; its report is in " + earlier.string());
   // Scripted runs keep to an in-process service unless told otherwise, windowed or not.
   const bool scripted = options_.headless || !options_.script.empty();
   const bool useHub = options_.server.empty() && scripted && !options_.host;

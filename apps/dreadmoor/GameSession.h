@@ -64,6 +64,7 @@ class GameSession {
  private:
   std::unique_ptr<World> MakeWorld(size_t index, std::string& error);
   std::string PrefsPathFor(size_t index) const;
+  std::string ControlsPathFor(size_t index) const;  // the player's key bindings
   std::string FirstSceneOf(World& world) const;
   void PumpServices();
   void WriteLog(const std::string& line);

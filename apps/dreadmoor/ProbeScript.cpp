@@ -243,9 +243,12 @@ std::string ProbeScript::Execute(GameSession& session, size_t client, const Prob
     return {};
   }
   if (command == "key") {
-    if (auto e = need(1, "key KEY"); !e.empty()) return e;
-    world.input().SetKey(arg(1), true);
-    tappedKeys_.emplace_back(client, arg(1));
+    // A tap by default; "down" holds the raw key until "up" (a movement key held for a while).
+    if (argc != 2 && argc != 3) return "usage: key KEY [down|up]";
+    const std::string how = argc == 3 ? arg(2) : std::string();
+    if (!how.empty() && how != "down" && how != "up") return "key KEY [down|up]: \"" + how + "\" is neither";
+    world.input().SetKey(arg(1), how != "up");
+    if (how.empty()) tappedKeys_.emplace_back(client, arg(1));
     return {};
   }
   if (command == "type") {

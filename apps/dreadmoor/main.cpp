@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 
+#include "CrashReport.h"
 #include "GameSession.h"
 #include "Options.h"
 #include "ProbeScript.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   dm::Options options;
   if (auto status = dm::ParseOptions(argc, argv, options)) return *status;
   dm::InstallStopSignals();
+  dm::CrashReport::Install(dm::CrashReport::DefaultPath());
 
   dm::ProbeScript script;
   if (!options.script.empty())

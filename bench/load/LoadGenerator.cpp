@@ -1,6 +1,8 @@
 #include "bench/load/LoadGenerator.h"
 
 #include <enet/enet.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -68,6 +70,7 @@ LoadGenerator::~LoadGenerator() {
     enet_host_flush(host);
     enet_host_destroy(host);
   }
+  if (epoll_ >= 0) close(epoll_);
 }
 
 bool LoadGenerator::ConnectTo(Client& c, uint16_t port) {
@@ -98,15 +101,23 @@ bool LoadGenerator::Setup(LoadResult& result) {
     result.error = "ENet could not be initialised";
     return false;
   }
-  for (size_t first = 0; first < total; first += kClientsPerHost) {
-    // A host per few thousand clients; each client keeps its host when it moves.
-    ENetHost* host = enet_host_create(nullptr, std::min(kClientsPerHost, total - first), net::kChannelCount, 0, 0);
+  // A host per client, or per few thousand clients; each client keeps its host when it moves.
+  const size_t perHost = options_.socketPerClient ? 1 : kClientsPerHost;
+  if (options_.socketPerClient) epoll_ = epoll_create1(0);
+  for (size_t first = 0; first < total; first += perHost) {
+    ENetHost* host = enet_host_create(nullptr, std::min(perHost, total - first), net::kChannelCount, 0, 0);
     if (!host) {
-      result.error = "cannot create a client host";
+      result.error = "cannot create a client host (too few file descriptors?)";
       return false;
     }
-    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
-    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
+    if (!options_.socketPerClient) {
+      enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+      enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
+    } else {
+      epoll_event e{EPOLLIN, {}};
+      e.data.u64 = hosts_.size();
+      epoll_ctl(epoll_, EPOLL_CTL_ADD, host->socket, &e);
+    }
     hosts_.push_back(host);
   }
   clients_.resize(total);
@@ -125,7 +136,7 @@ bool LoadGenerator::Setup(LoadResult& result) {
       Client& c = clients_[started];
       c.room = static_cast<int>(started) / options_.playersPerRoom;
       c.creator = started % options_.playersPerRoom == 0;
-      c.host = hosts_[started / kClientsPerHost];
+      c.host = hosts_[started / perHost];
       if (!ConnectTo(c, options_.port)) {
         result.error = "cannot start connection " + std::to_string(started);
         return false;
@@ -149,10 +160,33 @@ void LoadGenerator::Send(Client& client, const msg::ClientMessage& message, bool
   ENetPacket* packet =
       enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
   enet_peer_send(client.peer, reliable ? net::kReliableChannel : net::kStreamChannel, packet);
+  // A player's client sends what it has at once; a shared host sends when it is serviced.
+  if (options_.socketPerClient) enet_host_flush(client.host);
 }
 
 void LoadGenerator::Pump(uint32_t timeoutMs) {
-  for (size_t h = 0; h < hosts_.size(); ++h) PumpHost(hosts_[h], h == 0 ? timeoutMs : 0);
+  if (!options_.socketPerClient) {
+    for (size_t h = 0; h < hosts_.size(); ++h) PumpHost(hosts_[h], h == 0 ? timeoutMs : 0);
+    return;
+  }
+  // Only the sockets that have something to read, and every host now and then for ENet's
+  // own timers (resends, pings, acknowledgements of a quiet link).
+  epoll_event ready[512];
+  int n = epoll_wait(epoll_, ready, 512, static_cast<int>(timeoutMs));
+  for (int i = 0; i < n; ++i) PumpHost(hosts_[ready[i].data.u64], 0);
+  double now = Now();
+  if (now >= nextSweep_) {
+    nextSweep_ = now + 0.02;
+    for (ENetHost* host : hosts_) PumpHost(host, 0);
+  }
+}
+
+void LoadGenerator::CountDatagrams(uint64_t& sent, uint64_t& received) const {
+  sent = received = 0;
+  for (const ENetHost* host : hosts_) {
+    sent += host->totalSentPackets;
+    received += host->totalReceivedPackets;
+  }
 }
 
 void LoadGenerator::PumpHost(ENetHost* host, uint32_t timeoutMs) {
@@ -255,6 +289,8 @@ void LoadGenerator::Measure(LoadResult& result) {
     Pump(1);
   }
   measuring_ = true;
+  uint64_t sentBefore = 0, receivedBefore = 0;
+  CountDatagrams(sentBefore, receivedBefore);
   double start = Now();
   double end = start + options_.seconds;
   while ((now = Now()) < end) {
@@ -263,6 +299,9 @@ void LoadGenerator::Measure(LoadResult& result) {
   }
   measuring_ = false;
   result.measuredSeconds = Now() - start;
+  CountDatagrams(result.datagramsToServer, result.datagramsFromServer);
+  result.datagramsToServer -= sentBefore;
+  result.datagramsFromServer -= receivedBefore;
   result.sent = sent_;
   result.delivered = delivered_;
   result.latency = latency_;

@@ -30,6 +30,9 @@ struct LoadOptions {
   double callRate = 2.0;       // calls to all per player per second
   double setupTimeout = 120.0; // connecting and filling the rooms
   uint16_t port = 0;
+  // Each client on a socket of its own, as players are (and as the kernel's cost per
+  // datagram to many sockets is); else the clients of a process share a few sockets.
+  bool socketPerClient = true;
 };
 
 // Relay latencies in 10 µs steps up to 200 ms; the last bucket holds everything slower.
@@ -50,6 +53,10 @@ struct LoadResult {
   double measuredSeconds = 0.0;
   uint64_t sent = 0;       // streams and calls sent by the clients
   uint64_t delivered = 0;  // relayed copies received by the clients
+  // UDP datagrams the clients sent (the server read) and received (the server sent) in the
+  // measured window, by ENet's counts.
+  uint64_t datagramsToServer = 0;
+  uint64_t datagramsFromServer = 0;
   LatencyHistogram latency;
 };
 
@@ -86,9 +93,12 @@ class LoadGenerator {
   void Handle(Client& client, const uint8_t* data, size_t size);
   void Send(Client& client, const msg::ClientMessage& message, bool reliable);
   void Traffic(double now, bool measuring);
+  void CountDatagrams(uint64_t& sent, uint64_t& received) const;
 
   LoadOptions options_;
   std::vector<ENetHost*> hosts_;
+  int epoll_ = -1;  // every host's socket, when each client has its own
+  double nextSweep_ = 0.0;
   std::vector<Client> clients_;
   std::vector<bool> roomReady_;
   int inRoom_ = 0;

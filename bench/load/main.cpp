@@ -1,7 +1,11 @@
 // server_load: measures dreadmoor-server under many rooms of streaming players on loopback.
 //
 //   server_load [--rooms N] [--players N] [--seconds S] [--calls N] [--threads T]
-//               [--workers W] [--port P] [--server PATH]
+//               [--workers W] [--port P] [--server PATH] [--coalesce-ms N] [--relay]
+//               [--shared-sockets]
+//
+// --relay measures the bare ENet relay (baseline_relay) instead, with the same generator;
+// --shared-sockets puts a process's clients on a few sockets instead of one each.
 //
 // Starts its own server (loopback only, with T shard threads), spreads the rooms over W
 // generator processes so that the generator is not what runs out of CPU, fills the rooms,
@@ -13,6 +17,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -36,7 +42,24 @@ bool Number(std::string_view text, double& out) {
 
 void Usage() {
   std::cerr << "usage: server_load [--rooms N] [--players N] [--seconds S] [--calls N] [--threads T] "
-               "[--workers W] [--port P] [--server PATH]\n";
+               "[--workers W] [--port P] [--server PATH] [--coalesce-ms N] [--relay] [--shared-sockets]\n";
+}
+
+// Nice is per thread on Linux: every thread of the process gets it, the shards included.
+bool Renice(pid_t pid, int nice) {
+  bool all = true;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    all = setpriority(PRIO_PROCESS, static_cast<id_t>(std::stol(task.path().filename().string())), nice) == 0 && all;
+  }
+  return all && !error;
+}
+
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one;
+  in >> one;
+  return one;
 }
 
 bool ReadAll(int fd, void* data, size_t size) {
@@ -71,7 +94,7 @@ struct Worker {
 // What a worker sends back once measured (plain data, so it crosses the pipe as bytes).
 struct WorkerReport {
   double measuredSeconds;
-  uint64_t sent, delivered;
+  uint64_t sent, delivered, datagramsToServer, datagramsFromServer;
   dm::load::LatencyHistogram latency;
 };
 
@@ -90,7 +113,8 @@ struct WorkerReport {
   char go = 0;
   if (!ReadAll(start, &go, 1)) _exit(1);
   generator.Measure(result);
-  auto report = std::make_unique<WorkerReport>(WorkerReport{result.measuredSeconds, result.sent, result.delivered, result.latency});
+  auto report = std::make_unique<WorkerReport>(WorkerReport{result.measuredSeconds, result.sent, result.delivered, result.datagramsToServer,
+                                                           result.datagramsFromServer, result.latency});
   WriteAll(reports, report.get(), sizeof *report);
   _exit(0);
 }
@@ -133,7 +157,8 @@ void StopWorkers(std::vector<Worker>& workers) {
 int main(int argc, char** argv) {
   LoadOptions options;
   std::string binary;
-  int threads = 1, workers = 0;
+  int threads = 1, workers = 0, coalesceMs = 0;
+  bool relay = false;
 #ifdef DREADMOOR_SERVER_BINARY
   binary = DREADMOOR_SERVER_BINARY;
 #endif
@@ -142,6 +167,10 @@ int main(int argc, char** argv) {
     double value = 0;
     if (flag == "--server" && i + 1 < argc) {
       binary = argv[++i];
+      continue;
+    }
+    if (flag == "--relay" || flag == "--shared-sockets") {
+      (flag == "--relay" ? relay : options.socketPerClient) = flag == "--relay";
       continue;
     }
     if (i + 1 >= argc || !Number(argv[i + 1], value) || value < 0) {
@@ -156,10 +185,20 @@ int main(int argc, char** argv) {
     else if (flag == "--calls") options.callRate = value;
     else if (flag == "--threads") threads = std::max(1, static_cast<int>(value));
     else if (flag == "--workers") workers = static_cast<int>(value);
+    else if (flag == "--coalesce-ms") coalesceMs = static_cast<int>(value);
     else {
       Usage();
       return 2;
     }
+  }
+  if (relay) {
+    // The relay beside this program (a copied bench directory), else the one it was built with.
+    std::error_code error;
+    std::filesystem::path beside = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "baseline_relay";
+    if (!error && std::filesystem::exists(beside)) binary = beside.string();
+#ifdef DREADMOOR_RELAY_BINARY
+    else binary = DREADMOOR_RELAY_BINARY;
+#endif
   }
   if (binary.empty()) {
     std::cerr << "server_load: no server binary (use --server PATH)\n";
@@ -172,9 +211,14 @@ int main(int argc, char** argv) {
   dm::load::ServerLauncher server;
   std::string error;
   // Every client arrives at the first shard before it is sent to its room's: room for all.
-  std::vector<std::string> args{"--quiet", "--max-peers", std::to_string(std::min(connections + 64, 4095)),
-                                "--max-rooms", std::to_string(options.rooms + 16)};
-  if (threads > 1) args.insert(args.end(), {"--threads", std::to_string(threads)});
+  // All the clients come from one address and connect in bursts: the server's limits on
+  // those are lifted.
+  std::vector<std::string> args{"--max-peers", std::to_string(std::min(connections + 64, 4095))};
+  if (!relay) {
+    args.insert(args.end(), {"--quiet", "--max-rooms", std::to_string(options.rooms + 16), "--max-per-address", "4095",
+                             "--max-pending", "1000", "--coalesce-ms", std::to_string(coalesceMs)});
+    if (threads > 1) args.insert(args.end(), {"--threads", std::to_string(threads)});
+  }
   if (!server.Start(binary, options.port, args, &error)) {
     std::cerr << "server_load: " << error << "\n";
     return 1;
@@ -183,10 +227,11 @@ int main(int argc, char** argv) {
   // On a machine shared with builds the scheduler would starve the measured processes; where
   // allowed (root), the server and the generator run ahead of them. The figures then show
   // the server, not the neighbours. A refusal changes nothing.
-  if (setpriority(PRIO_PROCESS, server.Pid(), -10) == 0) std::printf("server and generator run at nice -10\n");
-
+  const std::string loadBefore = LoadAverage();
   std::vector<Worker> running = StartWorkers(options, workers);
-  for (const Worker& w : running) setpriority(PRIO_PROCESS, w.pid, -10);
+  bool reniced = Renice(server.Pid(), -10);
+  for (const Worker& w : running) reniced = Renice(w.pid, -10) && reniced;
+  if (reniced) std::printf("every thread of the server and the generator runs at nice -10\n");
   for (Worker& w : running) {
     char status = 0;
     if (!ReadAll(w.reports, &status, 1) || status != 1) {
@@ -224,6 +269,8 @@ int main(int argc, char** argv) {
     }
     total.sent += report->sent;
     total.delivered += report->delivered;
+    total.datagramsToServer += report->datagramsToServer;
+    total.datagramsFromServer += report->datagramsFromServer;
     total.latency.Merge(report->latency);
     seconds = std::max(seconds, report->measuredSeconds);
   }
@@ -239,6 +286,12 @@ int main(int argc, char** argv) {
               total.latency.Percentile(0.5), total.latency.Percentile(0.99), total.latency.Percentile(0.999),
               total.latency.MaxMs());
   std::printf("server CPU          %.2f s in %.1f s = %.2f cores\n", cpuUsed, window, cpuUsed / window);
+  const double datagrams = static_cast<double>(total.datagramsToServer + total.datagramsFromServer);
+  std::printf("datagrams           read %.0f/s, sent %.0f/s, %.2f us of server CPU each\n",
+              total.datagramsToServer / seconds, total.datagramsFromServer / seconds,
+              datagrams > 0 ? 1e6 * cpuUsed * (seconds / window) / datagrams : 0.0);
+  std::printf("load average        %s before, %s after (%s)\n", loadBefore.c_str(), LoadAverage().c_str(),
+              relay ? "bare relay" : "dreadmoor-server");
   // The first thread is the server's main one (signals only); then one per shard.
   std::printf("per thread          ");
   for (size_t i = 0; i < threadUsed.size(); ++i) {

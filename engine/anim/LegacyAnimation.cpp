@@ -28,6 +28,9 @@ void LegacyAnimation::OnStart() {
 // Clips may be replaced by level data or code at any time; states follow the list by name and
 // keep their speed and loop settings.
 void LegacyAnimation::SyncStates() {
+  // Most calls find the list as it was: keep it in place then, so that a state a caller holds
+  // (State() hands out pointers) stays valid across a second lookup.
+  if (StatesMatchClips()) return;
   std::vector<ClipState> next;
   auto add = [&](const AnimationClip& c) {
     if (!c) return;
@@ -42,6 +45,21 @@ void LegacyAnimation::SyncStates() {
   for (const AnimationClip& c : clips) add(c);
   add(clip);
   states_ = std::move(next);
+}
+
+bool LegacyAnimation::StatesMatchClips() const {
+  size_t i = 0;
+  auto matches = [&](const AnimationClip& c) {
+    if (!c) return true;
+    for (size_t j = 0; j < i; ++j)
+      if (states_[j].name == c.Name()) return true;  // a repeat adds no state
+    if (i >= states_.size() || states_[i].name != c.Name() || states_[i].length != c.asset->length) return false;
+    ++i;
+    return true;
+  };
+  for (const AnimationClip& c : clips)
+    if (!matches(c)) return false;
+  return matches(clip) && i == states_.size();
 }
 
 LegacyAnimation::ClipState* LegacyAnimation::State(const std::string& name) {

@@ -60,6 +60,7 @@ class LegacyAnimation : public Component {
   void StopByName(const std::string& name) { Stop(name); }
   void StopAll() { Stop(); }
   void PlayByName(const std::string& name) { Play(name); }
+  bool StatesMatchClips() const;
   void SyncStates();
   void PoseTracks();
 

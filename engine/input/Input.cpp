@@ -1,9 +1,14 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/JsonFile.h"
 
 namespace dm {
 
@@ -18,40 +23,142 @@ std::vector<std::string> ReadKeys(const nlohmann::json& j) {
   return keys;
 }
 
+using ButtonMap = std::map<std::string, std::vector<std::string>>;
+using AxisMap = std::map<std::string, AxisBinding>;
+
+std::string ParseMap(const std::string& path, const nlohmann::json& j, ButtonMap& buttons, AxisMap& axes) {
+  if (!j.is_object() || !j.contains("buttons") || !j["buttons"].is_object())
+    return path + ": expected {\"buttons\": {...}, \"axes\": {...}}";
+  for (auto it = j["buttons"].begin(); it != j["buttons"].end(); ++it) buttons[it.key()] = ReadKeys(*it);
+  if (!j.contains("axes") || !j["axes"].is_object()) return {};
+  for (auto it = j["axes"].begin(); it != j["axes"].end(); ++it) {
+    if (!it->is_object())
+      return path + ": axis \"" + it.key() + "\" must be {\"negative\", \"positive\"} or {\"mouse\", \"scale\"}";
+    AxisBinding binding{ReadKeys(it->value("negative", nlohmann::json())),
+                        ReadKeys(it->value("positive", nlohmann::json()))};
+    if (it->contains("pad")) {
+      const auto& pad = (*it)["pad"];
+      if (!pad.is_string()) return path + ": axis \"" + it.key() + "\": \"pad\" must name a stick's axis";
+      binding.pad = pad.get<std::string>();
+    }
+    if (it->contains("mouse")) {
+      const auto& m = (*it)["mouse"];
+      if (!m.is_string() || (m != "x" && m != "y"))
+        return path + ": axis \"" + it.key() + "\": \"mouse\" must be \"x\" or \"y\"";
+      binding.mouse = m.get<std::string>()[0];
+      const auto& scale = it->value("scale", nlohmann::json(1.0));
+      if (!scale.is_number()) return path + ": axis \"" + it.key() + "\": \"scale\" must be a number";
+      binding.scale = scale.get<float>();
+    }
+    axes[it.key()] = std::move(binding);
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string Input::LoadMap(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return path + ": malformed JSON: " + e.what();
-  }
-  if (!j.is_object() || !j.contains("buttons") || !j["buttons"].is_object())
-    return path + ": expected {\"buttons\": {...}, \"axes\": {...}}";
-  buttonKeys_.clear();
-  axes_.clear();
-  for (auto it = j["buttons"].begin(); it != j["buttons"].end(); ++it) buttonKeys_[it.key()] = ReadKeys(*it);
-  if (j.contains("axes") && j["axes"].is_object()) {
-    for (auto it = j["axes"].begin(); it != j["axes"].end(); ++it) {
-      if (!it->is_object())
-        return path + ": axis \"" + it.key() + "\" must be {\"negative\", \"positive\"} or {\"mouse\", \"scale\"}";
-      AxisBinding binding{ReadKeys(it->value("negative", nlohmann::json())),
-                          ReadKeys(it->value("positive", nlohmann::json()))};
-      if (it->contains("mouse")) {
-        const auto& m = (*it)["mouse"];
-        if (!m.is_string() || (m != "x" && m != "y"))
-          return path + ": axis \"" + it.key() + "\": \"mouse\" must be \"x\" or \"y\"";
-        binding.mouse = m.get<std::string>()[0];
-        const auto& scale = it->value("scale", nlohmann::json(1.0));
-        if (!scale.is_number()) return path + ": axis \"" + it.key() + "\": \"scale\" must be a number";
-        binding.scale = scale.get<float>();
-      }
-      axes_[it.key()] = std::move(binding);
+  if (auto e = ReadJsonFile(path, j); !e.empty()) return e;
+  ButtonMap buttons;
+  AxisMap axes;
+  if (auto e = ParseMap(path, j, buttons, axes); !e.empty()) return e;
+  buttonKeys_ = shippedButtons_ = std::move(buttons);
+  axes_ = shippedAxes_ = std::move(axes);
+  return {};
+}
+
+// ----- Bindings -------------------------------------------------------------------------------
+
+std::vector<std::string> Input::ButtonNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, keys] : buttonKeys_) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> Input::KeyAxisNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, binding] : axes_)
+    if (!binding.mouse && !(binding.negative.empty() && binding.positive.empty())) names.push_back(name);
+  return names;
+}
+
+std::vector<std::string> Input::ButtonKeys(const std::string& name) const {
+  auto it = buttonKeys_.find(name);
+  return it == buttonKeys_.end() ? std::vector<std::string>{} : it->second;
+}
+
+std::vector<std::string> Input::AxisKeys(const std::string& name, bool positive) const {
+  auto it = axes_.find(name);
+  if (it == axes_.end()) return {};
+  return positive ? it->second.positive : it->second.negative;
+}
+
+void Input::BindButton(const std::string& name, std::vector<std::string> keys) {
+  if (buttonKeys_.count(name)) buttonKeys_[name] = std::move(keys);
+}
+
+void Input::BindAxis(const std::string& name, bool positive, std::vector<std::string> keys) {
+  auto it = axes_.find(name);
+  if (it == axes_.end() || it->second.mouse) return;
+  (positive ? it->second.positive : it->second.negative) = std::move(keys);
+}
+
+void Input::ResetBindings() {
+  buttonKeys_ = shippedButtons_;
+  axes_ = shippedAxes_;
+}
+
+std::string Input::LoadOverrides(const std::string& path) {
+  overridesPath_ = path;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {};
+  nlohmann::json j;
+  if (auto e = ReadJsonFile(path, j); !e.empty()) return e;
+  ButtonMap buttons;
+  AxisMap axes;
+  if (auto e = ParseMap(path, j, buttons, axes); !e.empty()) return e + "; the shipped controls stay";
+  // Only controls the shipped map has: a name it lost since is dropped, not invented.
+  for (auto& [name, keys] : buttons)
+    if (buttonKeys_.count(name)) buttonKeys_[name] = std::move(keys);
+  for (auto& [name, binding] : axes)
+    if (auto it = axes_.find(name); it != axes_.end() && !it->second.mouse && !binding.mouse) {
+      it->second.negative = std::move(binding.negative);
+      it->second.positive = std::move(binding.positive);
     }
+  return {};
+}
+
+std::string Input::SaveOverrides() const {
+  if (overridesPath_.empty()) return "no file to keep the controls in";
+  nlohmann::json j = {{"buttons", nlohmann::json::object()}, {"axes", nlohmann::json::object()}};
+  for (const auto& [name, keys] : buttonKeys_)
+    if (auto it = shippedButtons_.find(name); it == shippedButtons_.end() || it->second != keys) j["buttons"][name] = keys;
+  for (const auto& [name, binding] : axes_) {
+    auto it = shippedAxes_.find(name);
+    if (binding.mouse || (it != shippedAxes_.end() && it->second.negative == binding.negative &&
+                          it->second.positive == binding.positive))
+      continue;
+    j["axes"][name] = {{"negative", binding.negative}, {"positive", binding.positive}};
   }
+  // Written beside and renamed over: a crash leaves the old file or the new one, never half.
+  const std::filesystem::path target(overridesPath_);
+  std::error_code ec;
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  const std::string temp = overridesPath_ + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::trunc);
+    out << j.dump(1) << "\n";
+    if (!out) return "cannot write " + temp;
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) return "cannot replace " + overridesPath_ + ": " + ec.message();
+  return {};
+}
+
+std::string Input::FirstKeyDown() const {
+  for (const std::string& key : keys_)
+    if (!previousKeys_.count(key)) return key;
   return {};
 }
 
@@ -88,7 +195,9 @@ float Input::GetAxis(const std::string& name) const {
     auto held = [&](const std::vector<std::string>& ks) {
       return std::any_of(ks.begin(), ks.end(), [&](const std::string& k) { return keys_.count(k) > 0; });
     };
-    return (held(it->second.positive) ? 1.0f : 0.0f) - (held(it->second.negative) ? 1.0f : 0.0f);
+    const float keys = (held(it->second.positive) ? 1.0f : 0.0f) - (held(it->second.negative) ? 1.0f : 0.0f);
+    if (keys != 0.0f || it->second.pad.empty()) return keys;
+    return PadAxis(it->second.pad);
   }
   return GetButton(name) ? 1.0f : 0.0f;
 }
@@ -98,6 +207,7 @@ bool Input::GetKeyDown(const std::string& key) const { return keys_.count(key) &
 bool Input::GetKeyUp(const std::string& key) const { return !keys_.count(key) && previousKeys_.count(key); }
 
 void Input::SetKey(const std::string& key, bool down) {
+  if (down) lastDevice_ = key.rfind("pad ", 0) == 0 ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
   if (down) {
     pendingKeys_.insert(key);
     pressedKeys_.insert(key);
@@ -113,10 +223,33 @@ void Input::SetButton(const std::string& name, bool down) {
     pendingButtons_.erase(name);
 }
 
+void Input::SetPadAxis(const std::string& name, float value) {
+  pendingPadAxes_[name] = std::clamp(value, -1.0f, 1.0f);
+  if (std::fabs(value) > kPadDeadZone) lastDevice_ = InputDevice::Gamepad;
+}
+
+float Input::PadAxis(const std::string& name) const {
+  auto it = padAxes_.find(name);
+  if (it == padAxes_.end()) return 0.0f;
+  // Inside the dead zone a stick at rest reads 0; beyond it the travel left is the full range.
+  const float v = it->second, magnitude = std::fabs(v);
+  if (magnitude <= kPadDeadZone) return 0.0f;
+  return std::copysign((magnitude - kPadDeadZone) / (1.0f - kPadDeadZone), v);
+}
+
+void Input::Rumble(float strength, float seconds) {
+  if (strength <= 0.0f || seconds <= 0.0f) return;
+  rumble_.strength = std::max(rumble_.strength, std::min(strength, 1.0f));
+  rumble_.seconds = std::max(rumble_.seconds, seconds);
+}
+
+Input::RumbleRequest Input::TakeRumble() { return std::exchange(rumble_, RumbleRequest{}); }
+
 void Input::SetAxis(const std::string& name, float value) { axisValues_[name] = std::clamp(value, -1.0f, 1.0f); }
 void Input::ClearAxis(const std::string& name) { axisValues_.erase(name); }
 
 void Input::ReleaseAll() {
+  pendingPadAxes_.clear();
   pendingKeys_.clear();
   pendingButtons_.clear();
   pressedKeys_.clear();
@@ -133,6 +266,7 @@ void Input::BeginFrame() {
   buttons_ = pendingButtons_;
   buttons_.insert(pressedButtons_.begin(), pressedButtons_.end());
   pressedButtons_.clear();
+  padAxes_ = pendingPadAxes_;
   mouseDelta_ = pendingMouseDelta_;
   pendingMouseDelta_ = glm::vec2(0.0f);
   inputString = std::move(pendingText_);

@@ -11,6 +11,13 @@
 // "mouse 2" (middle). An axis may follow the mouse's motion instead of keys:
 // {"mouse": "x", "scale": 0.1} reads the pixels moved this frame times the scale (up is
 // positive); the window reports that motion only while the cursor is locked.
+//
+// A gamepad's buttons are keys too: "pad a", "pad b", "pad x", "pad y", "pad back", "pad start",
+// "pad left shoulder", "pad right shoulder", "pad left stick", "pad right stick" (the sticks
+// pressed), "pad up", "pad down", "pad left", "pad right" (the d-pad) and "pad left trigger",
+// "pad right trigger" (pulled past half way). Its sticks are pad axes "left x", "left y",
+// "right x", "right y" (-1..1, up positive, a dead zone taken out); an axis of the map reads
+// one with {"pad": "left x"}, its keys winning while any is held.
 
 #include <map>
 #include <set>
@@ -26,7 +33,10 @@ struct AxisBinding {
   std::vector<std::string> positive;
   char mouse = 0;  // 'x' or 'y': the axis follows the mouse's motion
   float scale = 1.0f;
+  std::string pad;  // a gamepad stick's axis ("left x"), read when no key is held
 };
+
+enum class InputDevice { KeyboardMouse, Gamepad };
 
 struct Touch {
   int id = 0;
@@ -59,16 +69,52 @@ class Input {
   // virtual button: a drag to look must not fire).
   bool touchHud = false;
 
+  // What the player used last, for prompts that name its buttons.
+  InputDevice LastDevice() const { return lastDevice_; }
+  // A gamepad stick's axis after the dead zone, -1..1.
+  float PadAxis(const std::string& name) const;
+  static constexpr float kPadDeadZone = 0.2f;
+
+  // Asks the gamepads to shake (0..1 strength) for a while; the backend takes the request.
+  void Rumble(float strength, float seconds);
+  struct RumbleRequest {
+    float strength = 0.0f, seconds = 0.0f;
+  };
+  RumbleRequest TakeRumble();
+
   // ----- What a backend reports -------------------------------------------------------------
   void SetKey(const std::string& key, bool down);
   void SetButton(const std::string& name, bool down);  // a virtual button pressed directly
   void SetAxis(const std::string& name, float value);  // an axis held at a value (stick, probe)
   void ClearAxis(const std::string& name);
+  void SetPadAxis(const std::string& name, float value);  // raw stick position, -1..1
   void SetTouches(std::vector<Touch> touches) { touches_ = std::move(touches); }
-  void AddMouseMotion(glm::vec2 pixels) { pendingMouseDelta_ += pixels; }
+  void AddMouseMotion(glm::vec2 pixels) {
+    pendingMouseDelta_ += pixels;
+    if (pixels != glm::vec2(0.0f)) lastDevice_ = InputDevice::KeyboardMouse;
+  }
   void AddText(const std::string& utf8) { pendingText_ += utf8; }  // typed characters
   // Everything held is let go (the window lost the focus: its key releases go elsewhere).
   void ReleaseAll();
+
+  // ----- Bindings: the shipped map with the player's changes over it -------------------------
+  // The changes live in an override file of the map's own shape that holds only the controls
+  // bound differently from the shipped map; the shipped file is never written.
+  std::vector<std::string> ButtonNames() const;
+  std::vector<std::string> KeyAxisNames() const;  // the axes worked by keys (not the mouse's, not a stick's alone)
+  std::vector<std::string> ButtonKeys(const std::string& name) const;
+  std::vector<std::string> AxisKeys(const std::string& name, bool positive) const;
+  void BindButton(const std::string& name, std::vector<std::string> keys);
+  void BindAxis(const std::string& name, bool positive, std::vector<std::string> keys);
+  void ResetBindings();  // back to the shipped map
+  // Reads the player's changes (a missing file is none) and remembers where they are kept;
+  // a file that cannot be read leaves the shipped map and returns why.
+  std::string LoadOverrides(const std::string& path);
+  // Writes the controls that differ from the shipped map where LoadOverrides read them.
+  std::string SaveOverrides() const;
+  const std::string& OverridesPath() const { return overridesPath_; }
+  // A key or mouse button that went down this frame (the first by name), or empty.
+  std::string FirstKeyDown() const;
 
   // The World's input step.
   void BeginFrame();
@@ -79,6 +125,10 @@ class Input {
 
   std::map<std::string, std::vector<std::string>> buttonKeys_;
   std::map<std::string, AxisBinding> axes_;
+  // The shipped map, as LoadMap read it.
+  std::map<std::string, std::vector<std::string>> shippedButtons_;
+  std::map<std::string, AxisBinding> shippedAxes_;
+  std::string overridesPath_;
   std::set<std::string> pendingKeys_, keys_, previousKeys_;
   std::set<std::string> pendingButtons_, buttons_, previousButtons_;
   // Pressed since the last frame began, released or not: a quick click is never lost.
@@ -87,6 +137,9 @@ class Input {
   std::vector<Touch> touches_;
   glm::vec2 pendingMouseDelta_{0.0f}, mouseDelta_{0.0f};
   std::string pendingText_;
+  std::map<std::string, float> pendingPadAxes_, padAxes_;
+  InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+  RumbleRequest rumble_;
 };
 
 }  // namespace dm

@@ -138,10 +138,37 @@ bool NavSystem::Build() {
   return BuildFromTriangles(verts, tris, walkable);
 }
 
+void NavSystem::UseCache(const std::filesystem::path& dir) {
+  cache_ = dir.empty() ? nullptr : std::make_unique<NavMeshCache>(dir);
+}
+
 bool NavSystem::BuildFromTriangles(const std::vector<float>& verts, const std::vector<int>& tris,
                                    const std::vector<unsigned char>& walkable) {
   Clear();
   lastError_.clear();
+  lastFromCache_ = false;
+  uint64_t key = 0;
+  int size = 0, polygons = 0;
+  if (cache_) {
+    key = NavMeshCache::Key(verts, tris, walkable, settings);
+    if (unsigned char* data = cache_->Load(key, size, polygons)) {
+      lastFromCache_ = Adopt(data, size, polygons);
+      if (lastFromCache_) return true;
+      Clear();  // a file Detour refused: build it again, and file the good one over it
+      lastError_.clear();
+    }
+  }
+  unsigned char* data = nullptr;
+  if (!BuildData(verts, tris, walkable, data, size, polygons)) return false;
+  if (cache_)
+    if (std::string e = cache_->Store(key, data, size, polygons); !e.empty())
+      world_.log().Line("Navigation mesh: not kept for next time: " + e);
+  return Adopt(data, size, polygons);
+}
+
+bool NavSystem::BuildData(const std::vector<float>& verts, const std::vector<int>& tris,
+                          const std::vector<unsigned char>& walkable, unsigned char*& data, int& dataSize,
+                          int& polygons) {
   const int nv = static_cast<int>(verts.size() / 3);
   const int nt = static_cast<int>(tris.size() / 3);
   if (nt == 0 || walkable.size() != static_cast<size_t>(nt)) return Fail("no walkable geometry is marked");
@@ -239,11 +266,14 @@ bool NavSystem::BuildFromTriangles(const std::vector<float>& verts, const std::v
   params.cs = cfg.cs;
   params.ch = cfg.ch;
   params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Fail("creating the mesh data failed");
+  polygons = parts.poly->npolys;
+  return true;
+}
+
+bool NavSystem::Adopt(unsigned char* data, int size, int polygons) {
   std::unique_ptr<dtNavMesh, MeshDeleter> mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
     dtFree(data);
     return Fail("the mesh did not initialise");
   }
@@ -251,7 +281,7 @@ bool NavSystem::BuildFromTriangles(const std::vector<float>& verts, const std::v
   if (!query || dtStatusFailed(query->init(mesh.get(), kQueryNodes))) return Fail("the mesh query did not initialise");
   mesh_ = std::move(mesh);
   query_ = std::move(query);
-  polygonCount_ = parts.poly->npolys;
+  polygonCount_ = polygons;
   ++generation_;
   return true;
 }

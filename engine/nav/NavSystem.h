@@ -7,6 +7,7 @@
 // give the same paths and positions.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/WorldSystem.h"
 #include "engine/nav/NavBuildSettings.h"
+#include "engine/nav/NavMeshCache.h"
 
 class dtNavMesh;
 class dtNavMeshQuery;
@@ -42,6 +44,11 @@ class NavSystem : public WorldSystem {
   bool BuildFromTriangles(const std::vector<float>& vertices, const std::vector<int>& triangles,
                           const std::vector<unsigned char>& walkable);
   void Clear();
+  // Keeps built meshes in `dir` and loads them from there while the geometry is unchanged;
+  // an empty path stops using a cache.
+  void UseCache(const std::filesystem::path& dir);
+  // Whether the last mesh came from the cache rather than a build.
+  bool LastFromCache() const { return lastFromCache_; }
   // Builds the mesh of a scene that was switched to outside the frame's scene step (which
   // builds it at once); cheap when the mesh is current.
   void EnsureBuiltForScene();
@@ -69,6 +76,11 @@ class NavSystem : public WorldSystem {
 
  private:
   bool Fail(std::string error);
+  // Runs Recast and Detour's builder: the mesh data (dtAlloc'ed) and its polygon count.
+  bool BuildData(const std::vector<float>& vertices, const std::vector<int>& triangles,
+                 const std::vector<unsigned char>& walkable, unsigned char*& data, int& size, int& polygons);
+  // Makes the mesh and its query from mesh data, which it takes over.
+  bool Adopt(unsigned char* data, int size, int polygons);
 
   World& world_;
   struct MeshDeleter {
@@ -81,6 +93,8 @@ class NavSystem : public WorldSystem {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
   std::unique_ptr<dtQueryFilter> filter_;
   std::vector<Ref<NavAgent>> agents_;
+  std::unique_ptr<NavMeshCache> cache_;
+  bool lastFromCache_ = false;
   std::string lastError_;
   int polygonCount_ = 0;
   int generation_ = 0;

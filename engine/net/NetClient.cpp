@@ -267,6 +267,16 @@ bool NetClient::KickPlayer(const std::string& nickName) {
   return Send(msg::Kick{nickName});
 }
 
+bool NetClient::ListBars() {
+  if (!InRoom() || !IsMasterClient() || offline_) return false;
+  return Send(msg::ListBars{});
+}
+
+bool NetClient::LiftBar(int32_t id) {
+  if (!InRoom() || !IsMasterClient() || offline_) return false;
+  return Send(msg::LiftBar{id});
+}
+
 bool NetClient::KickPlayer(int32_t actorNumber) {
   if (!InRoom() || !IsMasterClient() || actorNumber <= 0) return false;
   if (offline_) {
@@ -705,6 +715,18 @@ void NetClient::Deliver(msg::RpcCall& m) {
 
 void NetClient::Deliver(msg::StateUpdate& m) {
   if (room_ && listener_) listener_->OnStateStream(m.viewId, m.values);
+}
+
+void NetClient::Deliver(msg::BarList& m) {
+  if (!listener_) return;
+  std::vector<RoomBarInfo> bars;
+  for (const auto& bar : m.bars) bars.push_back({bar.id, bar.nickName});
+  listener_->OnRoomBars(bars);
+}
+
+void NetClient::Deliver(msg::ServerNotice& m) {
+  Log("Server notice: " + m.text);
+  if (listener_) listener_->OnServerNotice(m.text);
 }
 
 void NetClient::Deliver(msg::Kicked&) {

@@ -127,6 +127,10 @@ class NetClient {
   bool KickPlayer(const std::string& nickName);
   // The same by player number (nicknames may change; a number stays his while he is in).
   bool KickPlayer(int32_t actorNumber);
+  // The master client's view of the players it removed (answered by OnRoomBars), and lifting
+  // one of those bars so that player may come back.
+  bool ListBars();
+  bool LiftBar(int32_t id);
 
   // ----- Players -----
   // False when longer than kMaxNameBytes. Others in the room learn the new name.
@@ -232,6 +236,8 @@ class NetClient {
   void Deliver(msg::RpcCall& m);
   void Deliver(msg::StateUpdate& m);
   void Deliver(msg::Kicked& m);
+  void Deliver(msg::BarList& m);
+  void Deliver(msg::ServerNotice& m);
   void Deliver(msg::InstantiateRefused& m);
   void Deliver(msg::RoomElsewhere& m);
   void Deliver(LostConnection& m);

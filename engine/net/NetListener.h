@@ -30,6 +30,10 @@ class NetListener {
   virtual void OnRemoteCall(int32_t /*viewId*/, const std::string& /*method*/,
                             const std::vector<NetArg>& /*args*/, const PlayerInfo& /*sender*/) {}
   virtual void OnStateStream(int32_t /*viewId*/, const StreamData&) {}
+  // The room's bars, asked for by the master with ListBars.
+  virtual void OnRoomBars(const std::vector<RoomBarInfo>&) {}
+  // A line from the server's operator.
+  virtual void OnServerNotice(const std::string& /*text*/) {}
 };
 
 }  // namespace dm::net

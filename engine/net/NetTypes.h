@@ -20,6 +20,12 @@ struct PlayerInfo {
   bool isLocal = false;
 };
 
+// A player the room's master removed and barred from the room, as the master sees him.
+struct RoomBarInfo {
+  int32_t id = 0;
+  std::string nickName;
+};
+
 // One row of the lobby's room list: only the lobby-visible properties, in the order the
 // creator listed them.
 struct RoomInfo {

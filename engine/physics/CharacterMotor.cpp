@@ -64,7 +64,7 @@ float CharacterMotor::MaxSpeedInDirection(const glm::vec3& localDirection) const
 glm::vec3 CharacterMotor::DesiredVelocity() const {
   if (!canControl) return glm::vec3(0.0f);
   const glm::quat facing = object().Rotation();
-  glm::vec3 local = glm::inverse(facing) * inputMoveDirection;
+  glm::vec3 local = inputMoveDirection;
   local.y = 0.0f;
   const float amount = std::min(1.0f, glm::length(local));
   if (amount <= 0.0f) return glm::vec3(0.0f);

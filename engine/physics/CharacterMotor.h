@@ -26,7 +26,7 @@ class CharacterMotor : public Component {
   bool canControl = true;
   bool useFixedUpdate = true;  // move in the physics steps (else once per frame)
 
-  glm::vec3 inputMoveDirection{0.0f};  // world space
+  glm::vec3 inputMoveDirection{0.0f};  // in the object's own space (x sideways, z ahead)
   bool inputJump = false;
 
   float maxForwardSpeed = 10.0f;
@@ -47,7 +47,8 @@ class CharacterMotor : public Component {
 
   // The top speed for a direction given in the object's own space (only x and z count).
   float MaxSpeedInDirection(const glm::vec3& localDirection) const;
-  // The velocity the inputs ask for, before acceleration limits.
+  // The velocity the inputs ask for, before acceleration limits, in world space: the input
+  // direction turned by the facing at the moment of the step.
   glm::vec3 DesiredVelocity() const;
   void SetVelocity(const glm::vec3& v) { velocity = v; }
 

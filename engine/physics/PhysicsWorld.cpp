@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 
@@ -10,6 +9,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/world/World.h"
@@ -174,14 +174,8 @@ bool PhysicsWorld::LayersIgnored(int a, int b) const {
 }
 
 std::string PhysicsWorld::LoadLayers(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return path + ": malformed JSON: " + e.what();
-  }
+  if (auto error = ReadJsonFile(path, j); !error.empty()) return error;
   if (!j.is_object() || !j.value("layers", nlohmann::json()).is_object())
     return path + ": expected {\"layers\": {\"Name\": number}, \"ignore\": [[\"Name\", \"Name\"]]}";
   std::map<std::string, int> layers;

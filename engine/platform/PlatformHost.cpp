@@ -38,6 +38,7 @@ std::string PlatformHost::Open(World& world, const PlatformOptions& options) {
   world.display().vsync = window_.vsync();
   window_.Size(world.display().width, world.display().height);
   window_.ReadDisplayModes(world.display());
+  if (auto e = gamepads_.Open(); !e.empty()) world.log().Line("Gamepads: " + e + "; the keyboard and mouse play");
   if (options.sound)
     if (auto e = sound_.Open(); !e.empty()) world.log().Line("Audio: " + e + "; the game plays on without sound");
   return {};
@@ -48,6 +49,7 @@ void PlatformHost::BeginFrame(World& world) {
   while (SDL_PollEvent(&event)) {
     if (window_.HandleEvent(event, world.display())) continue;
     if (renderer_->OnEvent(world, event)) continue;
+    if (gamepads_.HandleEvent(event, world.input())) continue;
     int w = 0, h = 0;
     window_.Size(w, h);
     input_.HandleEvent(event, world.input(), world.display(), w, h);
@@ -63,6 +65,7 @@ void PlatformHost::Draw(World& world) {
 }
 
 void PlatformHost::EndFrame(World& world) {
+  gamepads_.Rumble(world.input());
   sound_.Sync(world);
   Draw(world);
   window_.Present();

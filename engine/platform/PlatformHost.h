@@ -1,6 +1,6 @@
 #pragma once
-// The real backends of one World: the window and its renderer, keyboard, mouse and touch
-// input, and the sound device. The game's windowed loop and the windowed tests drive it:
+// The real backends of one World: the window and its renderer, keyboard, mouse, touch and
+// gamepad input, and the sound device. The game's windowed loop and the windowed tests drive it:
 //
 //   host.BeginFrame(world);   // events into the virtual input
 //   world.Step(dt);
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/SdlGamepad.h"
 #include "engine/platform/SdlInput.h"
 #include "engine/platform/SoundDevice.h"
 #include "engine/platform/Window.h"
@@ -47,6 +48,7 @@ class PlatformHost {
   FrameRenderer& renderer() { return *renderer_; }
   FrameViewBuilder& frontend() { return *frontend_; }
   SoundDevice& sound() { return sound_; }
+  SdlGamepad& gamepads() { return gamepads_; }
 
  private:
   void Draw(World& world);
@@ -55,6 +57,7 @@ class PlatformHost {
 
   Window window_;
   SdlInput input_;
+  SdlGamepad gamepads_;
   SoundDevice sound_;
   std::unique_ptr<FrameViewBuilder> frontend_;
   std::unique_ptr<FrameRenderer> renderer_;

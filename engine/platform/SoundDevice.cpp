@@ -3,42 +3,117 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
+#define AL_ALEXT_PROTOTYPES
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <AL/efx-presets.h>
+#include <AL/efx.h>
 #include <SDL.h>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/scene/Assets.h"
-#include "engine/world/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/world/World.h"
 
 namespace dm {
 
 namespace {
 
 constexpr int kRate = 48000;
+// Each audible placed source casts its ray toward the listener once in this many frames.
+constexpr int kOcclusionFrames = 4;
+// Behind a wall a sound keeps its body and loses its edge.
+constexpr float kOccludedGain = 0.5f;
+constexpr float kOccludedGainHF = 0.08f;
+// The last stretch before `maxDistance` fades to silence (a share of it).
+constexpr float kFadeShare = 0.25f;
+// Headroom under the limiter, and the loudness (the sum of what each source reaches the ear
+// with) above which the whole mix is turned down: a crowd of zombies and a pistol together
+// sound as loud as a few, and the limiter seldom has to act.
+constexpr float kMasterHeadroom = 0.5f;
+constexpr float kLoudnessBudget = 1.5f;
+constexpr float kCrowdRelease = 0.05f;  // share of the way back up per frame once it is quieter
 
-void MixCallback(void* user, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(user)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+// The player's settings this device follows; the game's preference keys of the same names.
+constexpr const char* kMasterVolume = "MasterVolume";
+constexpr const char* kMusicVolume = "MusicVolume";
+constexpr const char* kEffectsVolume = "EffectsVolume";
+constexpr const char* kVoicesVolume = "VoicesVolume";
+constexpr const char* kHrtf = "Hrtf";
+
+float Setting(const PreferenceStore& prefs, const char* key) {
+  return prefs.HasKey(key) ? std::clamp(prefs.GetFloat(key), 0.0f, 1.0f) : 1.0f;
 }
 
-// Holds the device's lock for a scope: the callback never sees a voice half changed.
-class DeviceLock {
- public:
-  explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) { SDL_LockAudioDevice(device_); }
-  ~DeviceLock() { SDL_UnlockAudioDevice(device_); }
-  DeviceLock(const DeviceLock&) = delete;
-  DeviceLock& operator=(const DeviceLock&) = delete;
-
- private:
-  SDL_AudioDeviceID device_;
-};
+// Which of the player's volumes a clip answers to: music and ambience loops, spoken lines,
+// and everything else (shots, steps, zombies).
+const char* GroupOf(const Asset* clip) {
+  const std::string name = clip ? clip->name : "";
+  if (name.find("music") != std::string::npos || name.rfind("ambience_", 0) == 0) return kMusicVolume;
+  if (name.rfind("voice", 0) == 0 || name.rfind("dialog", 0) == 0) return kVoicesVolume;
+  return kEffectsVolume;
+}
 
 // The camera that hears: the one drawn last, on top of the others.
 const SceneObject* Listener(World& world) {
   const Camera* best = nullptr;
   for (Component* c : world.FindComponents(Camera::StaticType()))
-    if (c->IsActiveAndEnabled() && (!best || static_cast<Camera*>(c)->depth >= best->depth)) best = static_cast<Camera*>(c);
+    if (c->IsActiveAndEnabled() && (!best || static_cast<Camera*>(c)->depth > best->depth)) best = static_cast<Camera*>(c);
   return best ? &best->object() : nullptr;
+}
+
+// Our space looks along +z with +x to the right; OpenAL's looks along -z: z flips.
+void ToAl(const glm::vec3& v, float out[3]) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = -v.z;
+}
+
+const SceneObject* Root(const SceneObject* o) {
+  while (o && o->Parent()) o = o->Parent();
+  return o;
+}
+
+struct ReverbChoice {
+  const char* scene;
+  const char* name;
+  EFXEAXREVERBPROPERTIES properties;
+};
+
+// The reverb of each place: an open field, snow among mountains, the underworld's cavern, the
+// campaign's road and village.
+const ReverbChoice kReverbs[] = {
+    {"Wiki", "open field", EFX_REVERB_PRESET_OUTDOORS_ROLLINGPLAINS},
+    {"Halloween", "open field", EFX_REVERB_PRESET_OUTDOORS_ROLLINGPLAINS},
+    {"SnowMap", "snow", EFX_REVERB_PRESET_MOUNTAINS},
+    {"Underworld", "underworld", EFX_REVERB_PRESET_CAVE},
+    {"Campaña", "village", EFX_REVERB_PRESET_OUTDOORS_BACKYARD},
+};
+
+void LoadReverb(ALuint effect, const EFXEAXREVERBPROPERTIES& p) {
+  alEffecti(effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
+  alEffectf(effect, AL_REVERB_DENSITY, p.flDensity);
+  alEffectf(effect, AL_REVERB_DIFFUSION, p.flDiffusion);
+  alEffectf(effect, AL_REVERB_GAIN, p.flGain);
+  alEffectf(effect, AL_REVERB_GAINHF, p.flGainHF);
+  alEffectf(effect, AL_REVERB_DECAY_TIME, p.flDecayTime);
+  alEffectf(effect, AL_REVERB_DECAY_HFRATIO, p.flDecayHFRatio);
+  alEffectf(effect, AL_REVERB_REFLECTIONS_GAIN, p.flReflectionsGain);
+  alEffectf(effect, AL_REVERB_REFLECTIONS_DELAY, p.flReflectionsDelay);
+  alEffectf(effect, AL_REVERB_LATE_REVERB_GAIN, p.flLateReverbGain);
+  alEffectf(effect, AL_REVERB_LATE_REVERB_DELAY, p.flLateReverbDelay);
+  alEffectf(effect, AL_REVERB_AIR_ABSORPTION_GAINHF, p.flAirAbsorptionGainHF);
+  alEffectf(effect, AL_REVERB_ROOM_ROLLOFF_FACTOR, p.flRoomRolloffFactor);
+  alEffecti(effect, AL_REVERB_DECAY_HFLIMIT, p.iDecayHFLimit);
 }
 
 }  // namespace
@@ -47,30 +122,50 @@ SoundDevice::SoundDevice() = default;
 
 SoundDevice::~SoundDevice() {
   if (!device_) return;
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  for (auto& [source, tracked] : tracked_) StopAll(tracked);
+  for (auto& [clip, buffer] : buffers_)
+    if (buffer) alDeleteBuffers(1, &buffer);
+  if (efx_) {
+    alDeleteAuxiliaryEffectSlots(1, &reverbSlot_);
+    alDeleteEffects(1, &reverb_);
+    alDeleteFilters(1, &openFilter_);
+    alDeleteFilters(1, &occludedFilter_);
+  }
+  alcMakeContextCurrent(nullptr);
+  if (context_) alcDestroyContext(context_);
+  alcCloseDevice(device_);
 }
 
 std::string SoundDevice::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no sound (") + SDL_GetError() + ")";
-  mixer_ = std::make_unique<Mixer>(kRate);
-  SDL_AudioSpec want{};
-  want.freq = kRate;
-  want.format = AUDIO_F32SYS;
-  want.channels = 2;
-  want.samples = 1024;  // about 21 ms: short enough for a shot to feel immediate
-  want.callback = MixCallback;
-  want.userdata = mixer_.get();
-  SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!device_) {
-    const std::string why = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixer_.reset();
-    return "no sound device (" + why + ")";
+  device_ = alcOpenDevice(nullptr);
+  if (!device_) return "no sound device (OpenAL found no output)";
+  // The limiter keeps a crowd of sounds from clipping; HRTF follows the player's setting.
+  const ALCint attributes[] = {ALC_FREQUENCY, kRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  context_ = alcCreateContext(device_, attributes);
+  if (!context_ || !alcMakeContextCurrent(context_)) {
+    if (context_) alcDestroyContext(context_);
+    context_ = nullptr;
+    alcCloseDevice(device_);
+    device_ = nullptr;
+    return "no sound (OpenAL could not start a context)";
   }
-  driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
-  SDL_PauseAudioDevice(device_, 0);
+  const ALCchar* name = alcGetString(device_, ALC_DEVICE_SPECIFIER);
+  driver_ = name ? name : "";
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  efx_ = alcIsExtensionPresent(device_, "ALC_EXT_EFX") == ALC_TRUE;
+  if (efx_) {
+    alGenAuxiliaryEffectSlots(1, &reverbSlot_);
+    alGenEffects(1, &reverb_);
+    alGenFilters(1, &openFilter_);
+    alFilteri(openFilter_, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+    alFilterf(openFilter_, AL_LOWPASS_GAIN, 1.0f);
+    alFilterf(openFilter_, AL_LOWPASS_GAINHF, 1.0f);
+    alGenFilters(1, &occludedFilter_);
+    alFilteri(occludedFilter_, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
+    alFilterf(occludedFilter_, AL_LOWPASS_GAIN, kOccludedGain);
+    alFilterf(occludedFilter_, AL_LOWPASS_GAINHF, kOccludedGainHF);
+    efx_ = alGetError() == AL_NO_ERROR;
+  }
   return {};
 }
 
@@ -106,27 +201,78 @@ std::shared_ptr<const ClipSamples> SoundDevice::Load(World& world, const Asset* 
   return samples;
 }
 
+// The clip's OpenAL buffer, made once; 0 when the clip cannot be read.
+unsigned SoundDevice::Buffer(World& world, const Asset* clip) {
+  if (!clip) return 0;
+  if (auto it = buffers_.find(clip); it != buffers_.end()) return it->second;
+  ALuint buffer = 0;
+  if (std::shared_ptr<const ClipSamples> samples = Load(world, clip); samples && !samples->samples.empty()) {
+    std::vector<ALshort> pcm(samples->samples.size());
+    std::transform(samples->samples.begin(), samples->samples.end(), pcm.begin(),
+                   [](float s) { return static_cast<ALshort>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f)); });
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(ALshort)), kRate);
+    if (alGetError() != AL_NO_ERROR) buffer = 0;
+  }
+  buffers_[clip] = buffer;
+  return buffer;
+}
+
+unsigned SoundDevice::NewVoice(unsigned buffer, const Mix& mix, bool occluded) {
+  if (!buffer) return 0;
+  alGetError();
+  ALuint voice = 0;
+  alGenSources(1, &voice);
+  if (alGetError() != AL_NO_ERROR) return 0;  // every voice is busy: this sound is skipped
+  alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
+  if (efx_) alSource3i(voice, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(reverbSlot_), 0, AL_FILTER_NULL);
+  Control(voice, mix, occluded);
+  return voice;
+}
+
+void SoundDevice::Control(unsigned voice, const Mix& mix, bool occluded) {
+  alSourcef(voice, AL_GAIN, mix.gain);
+  alSourcef(voice, AL_PITCH, std::clamp(mix.pitch, 0.05f, 4.0f));
+  alSourcei(voice, AL_SOURCE_RELATIVE, mix.placed ? AL_FALSE : AL_TRUE);
+  static const float kHere[3] = {0, 0, 0};
+  alSourcefv(voice, AL_POSITION, mix.placed ? mix.position : kHere);
+  alSourcef(voice, AL_REFERENCE_DISTANCE, mix.reference);
+  alSourcef(voice, AL_MAX_DISTANCE, mix.maximum);
+  alSourcef(voice, AL_ROLLOFF_FACTOR, mix.placed ? 1.0f : 0.0f);
+  if (efx_) alSourcei(voice, AL_DIRECT_FILTER, static_cast<ALint>(occluded && mix.placed ? occludedFilter_ : openFilter_));
+}
+
 void SoundDevice::StopAll(Tracked& t) {
-  if (t.main) mixer_->Stop(t.main);
-  for (Mixer::VoiceId id : t.oneShots) mixer_->Stop(id);
+  if (t.main) alDeleteSources(1, &t.main);
+  for (ALuint id : t.oneShots) alDeleteSources(1, &id);
   t.main = 0;
   t.oneShots.clear();
 }
 
-void SoundDevice::SyncSource(World& world, AudioSource& s, Tracked& t, const VoiceControl& control) {
+void SoundDevice::SyncSource(World& world, AudioSource& s, Tracked& t, const Mix& mix) {
   // The main clip: a new Play() restarts it; the source saying it stopped silences it.
   if (s.playCount() != t.playCount || !s.IsPlayingClip()) {
-    if (t.main) mixer_->Stop(t.main);
+    if (t.main) alDeleteSources(1, &t.main);
     t.main = 0;
   }
   if (s.IsPlayingClip() && s.clip) {
-    VoiceControl c = control;
-    c.loop = s.loop;
     if (!t.main && s.playCount() != t.playCount) {
-      t.main = mixer_->Play(Load(world, s.clip.asset), s.time, c);
+      if ((t.main = NewVoice(Buffer(world, s.clip.asset), mix, t.occluded))) {
+        alSourcei(t.main, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+        alSourcef(t.main, AL_SEC_OFFSET, s.time);
+        alSourcePlay(t.main);
+      }
     } else if (t.main) {
-      if (s.clip.asset != t.clip) mixer_->SwapClip(t.main, Load(world, s.clip.asset));
-      mixer_->Control(t.main, c);
+      if (s.clip.asset != t.clip) {  // a new clip where the old one was, without a restart
+        ALfloat at = 0.0f;
+        alGetSourcef(t.main, AL_SEC_OFFSET, &at);
+        alSourceStop(t.main);
+        alSourcei(t.main, AL_BUFFER, static_cast<ALint>(Buffer(world, s.clip.asset)));
+        alSourcef(t.main, AL_SEC_OFFSET, at);
+        alSourcePlay(t.main);
+      }
+      alSourcei(t.main, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
+      Control(t.main, mix, t.occluded);
     }
   }
   t.playCount = s.playCount();
@@ -134,37 +280,109 @@ void SoundDevice::SyncSource(World& world, AudioSource& s, Tracked& t, const Voi
 
   // One-shots: those fired since the last frame are the newest of the source's list.
   if (s.ActiveOneShots() == 0) {
-    for (Mixer::VoiceId id : t.oneShots) mixer_->Stop(id);
+    for (ALuint id : t.oneShots) alDeleteSources(1, &id);
     t.oneShots.clear();
+  }
+  std::erase_if(t.oneShots, [](ALuint id) {
+    ALint state = AL_STOPPED;
+    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    if (state != AL_STOPPED) return false;
+    alDeleteSources(1, &id);
+    return true;
+  });
+  for (ALuint id : t.oneShots) {
+    ALfloat shotGain = 1.0f;
+    alGetSourcef(id, AL_GAIN, &shotGain);
+    Mix kept = mix;
+    kept.gain = shotGain;  // a shot keeps the loudness it was fired with
+    Control(id, kept, t.occluded);
   }
   const auto& shots = s.OneShots();
   const size_t fresh = std::min(shots.size(), static_cast<size_t>(std::max(0, s.oneShotCount() - t.oneShotCount)));
-  std::erase_if(t.oneShots, [this](Mixer::VoiceId id) { return !mixer_->Playing(id); });
-  for (Mixer::VoiceId id : t.oneShots) mixer_->Control(id, control);
   for (size_t i = shots.size() - fresh; i < shots.size(); ++i) {
-    VoiceControl c = control;
-    c.left *= shots[i].volume;
-    c.right *= shots[i].volume;
-    if (Mixer::VoiceId id = mixer_->Play(Load(world, shots[i].clip.asset), 0.0f, c)) t.oneShots.push_back(id);
+    Mix shot = mix;
+    shot.gain *= shots[i].volume;
+    if (ALuint id = NewVoice(Buffer(world, shots[i].clip.asset), shot, t.occluded)) {
+      alSourcePlay(id);
+      t.oneShots.push_back(id);
+    }
   }
   t.oneShotCount = s.oneShotCount();
 }
 
+// HRTF is switched by resetting the device, which keeps every source playing.
+void SoundDevice::FollowSettings(World& world) {
+  const PreferenceStore& prefs = world.prefs();
+  const bool wanted = prefs.HasKey(kHrtf) && prefs.GetInt(kHrtf) != 0;
+  if (wanted == hrtf_) return;
+  const ALCint attributes[] = {ALC_FREQUENCY, kRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_HRTF_SOFT,
+                               wanted ? ALC_TRUE : ALC_FALSE, 0};
+  if (!alcResetDeviceSOFT(device_, attributes)) world.log().Line("Audio: the output cannot switch HRTF");
+  ALCint status = ALC_FALSE;
+  alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &status);
+  hrtf_ = wanted;  // asked once: a device without HRTF is not asked again every frame
+  if (wanted && status != ALC_TRUE) world.log().Line("Audio: HRTF is not available on this output");
+}
+
+void SoundDevice::FollowReverb(World& world) {
+  const std::string& scene = world.scenes().ActiveSceneName();
+  if (!efx_ || scene == reverbScene_) return;
+  reverbScene_ = scene;
+  reverbName_.clear();
+  for (const ReverbChoice& choice : kReverbs)
+    if (scene == choice.scene) {
+      LoadReverb(reverb_, choice.properties);
+      reverbName_ = choice.name;
+    }
+  // A scene of no place (the menus) is dry.
+  alAuxiliaryEffectSloti(reverbSlot_, AL_EFFECTSLOT_EFFECT, reverbName_.empty() ? AL_EFFECT_NULL : static_cast<ALint>(reverb_));
+}
+
+void SoundDevice::PlaceListener(World& world) {
+  const SceneObject* ear = Listener(world);
+  const glm::vec3 at = ear ? ear->Position() : glm::vec3(0.0f);
+  const glm::vec3 forward = ear ? ear->Forward() : glm::vec3(0, 0, 1);
+  const glm::vec3 up = ear ? ear->Up() : glm::vec3(0, 1, 0);
+  ToAl(at, listener_);
+  float orientation[6];
+  ToAl(forward, orientation);
+  ToAl(up, orientation + 3);
+  alListenerfv(AL_POSITION, listener_);
+  alListenerfv(AL_ORIENTATION, orientation);
+}
+
+// Turns the mix down at once when it would be too loud, and back up slowly.
+void SoundDevice::FollowLoudness(float loudness) {
+  const float target = loudness > kLoudnessBudget ? kLoudnessBudget / loudness : 1.0f;
+  crowd_ = target < crowd_ ? target : crowd_ + (target - crowd_) * kCrowdRelease;
+}
+
+// Solid geometry between the source and the ear: anything the ray meets that is neither the
+// source's own body nor the listener's.
+bool SoundDevice::Occluded(World& world, const AudioSource& source) const {
+  const SceneObject* ear = Listener(world);
+  if (!ear) return false;
+  const glm::vec3 from = ear->Position();
+  const glm::vec3 to = source.object().Position() - from;
+  const float distance = glm::length(to);
+  if (distance < 0.5f) return false;
+  const SceneObject* mine = Root(&source.object());
+  const SceneObject* listenerRoot = Root(ear);
+  for (const RaycastHit& hit : world.physics().RaycastAll(from, to, distance - 0.2f)) {
+    const SceneObject* struck = Root(&hit.collider->object());
+    if (struck != mine && struck != listenerRoot) return true;
+  }
+  return false;
+}
+
 void SoundDevice::Sync(World& world) {
   if (!device_) return;
-  const SceneObject* listener = Listener(world);
-  const glm::vec3 ear = listener ? listener->Position() : glm::vec3(0.0f);
-  const glm::vec3 right = listener ? listener->Right() : glm::vec3(1, 0, 0);
-
-  const auto sources = world.FindComponents(AudioSource::StaticType(), true);
-  // Files are read before the lock is taken: the device must never wait on the disk.
-  for (Component* c : sources) {
-    const auto& s = *static_cast<AudioSource*>(c);
-    Load(world, s.clip.asset);
-    for (const auto& shot : s.OneShots()) Load(world, shot.clip.asset);
-  }
-
-  DeviceLock lock(device_);
+  alcMakeContextCurrent(context_);
+  // The frame's changes reach the mix together, not half of them in one period.
+  alDeferUpdatesSOFT();
+  FollowSettings(world);
+  FollowReverb(world);
+  PlaceListener(world);
   for (auto it = tracked_.begin(); it != tracked_.end();) {
     if (it->second.source) {
       ++it;
@@ -173,30 +391,60 @@ void SoundDevice::Sync(World& world) {
     StopAll(it->second);  // the source is gone, and its sounds with it
     it = tracked_.erase(it);
   }
-  for (Component* c : sources) {
+  const glm::vec3 ear(listener_[0], listener_[1], -listener_[2]);
+  float loudness = 0.0f;
+  for (Component* c : world.FindComponents(AudioSource::StaticType(), true)) {
     auto& s = *static_cast<AudioSource*>(c);
     auto [it, added] = tracked_.try_emplace(&s);
-    if (added) it->second.source = Ref<AudioSource>(&s);
-    SpatialInput in;
-    in.volume = s.Audibility();
-    in.spatialBlend = s.spatialBlend;
-    in.minDistance = s.minDistance;
-    in.maxDistance = s.maxDistance;
-    const glm::vec3 offset = s.object().Position() - ear;
-    in.distance = glm::length(offset);
-    in.side = in.distance > 1e-4f ? glm::dot(offset / in.distance, right) : 0.0f;
-    VoiceControl control = Spatialize(in);
-    control.rate = std::fabs(s.pitch);
-    SyncSource(world, s, it->second, control);
+    Tracked& t = it->second;
+    if (added) {
+      t.source = Ref<AudioSource>(&s);
+      t.checkIn = static_cast<int>(tracked_.size() % kOcclusionFrames);  // spread over the frames
+    }
+    Mix mix;
+    mix.placed = s.spatialBlend >= 0.5f;
+    const glm::vec3 position = s.object().Position();
+    ToAl(position, mix.position);
+    mix.reference = std::max(0.01f, s.minDistance);
+    mix.maximum = std::max(mix.reference, s.maxDistance);
+    mix.pitch = std::fabs(s.pitch);
+    const float distance = glm::length(position - ear);
+    // OpenAL's inverse model never reaches silence: the last stretch fades to it.
+    const float fadeFrom = mix.maximum * (1.0f - kFadeShare);
+    const float fade =
+        mix.placed ? std::clamp((mix.maximum - distance) / std::max(mix.maximum - fadeFrom, 0.01f), 0.0f, 1.0f) : 1.0f;
+    mix.gain = s.Audibility() * Setting(world.prefs(), GroupOf(s.clip.asset)) * fade;
+    const bool audible = mix.placed && fade > 0.0f && s.IsPlaying();
+    if (audible && --t.checkIn <= 0) {
+      t.checkIn = kOcclusionFrames;
+      t.occluded = Occluded(world, s);
+    }
+    SyncSource(world, s, t, mix);
+    if (s.IsPlaying()) {
+      const float reach = mix.placed ? mix.reference / std::max(mix.reference, distance) : 1.0f;
+      loudness += mix.gain * reach * static_cast<float>(std::max(1, s.ActiveOneShots() + (s.IsPlayingClip() ? 1 : 0)));
+    }
   }
+  // Set with the sources of this frame, so a crowd that starts at once is never heard unchecked.
+  FollowLoudness(loudness);
+  alListenerf(AL_GAIN, Setting(world.prefs(), kMasterVolume) * kMasterHeadroom * crowd_);
+  alProcessUpdatesSOFT();
 }
 
 int SoundDevice::rate() const { return kRate; }
 
 size_t SoundDevice::VoicesPlaying() const {
-  if (!device_) return 0;
-  DeviceLock lock(device_);
-  return mixer_->VoiceCount();
+  size_t voices = 0;
+  for (const auto& [source, t] : tracked_) {
+    auto playing = [](ALuint id) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(id, AL_SOURCE_STATE, &state);
+      return state == AL_PLAYING;
+    };
+    if (t.main && playing(t.main)) ++voices;
+    voices += static_cast<size_t>(std::count_if(t.oneShots.begin(), t.oneShots.end(), playing));
+  }
+  return voices;
 }
 
 }  // namespace dm

@@ -1,10 +1,19 @@
 #pragma once
-// The sound device of a windowed game: an SDL2 audio device whose callback runs the Mixer,
-// and the bridge that plays the World's AudioSource state through it once per frame. The
-// sources keep their own timing (engine/audio); the device follows it: a Play() starts the
-// clip from the source's time, a Stop() or the end of the clip silences it, one-shots start
-// as they are fired, and volume, mute, pitch, loop and the 3D position are followed every
-// frame. The listener is the camera drawn on top (the highest depth).
+// The sound device of a windowed game: OpenAL Soft plays the World's AudioSource state once
+// per frame. The sources keep their own timing (engine/audio); the device follows it: a Play()
+// starts the clip from the source's time, a Stop() or the end of the clip silences it,
+// one-shots start as they are fired, and volume, mute, pitch, loop and position are followed
+// every frame.
+//
+// A source with `spatialBlend` of one half or more is placed in the world (reference distance
+// `minDistance`, silent from `maxDistance`), the others play at the listener. The listener is
+// the camera drawn on top. A crowd too loud together turns the whole mix down. What stands between a placed source and the listener (one ray every
+// few frames per audible source) low-passes it; each map has its reverb; the output limiter
+// keeps the sum from clipping. The volumes ("MasterVolume", "MusicVolume", "EffectsVolume",
+// "VoicesVolume") and HRTF ("Hrtf") are the player's preferences, followed within a frame.
+//
+// `ALSOFT_DRIVERS=wave` with a configuration naming the file records the mix (see
+// tests/window/sound_test.cpp).
 
 #include <map>
 #include <memory>
@@ -12,13 +21,20 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/platform/Mixer.h"
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
 
 namespace dm {
 
 class World;
 class AudioSource;
 struct Asset;
+
+// A clip's samples, mono, at the device's rate.
+struct ClipSamples {
+  std::vector<float> samples;
+};
 
 class SoundDevice {
  public:
@@ -29,13 +45,15 @@ class SoundDevice {
 
   // Opens the default output; returns an error text (the game then plays silently) or empty.
   std::string Open();
-  bool IsOpen() const { return device_ != 0; }
+  bool IsOpen() const { return device_ != nullptr; }
   const std::string& DriverName() const { return driver_; }
 
   // Brings the device in line with the world's sources; call once per frame.
   void Sync(World& world);
   size_t VoicesPlaying() const;
   int rate() const;
+  bool HrtfOn() const { return hrtf_; }
+  const std::string& Reverb() const { return reverbName_; }
   // A clip's samples at the device's rate, read once and kept; null when its file cannot be
   // read (logged once).
   std::shared_ptr<const ClipSamples> Load(World& world, const Asset* clip);
@@ -46,17 +64,41 @@ class SoundDevice {
     int playCount = 0;
     int oneShotCount = 0;
     const Asset* clip = nullptr;
-    Mixer::VoiceId main = 0;
-    std::vector<Mixer::VoiceId> oneShots;
+    unsigned main = 0;              // the OpenAL source of the main clip, 0 while silent
+    std::vector<unsigned> oneShots;
+    bool occluded = false;
+    int checkIn = 0;                // frames until the next occlusion ray
   };
-  void SyncSource(World& world, AudioSource& source, Tracked& tracked, const VoiceControl& control);
+  struct Mix {
+    float gain = 1.0f;
+    bool placed = false;
+    float position[3] = {0, 0, 0};
+    float pitch = 1.0f;
+    float reference = 2.0f, maximum = 60.0f;
+  };
+  void SyncSource(World& world, AudioSource& source, Tracked& tracked, const Mix& mix);
   void StopAll(Tracked& tracked);
+  unsigned Buffer(World& world, const Asset* clip);
+  unsigned NewVoice(unsigned buffer, const Mix& mix, bool occluded);
+  void Control(unsigned voice, const Mix& mix, bool occluded);
+  void FollowSettings(World& world);
+  void FollowReverb(World& world);
+  void PlaceListener(World& world);
+  void FollowLoudness(float loudness);
+  bool Occluded(World& world, const AudioSource& source) const;
 
-  unsigned device_ = 0;
+  ALCdevice_struct* device_ = nullptr;
+  ALCcontext_struct* context_ = nullptr;
   std::string driver_;
-  std::unique_ptr<Mixer> mixer_;
+  bool efx_ = false;
+  bool hrtf_ = false;
+  unsigned reverbSlot_ = 0, reverb_ = 0, openFilter_ = 0, occludedFilter_ = 0;
+  std::string reverbName_, reverbScene_ = "\n";  // the scene the reverb was chosen for
+  float listener_[3] = {0, 0, 0};
+  float crowd_ = 1.0f;  // the whole mix's gain under a loud crowd
   std::map<const AudioSource*, Tracked> tracked_;
   std::map<const Asset*, std::shared_ptr<const ClipSamples>> clips_;  // null: could not be read
+  std::map<const Asset*, unsigned> buffers_;
 };
 
 }  // namespace dm

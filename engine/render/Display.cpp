@@ -1,10 +1,10 @@
 #include "engine/render/Display.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/scene/LevelData.h"
 
 namespace dm {
@@ -21,14 +21,8 @@ void Display::SetResolution(int newWidth, int newHeight, bool full) {
 }
 
 std::string Display::LoadQualityLevels(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return path + ": malformed JSON: " + e.what();
-  }
+  if (auto error = ReadJsonFile(path, j); !error.empty()) return error;
   if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array() || j["levels"].empty())
     return path + ": expected {\"levels\": [...]} with at least one level";
   std::vector<QualityLevel> levels;

@@ -69,6 +69,14 @@ struct ViewShadow {
   glm::vec3 centre{0.0f};
 };
 
+// Falling snow round a point: the GPU places each flake from its number and the time.
+struct ViewSnow {
+  int count = 0;  // none when 0
+  glm::vec3 top{0.0f};
+  float radius = 14.0f, height = 10.0f, fallSpeed = 1.4f, flakeSize = 0.045f;
+  glm::vec4 color{1.0f};
+};
+
 struct ViewEnvironment {
   glm::vec3 ambient{0.2f};
   bool fog = false;
@@ -91,6 +99,8 @@ struct PostSettings {
   ProfileLook look;
   float vignette = 0.0f;  // the graded profile's, or a Vignette effect's, whichever is stronger
   float brightness = 1.0f;
+  float grain = 0.0f;  // film grain, a fraction of full scale
+  float time = 0.0f;   // seconds, so the grain moves
 };
 
 // The interface: quads in window pixels (y down), in runs that share a texture.
@@ -118,6 +128,7 @@ struct FrameView {
   std::vector<ViewLight> local;              // the spot lights first, then the nearest
   ViewShadow shadow;
   ViewEnvironment environment;
+  ViewSnow snow;
   PostSettings post;
   InterfaceQuads interface;
   const FontAtlas* font = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/PostProcessing.h"
 #include "engine/render/ScreenBlur.h"
+#include "engine/render/SnowFall.h"
 #include "engine/render/Vignette.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/ImmediateGui.h"
@@ -27,14 +28,6 @@ namespace {
 constexpr const char* kBrightnessKey = "Brightness";
 
 glm::vec3 Rgb(const glm::vec4& c) { return glm::vec3(c); }
-
-// A camera object's hurt blur (its strength, bounded) and vignette (the pause screen's).
-void AddScreenEffects(const SceneObject& o, PostSettings& s) {
-  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>(); blur && blur->IsEnabled())
-    s.blur = std::max(s.blur, std::clamp(blur->strength, 0.0f, 1.0f));
-  if (const Vignette* vignette = o.GetComponent<Vignette>(); vignette && vignette->IsEnabled())
-    s.vignette = std::max(s.vignette, std::clamp(vignette->intensity, 0.0f, 1.0f));
-}
 
 // The six planes of a view-projection, each as (normal, offset) with the inside positive.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -97,6 +90,7 @@ const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
   view_.directional.clear();
   view_.local.clear();
   view_.shadow = {};
+  view_.snow = {};
   view_.post = {};
   const Camera* camera = Camera::Main(world);  // the active, enabled camera of highest depth draws
   view_.hasCamera = camera != nullptr;
@@ -105,6 +99,7 @@ const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
     ChooseCamera(world, *camera);
     CollectMeshes(world, *camera);
     CollectLights(world);
+    ReadSnow(world);
     ReadPost(world, *camera);
   }
   painter_.Paint(world, width, view_.interface);
@@ -276,6 +271,23 @@ void FrameViewBuilder::ReadEnvironment(World& world) {
   const float zenithLuma = glm::dot(e.zenith, glm::vec3(0.299f, 0.587f, 0.114f));
   e.stars = 1.0f - std::clamp((zenithLuma - 0.04f) / 0.08f, 0.0f, 1.0f);
   e.time = static_cast<float>(world.time().time);
+  view_.post.time = static_cast<float>(world.time().unscaledTime);
+}
+
+void FrameViewBuilder::ReadSnow(const World& world) {
+  for (Component* c : world.FindComponents(SnowFall::StaticType())) {
+    const auto* snow = static_cast<const SnowFall*>(c);
+    if (!snow->IsActiveAndEnabled() || snow->count <= 0) continue;
+    ViewSnow& v = view_.snow;
+    v.count = std::min(snow->count, 20000);
+    v.top = snow->object().Position();
+    v.radius = std::max(snow->radius, 1.0f);
+    v.height = std::max(snow->height, 1.0f);
+    v.fallSpeed = snow->fallSpeed;
+    v.flakeSize = snow->flakeSize;
+    v.color = snow->color;
+    return;  // one snowfall: the one round the player
+  }
 }
 
 void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
@@ -286,6 +298,7 @@ void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
   const SceneObject& o = camera.object();
   if (const PostProcessing* effect = o.GetComponent<PostProcessing>(); effect && effect->IsEnabled() && effect->profile) {
     s.grade = true;
+    s.grain = 0.01f;  // light, and only with the rest of the camera's grading
     if (std::string error = ReadProfileLook(*effect->profile.asset, s.look); !error.empty()) {
       world.log().Line("Render error: " + error);
       s.grade = false;
@@ -297,6 +310,13 @@ void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
   // the same picture: its blur and vignette apply to it too.
   for (size_t i = 0; i < o.ChildCount(); ++i)
     if (const SceneObject* child = o.Child(i); child && child->GetComponent<Camera>()) AddScreenEffects(*child, s);
+}
+
+void FrameViewBuilder::AddScreenEffects(const SceneObject& o, PostSettings& s) {
+  if (const ScreenBlur* blur = o.GetComponent<ScreenBlur>(); blur && blur->IsEnabled())
+    s.blur = std::max(s.blur, std::clamp(blur->strength, 0.0f, 1.0f));
+  if (const Vignette* vignette = o.GetComponent<Vignette>(); vignette && vignette->IsEnabled())
+    s.vignette = std::max(s.vignette, std::clamp(vignette->intensity, 0.0f, 1.0f));
 }
 
 }  // namespace dm

@@ -19,6 +19,7 @@ namespace dm {
 
 class World;
 class Light;
+class SceneObject;
 
 class FrameViewBuilder {
  public:
@@ -37,7 +38,10 @@ class FrameViewBuilder {
   void CollectLights(World& world);
   void ChooseShadow(World& world, const Light* sun);
   void ReadEnvironment(World& world);
+  void ReadSnow(const World& world);
   void ReadPost(World& world, const Camera& camera);
+  // The blur and vignette of one camera's object, the stronger of each kept.
+  static void AddScreenEffects(const SceneObject& o, PostSettings& s);
   const MeshBatch& Look(World& world, const Asset* material);
 
   std::string error_;

@@ -1,22 +1,15 @@
 #include "engine/scene/Assets.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "engine/scene/LevelData.h"
 
 namespace dm {
 
 std::string Assets::Load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return path + ": cannot open the file";
   nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    return path + ": malformed JSON: " + e.what();
-  }
+  if (auto error = ReadJsonFile(path, j); !error.empty()) return error;
   if (!j.is_object()) return path + ": expected an object of asset lists by kind";
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (!it->is_array()) return path + ": \"" + it.key() + "\" must be a list";

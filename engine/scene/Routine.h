@@ -75,6 +75,8 @@ class Routine {
 // ----- Awaiters -------------------------------------------------------------------------------
 
 struct WaitSeconds {  // scaled game time; with a time scale of 0 it never ends
+  // A constructor, not an aggregate: clang 14 cannot make an aggregate from parentheses.
+  constexpr WaitSeconds(float s) noexcept : seconds(s) {}  // NOLINT(google-explicit-constructor)
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;

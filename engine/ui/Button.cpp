@@ -7,6 +7,7 @@ namespace dm {
 
 void Button::Reflect(TypeBuilder<Button>& type) {
   type.Field("interactable", &Button::interactable)
+      .Field("cancel", &Button::cancel)
       .Field("onClick", &Button::onClick)
       .Field("onPointerEnter", &Button::onPointerEnter)
       .Field("onPointerExit", &Button::onPointerExit)

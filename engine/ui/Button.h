@@ -13,6 +13,7 @@ class Button : public Component {
   DM_COMPONENT(Button)
  public:
   bool interactable = true;
+  bool cancel = false;  // a page's way back: a gamepad's B presses it
   std::vector<WidgetAction> onClick;
   std::vector<WidgetAction> onPointerEnter, onPointerExit;  // the pointer moves over it, and off
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
@@ -204,14 +205,31 @@ void Canvas::Type() {
   }
 }
 
+namespace {
+
+// The keyboard's and a gamepad's ways to move through the widgets.
+bool Pressed(const Input& input, std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (input.GetKeyDown(key)) return true;
+  return false;
+}
+bool Down(const Input& i) { return Pressed(i, {"down", "pad down"}); }
+bool Up(const Input& i) { return Pressed(i, {"up", "pad up"}); }
+bool Left(const Input& i) { return Pressed(i, {"left", "pad left"}); }
+bool Right(const Input& i) { return Pressed(i, {"right", "pad right"}); }
+bool Confirm(const Input& i) { return Pressed(i, {"return", "enter", "pad a"}); }
+bool Dismiss(const Input& i) { return Pressed(i, {"escape", "pad b"}); }
+
+}  // namespace
+
 void Canvas::Navigate() {
   Input& input = world().input();
   if (Dropdown* dropdown = openDropdown.get()) {
     const int count = static_cast<int>(dropdown->options.size());
-    if (input.GetKeyDown("down")) dropdownHighlight = std::min(dropdownHighlight + 1, count - 1);
-    if (input.GetKeyDown("up")) dropdownHighlight = std::max(dropdownHighlight - 1, 0);
-    if (input.GetKeyDown("escape")) openDropdown = {};
-    if ((input.GetKeyDown("return") || input.GetKeyDown("enter")) && dropdownHighlight >= 0) {
+    if (Down(input)) dropdownHighlight = std::min(dropdownHighlight + 1, count - 1);
+    if (Up(input)) dropdownHighlight = std::max(dropdownHighlight - 1, 0);
+    if (Dismiss(input)) openDropdown = {};
+    if (Confirm(input) && dropdownHighlight >= 0) {
       openDropdown = {};
       dropdown->SetValue(dropdownHighlight);
     }
@@ -221,7 +239,12 @@ void Canvas::Navigate() {
   for (const UiNode& n : layout_)
     if (Interactive(*n.object)) order.push_back(n.object);
   if (order.empty()) return;
-  const int step = input.GetKeyDown("down") ? 1 : input.GetKeyDown("up") ? -1 : 0;
+  if (input.GetKeyDown("pad b")) {
+    // B goes back: the page's own way back, as a click on it would.
+    for (SceneObject* o : order)
+      if (Button* b = o->GetComponent<Button>(); b && b->cancel) return b->Click();
+  }
+  const int step = Down(input) ? 1 : Up(input) ? -1 : 0;
   auto at = std::find(order.begin(), order.end(), selected.get());
   if (step != 0) {
     const int n = static_cast<int>(order.size());
@@ -233,9 +256,9 @@ void Canvas::Navigate() {
   if (at == order.end()) return;
   if (Slider* slider = (*at)->GetComponent<Slider>()) {
     const float span = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) * 0.1f;
-    if (input.GetKeyDown("right")) slider->SetValue(slider->value + span);
-    if (input.GetKeyDown("left")) slider->SetValue(slider->value - span);
-  } else if (input.GetKeyDown("return") || input.GetKeyDown("enter") || input.GetKeyDown("space")) {
+    if (Right(input)) slider->SetValue(slider->value + span);
+    if (Left(input)) slider->SetValue(slider->value - span);
+  } else if (Confirm(input) || input.GetKeyDown("space")) {
     Activate(**at);
   }
 }

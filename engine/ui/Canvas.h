@@ -9,7 +9,8 @@
 //  - a slider follows the pointer while it is dragged;
 //  - a dropdown opens on a click and its list takes the next click (elsewhere closes it);
 //  - a clicked input field takes the typed text, backspace, and enter (which ends the edit);
-//  - up and down move the keyboard selection among the widgets, enter or space uses it (not
+//  - up and down (or a gamepad's d-pad) move the keyboard selection among the widgets, enter,
+//    space or the pad's A uses it, left and right move a slider, B closes a list (not
 //    while the cursor is locked for mouse look: then those keys are the player's).
 //
 // The state is readable (hovered, pressed, focused, selected, openDropdown) for the renderer

@@ -41,6 +41,8 @@ inline constexpr const char* HeadBob = "HeadBob";              // int: 0 turns t
 inline constexpr const char* HurtEffect = "HurtEffect";        // float: 0..1 strength of the hurt blur and edge
 inline constexpr const char* ScreenShake = "ScreenShake";      // float: 0..1 strength of recoil and shakes
 inline constexpr const char* SubtitleSize = "SubtitleSize";    // float: dialogue text scale, 0.75..2, default 1
+inline constexpr const char* PadSensitivity = "PadSensitivity";  // float: right-stick look speed, 0.25..3, default 1
+inline constexpr const char* PadInvertY = "PadInvertY";        // int: 1 inverts the right stick's vertical look
 
 // ----- The campaign checkpoint -----
 inline constexpr const char* CurTrigger = "CurTrigger";        // int

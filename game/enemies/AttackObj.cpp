@@ -4,9 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/common/PrefKeys.h"
-#include "game/common/Prefs.h"
-#include "game/online/RoomManager.h"
+#include "game/common/Match.h"
 #include "game/player/PlayerHealth.h"
 #include "game/player/PlayerHealthOffline.h"
 
@@ -22,13 +20,12 @@ void AttackObj::Reflect(TypeBuilder<AttackObj>& type) {
 
 bool AttackObj::ReadDifficulty() {
   if (Offline) {
-    difficulty = GetIntOr(world().prefs(), PrefKeys::Difficulty, 0);
+    difficulty = Match::CampaignDifficulty(world().prefs());
     return true;
   }
-  SceneObject* manager = world().FindObject("RoomManager");
-  RoomManager* room = manager ? manager->GetComponent<RoomManager>() : nullptr;
-  if (!room) return false;
-  difficulty = room->difficulty;
+  const Match* match = Match::Of(world());
+  if (!match) return false;
+  difficulty = match->Difficulty();
   return true;
 }
 

@@ -12,37 +12,10 @@
 namespace dm {
 
 void PogrelRegenerateBrain::Reflect(TypeBuilder<PogrelRegenerateBrain>& type) {
-  type.Field("npc", &PogrelRegenerateBrain::npc)
-      .Field("anim", &PogrelRegenerateBrain::anim)
-      .Field("speed1", &PogrelRegenerateBrain::speed1)
+  type.Base<PogrelLocomotion>()
       .Field("speed2", &PogrelRegenerateBrain::speed2)
-      .Field("position", &PogrelRegenerateBrain::position)
-      .Field("walk", &PogrelRegenerateBrain::walk)
-      .Field("run", &PogrelRegenerateBrain::run)
-      .Field("idle", &PogrelRegenerateBrain::idle)
-      .Field("attack", &PogrelRegenerateBrain::attack)
-      .Field("chasing", &PogrelRegenerateBrain::chasing)
-      .Field("isattack", &PogrelRegenerateBrain::isattack)
-      .Field("isattacked", &PogrelRegenerateBrain::isattacked)
       .Field("isActive", &PogrelRegenerateBrain::isActive)
-      .Field("playertag", &PogrelRegenerateBrain::playertag)
-      .Field("all", &PogrelRegenerateBrain::all)
-      .Field("distance", &PogrelRegenerateBrain::distance)
-      .Field("distancemin", &PogrelRegenerateBrain::distancemin)
-      .Field("distanceattack", &PogrelRegenerateBrain::distanceattack)
-      .Field("screamer", &PogrelRegenerateBrain::screamer)
-      .Field("frequency", &PogrelRegenerateBrain::frequency)
-      .Field("enemy", &PogrelRegenerateBrain::enemy)
-      .Field("RandomPos", &PogrelRegenerateBrain::RandomPos)
-      .Field("objetivoRandom", &PogrelRegenerateBrain::objetivoRandom)
       .Field("postag", &PogrelRegenerateBrain::postag)
-      .Field("offset", &PogrelRegenerateBrain::offset)
-      .Field("posCount", &PogrelRegenerateBrain::posCount)
-      .Field("realpos", &PogrelRegenerateBrain::realpos)
-      .Field("realrot", &PogrelRegenerateBrain::realrot)
-      .Field("lerp", &PogrelRegenerateBrain::lerp)
-      .Field("difficulty", &PogrelRegenerateBrain::difficulty)
-      .Field("allSpeed", &PogrelRegenerateBrain::allSpeed)
       .Method("GetAllPlayers", &PogrelRegenerateBrain::GetAllPlayers)
       .Method("Attacked", &PogrelRegenerateBrain::Attacked);
 }
@@ -119,25 +92,6 @@ void PogrelRegenerateBrain::UpdateGait() {
   }
   if (!isattack) SetGait(!chasing, chasing, false, false);
   if (agent) agent->speed = chasing ? speed2 : speed1;
-}
-
-void PogrelRegenerateBrain::Steer() {
-  NavAgent* agent = npc.get();
-  if (!agent) return;
-  if (chasing) {
-    if (!isattack && HasAuthority()) agent->SetDestination(enemy->Position());
-  } else if (SceneObject* point = objetivoRandom.get()) {
-    agent->SetDestination(point->Position());
-  }
-}
-
-void PogrelRegenerateBrain::AdvanceRoute() {
-  if (RandomPos.empty()) return;
-  objetivoRandom = NextRoutePoint(object(), RandomPos, objetivoRandom, offset, posCount);
-}
-
-void PogrelRegenerateBrain::SetGait(bool walking, bool running, bool standing, bool attacking) {
-  SetGaitParameters(anim.get(), walk, run, idle, attack, walking, running, standing, attacking);
 }
 
 Routine PogrelRegenerateBrain::Attacked() {

@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "game/enemies/PogrelLocomotion.h"
 
 namespace dm {
 
@@ -23,39 +22,13 @@ class Animator;
 class NavAgent;
 class SceneObject;
 
-class PogrelRegenerateBrain : public Component {
+class PogrelRegenerateBrain : public PogrelLocomotion {
   DM_COMPONENT(PogrelRegenerateBrain)
  public:
-  static constexpr float kAttackSeconds = 2.0f;
 
-  Ref<NavAgent> npc;
-  Ref<Animator> anim;
-  float speed1 = 0.0f;
   float speed2 = 0.0f;
-  glm::vec3 position{0.0f};
-  std::string walk = "Walk", run = "Run", idle = "Idle", attack = "Attack";
-  bool chasing = false;
-  bool isattack = false;
-  bool isattacked = false;
   bool isActive = true;  // the campaign kind steers and follows its route only while set
-  std::string playertag = "Player";
-  std::vector<Ref<SceneObject>> all;
-  float distance = 0.0f;
-  float distancemin = 30.0f;
-  float distanceattack = 1.65f;
-  Ref<SceneObject> screamer;
-  float frequency = 1.0f;
-  Ref<SceneObject> enemy;
-  std::vector<Ref<SceneObject>> RandomPos;
-  Ref<SceneObject> objetivoRandom;
   std::string postag = "DuzedPosition";
-  float offset = 1.0f;
-  int posCount = 0;
-  glm::vec3 realpos{0.0f};
-  glm::quat realrot{1.0f, 0.0f, 0.0f, 0.0f};
-  float lerp = 12.0f;
-  int difficulty = 0;
-  std::vector<float> allSpeed;
 
   void OnStart() override;
   void OnFrame() override;
@@ -71,8 +44,6 @@ class PogrelRegenerateBrain : public Component {
  protected:
   // Reads `difficulty`; false when the level lacks what it needs (the pogrel cannot start).
   virtual bool ReadDifficulty() = 0;
-  // Whether this copy steers the chase (online: the owner only).
-  virtual bool HasAuthority() const = 0;
   // Whether steering and route progress run this frame.
   virtual bool Steers() const = 0;
   virtual void FollowOwner() {}
@@ -82,9 +53,6 @@ class PogrelRegenerateBrain : public Component {
  private:
   void UpdateDistance();
   void UpdateGait();
-  void Steer();
-  void AdvanceRoute();
-  void SetGait(bool walking, bool running, bool standing, bool attacking);
 
   bool ready_ = false;
 };

@@ -9,19 +9,14 @@
 #include "engine/net/NetClient.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/common/Match.h"
 #include "game/common/StreamPose.h"
-#include "game/online/RoomManager.h"
 #include "game/common/WireContract.h"
 
 namespace dm {
 
 void PogrelRegenerateIA::Reflect(TypeBuilder<PogrelRegenerateIA>& type) {
   type.Base<PogrelRegenerateBrain>().Method("DestroyEnemy", &PogrelRegenerateIA::DestroyEnemy);
-}
-
-RoomManager* PogrelRegenerateIA::Room() const {
-  SceneObject* manager = world().FindObject("RoomManager");
-  return manager ? manager->GetComponent<RoomManager>() : nullptr;
 }
 
 // Every copy is created at the same spawn transform, so until the owner's first state arrives
@@ -35,8 +30,8 @@ void PogrelRegenerateIA::OnCreate() {
 }
 
 void PogrelRegenerateIA::OnStart() {
-  RoomManager* room = Room();
-  if (room && room->massacre && world().net().IsMasterClient()) {
+  const Match* match = Match::Of(world());
+  if (match && match->IsMassacre() && world().net().IsMasterClient()) {
     // A map played as a massacre has no room for them: gone everywhere, for late joiners too.
     if (object().viewId > 0 && wire::Send(world().netBridge(), object(), "DestroyEnemy")) return;
     return DestroyEnemy();
@@ -47,12 +42,12 @@ void PogrelRegenerateIA::OnStart() {
 void PogrelRegenerateIA::DestroyEnemy() { world().netBridge().Destroy(&object()); }
 
 bool PogrelRegenerateIA::ReadDifficulty() {
-  RoomManager* room = Room();
-  if (!room) {
+  const Match* match = Match::Of(world());
+  if (!match) {
     world().log().Line("Pogrel '" + object().name + "' finds no \"RoomManager\"");
     return false;
   }
-  difficulty = room->difficulty;
+  difficulty = match->Difficulty();
   return true;
 }
 

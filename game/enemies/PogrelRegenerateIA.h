@@ -26,7 +26,6 @@ class PogrelRegenerateIA : public PogrelRegenerateBrain, public NetStreamed {
   void FollowOwner() override;
 
  private:
-  class RoomManager* Room() const;
 };
 
 }  // namespace dm

@@ -2,8 +2,7 @@
 
 #include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/common/PrefKeys.h"
-#include "game/common/Prefs.h"
+#include "game/common/Match.h"
 
 namespace dm {
 
@@ -12,7 +11,7 @@ void PogrelRegenerateIAOffline::Reflect(TypeBuilder<PogrelRegenerateIAOffline>& 
 }
 
 bool PogrelRegenerateIAOffline::ReadDifficulty() {
-  difficulty = GetIntOr(world().prefs(), PrefKeys::Difficulty, 0);
+  difficulty = Match::CampaignDifficulty(world().prefs());
   return true;
 }
 

@@ -14,25 +14,7 @@
 namespace dm {
 
 void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
-  type.Field("npc", &PogrelZombieBrain::npc)
-      .Field("anim", &PogrelZombieBrain::anim)
-      .Field("speed1", &PogrelZombieBrain::speed1)
-      .Field("position", &PogrelZombieBrain::position)
-      .Field("walk", &PogrelZombieBrain::walk)
-      .Field("run", &PogrelZombieBrain::run)
-      .Field("idle", &PogrelZombieBrain::idle)
-      .Field("attack", &PogrelZombieBrain::attack)
-      .Field("chasing", &PogrelZombieBrain::chasing)
-      .Field("isattack", &PogrelZombieBrain::isattack)
-      .Field("isattacked", &PogrelZombieBrain::isattacked)
-      .Field("playertag", &PogrelZombieBrain::playertag)
-      .Field("all", &PogrelZombieBrain::all)
-      .Field("distance", &PogrelZombieBrain::distance)
-      .Field("distancemin", &PogrelZombieBrain::distancemin)
-      .Field("distanceattack", &PogrelZombieBrain::distanceattack)
-      .Field("screamer", &PogrelZombieBrain::screamer)
-      .Field("frequency", &PogrelZombieBrain::frequency)
-      .Field("enemy", &PogrelZombieBrain::enemy)
+  type.Base<PogrelLocomotion>()
       .Field("isScream", &PogrelZombieBrain::isScream)
       .Field("source", &PogrelZombieBrain::source)
       .Field("screamers", &PogrelZombieBrain::screamers)
@@ -40,15 +22,6 @@ void PogrelZombieBrain::Reflect(TypeBuilder<PogrelZombieBrain>& type) {
       .Field("numb", &PogrelZombieBrain::numb)
       .Field("health", &PogrelZombieBrain::health)
       .Field("dead", &PogrelZombieBrain::dead)
-      .Field("RandomPos", &PogrelZombieBrain::RandomPos)
-      .Field("objetivoRandom", &PogrelZombieBrain::objetivoRandom)
-      .Field("offset", &PogrelZombieBrain::offset)
-      .Field("posCount", &PogrelZombieBrain::posCount)
-      .Field("realpos", &PogrelZombieBrain::realpos)
-      .Field("realrot", &PogrelZombieBrain::realrot)
-      .Field("lerp", &PogrelZombieBrain::lerp)
-      .Field("difficulty", &PogrelZombieBrain::difficulty)
-      .Field("allSpeed", &PogrelZombieBrain::allSpeed)
       .Method("NewDamage", &PogrelZombieBrain::NewDamage)
       .Method("GetAllPlayers", &PogrelZombieBrain::GetAllPlayers)
       .Method("Play", &PogrelZombieBrain::Play)
@@ -110,7 +83,7 @@ void PogrelZombieBrain::OnFrame() {
   Steer();
   if (isattack && !isattacked) StartRoutine(Attacked());
   position = object().Position();
-  AdvanceWander();
+  AdvanceRoute();
   if (health <= 0 && HasAuthority()) return Die();
   if (isScream) {
     Play();
@@ -140,26 +113,6 @@ void PogrelZombieBrain::UpdateGait() {
   if (!isattack) SetGait(!chasing, chasing, false, false);
   // Chasing is deliberately the slower gait: the zombie lunges after its prey at half speed.
   if (NavAgent* agent = npc.get()) agent->speed = chasing ? speed1 * 0.5f : speed1;
-}
-
-void PogrelZombieBrain::Steer() {
-  NavAgent* agent = npc.get();
-  if (!agent) return;
-  if (chasing) {
-    if (!isattack && HasAuthority()) agent->SetDestination(enemy->Position());
-  } else if (SceneObject* point = objetivoRandom.get()) {
-    agent->SetDestination(point->Position());
-  }
-}
-
-// From the first frame on the points are visited in list order.
-void PogrelZombieBrain::AdvanceWander() {
-  if (RandomPos.empty()) return;
-  objetivoRandom = NextRoutePoint(object(), RandomPos, objetivoRandom, offset, posCount);
-}
-
-void PogrelZombieBrain::SetGait(bool walking, bool running, bool standing, bool attacking) {
-  SetGaitParameters(anim.get(), walk, run, idle, attack, walking, running, standing, attacking);
 }
 
 void PogrelZombieBrain::Flinch() {

@@ -8,8 +8,8 @@
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/common/Match.h"
 #include "game/common/StreamPose.h"
-#include "game/online/RoomManager.h"
 #include "game/common/WireContract.h"
 
 namespace dm {
@@ -29,13 +29,12 @@ void PogrelZombieIA::OnCreate() {
 }
 
 bool PogrelZombieIA::ReadDifficulty() {
-  SceneObject* manager = world().FindObject("RoomManager");
-  RoomManager* room = manager ? manager->GetComponent<RoomManager>() : nullptr;
-  if (!room) {
+  const Match* match = Match::Of(world());
+  if (!match) {
     world().log().Line("Zombie '" + object().name + "' finds no \"RoomManager\"");
     return false;
   }
-  difficulty = room->difficulty;
+  difficulty = match->Difficulty();
   return true;
 }
 
@@ -47,10 +46,7 @@ void PogrelZombieIA::NewDamage(int damage) {
   AddDamage(damage);
 }
 
-void PogrelZombieIA::AddDamage(int newdamage) {
-  health -= newdamage;
-  Flinch();
-}
+void PogrelZombieIA::AddDamage(int newdamage) { health -= newdamage; }
 
 void PogrelZombieIA::Die() {
   NetBridge& bridge = world().netBridge();

@@ -3,8 +3,7 @@
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/common/PrefKeys.h"
-#include "game/common/Prefs.h"
+#include "game/common/Match.h"
 #include "game/enemies/DestroyPogrelZombieOffline.h"
 
 namespace dm {
@@ -16,7 +15,7 @@ void PogrelZombieIAOffline::Reflect(TypeBuilder<PogrelZombieIAOffline>& type) {
 }
 
 bool PogrelZombieIAOffline::ReadDifficulty() {
-  difficulty = GetIntOr(world().prefs(), PrefKeys::Difficulty, 0);
+  difficulty = Match::CampaignDifficulty(world().prefs());
   return true;
 }
 

@@ -29,6 +29,8 @@ void SettingsPanel::Reflect(TypeBuilder<SettingsPanel>& type) {
       .Field("subtitleSize", &SettingsPanel::subtitleSize)
       .Field("invertY", &SettingsPanel::invertY)
       .Field("headBob", &SettingsPanel::headBob)
+      .Field("padSensitivity", &SettingsPanel::padSensitivity)
+      .Field("padInvertY", &SettingsPanel::padInvertY)
       .Field("masterVolume", &SettingsPanel::masterVolume)
       .Field("musicVolume", &SettingsPanel::musicVolume)
       .Field("effectsVolume", &SettingsPanel::effectsVolume)
@@ -53,6 +55,7 @@ const SliderPref kSliders[] = {
     {&SettingsPanel::hurtEffect, PrefKeys::HurtEffect, 1.0f},
     {&SettingsPanel::screenShake, PrefKeys::ScreenShake, 1.0f},
     {&SettingsPanel::subtitleSize, PrefKeys::SubtitleSize, 1.0f},
+    {&SettingsPanel::padSensitivity, PrefKeys::PadSensitivity, 1.0f},
     {&SettingsPanel::masterVolume, PrefKeys::MasterVolume, 1.0f},
     {&SettingsPanel::musicVolume, PrefKeys::MusicVolume, 1.0f},
     {&SettingsPanel::effectsVolume, PrefKeys::EffectsVolume, 1.0f},
@@ -67,6 +70,7 @@ struct TogglePref {
 const TogglePref kToggles[] = {
     {&SettingsPanel::invertY, PrefKeys::InvertY, 0},
     {&SettingsPanel::headBob, PrefKeys::HeadBob, 1},
+    {&SettingsPanel::padInvertY, PrefKeys::PadInvertY, 0},
     {&SettingsPanel::hrtf, PrefKeys::Hrtf, 0},
 };
 

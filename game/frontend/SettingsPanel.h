@@ -2,7 +2,7 @@
 // One settings page, the same in the first-run panel, Options and both pause menus: the
 // window (size from the shared resolution list, windowed / borderless / full screen, vsync,
 // frame-rate cap), the look (brightness, field of view), comfort (invert-Y, head bob, hurt
-// effect, screen shake, subtitle size) and sound (volumes, headphones). A page shows whichever
+// effect, screen shake, subtitle size, the gamepad's look) and sound (volumes, headphones). A page shows whichever
 // of these widgets its level data gives it.
 //
 // Every change previews at once: the window follows, and the preference key that the system
@@ -32,8 +32,8 @@ class SettingsPanel : public Component {
   Ref<Dropdown> resolution, windowMode, frameRateCap;
   Ref<Toggle> vsync;
   Ref<Text> windowSize;  // "Ventana: 1280 x 720" as the window really is
-  Ref<Slider> brightness, fieldOfView, hurtEffect, screenShake, subtitleSize;
-  Ref<Toggle> invertY, headBob;
+  Ref<Slider> brightness, fieldOfView, hurtEffect, screenShake, subtitleSize, padSensitivity;
+  Ref<Toggle> invertY, headBob, padInvertY;
   Ref<Slider> masterVolume, musicVolume, effectsVolume, voicesVolume;
   Ref<Toggle> hrtf;
   std::vector<int> frameRateCaps{0, 30, 60, 120, 144};  // the cap dropdown's entries; 0 none

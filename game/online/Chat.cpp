@@ -103,7 +103,8 @@ Routine Chat::ClearInput() {
 void Chat::OnFrame() {
   if (!isChat && world().input().GetButtonDown("Chat")) {
     Open();
-    ChatKeyBoard = world().canvas().OpenKeyboard(ChatInput);
+    // Typed on screen only where the touch controls are: a keyboard types into the field.
+    if (world().input().touchHud) ChatKeyBoard = world().canvas().OpenKeyboard(ChatInput);
   }
   HoldControls();
   AgeMessages(world().time().deltaTime);
@@ -134,9 +135,7 @@ void Chat::OnGui() {
   } else if (gui.FocusedControl() == kInputControl) {
     gui.FocusControl({});
   }
-  if (!isChat && input.GetKeyDown("t")) {
-    Open();
-  } else if (isChat && input.GetKeyDown("return")) {
+  if (isChat && input.GetKeyDown("return")) {
     SendLine();
   } else if (isChat && ChatKeyBoard) {
     ChatInput = ChatKeyBoard->text;

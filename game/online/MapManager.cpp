@@ -67,12 +67,11 @@ void MapManager::OnStart() { StartRoutine(ApplyAmbience()); }
 Routine MapManager::ApplyAmbience() {
   co_await EndOfFrame();  // the match manager has finished its creation by now
   if (!Ready) {
-    if (SceneObject* holder = world().FindObject("RoomManager"))
-      if (const RoomManager* manager = holder->GetComponent<RoomManager>()) {
-        ambient = manager->ambient;
-        sun = manager->sun;
-        soundambient = manager->ambientsound;
-      }
+    if (const RoomManager* manager = RoomManager::Find(world())) {
+      ambient = manager->ambient;
+      sun = manager->sun;
+      soundambient = manager->ambientsound;
+    }
     if (const int preset = ChoosePreset(); preset >= 0) ApplyPreset(preset);
   }
   co_await EndOfFrame();

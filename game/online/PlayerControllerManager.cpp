@@ -29,8 +29,7 @@ void PlayerControllerManager::Reflect(TypeBuilder<PlayerControllerManager>& type
 }
 
 void PlayerControllerManager::OnCreate() {
-  if (SceneObject* holder = world().FindObject("RoomManager"))
-    room_ = Ref<RoomManager>(holder->GetComponent<RoomManager>());
+  room_ = Ref<RoomManager>(RoomManager::Find(world()));
   // Until the owner's first stream arrives, a copy stays where it was created.
   realpos = object().Position();
   realrot = object().Rotation();

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
+#include "game/online/PlayerControllerManager.h"
 #include "game/online/PlayerNameGUI.h"
 #include "game/common/TouchPadManagerOnline.h"
 #include "game/common/WireContract.h"
@@ -47,6 +48,11 @@ void PlayerEnemy::Reflect(TypeBuilder<PlayerEnemy>& type) {
 }
 
 bool PlayerEnemy::Mine() const { return world().netBridge().IsMine(object()); }
+
+void PlayerEnemy::SetControlled(bool active) {
+  SetIsActive(active);
+  if (auto* setUp = object().GetComponent<PlayerControllerManager>()) setUp->SetEnabled(active);
+}
 
 void PlayerEnemy::OnStart() {
   pos = object().Position();

@@ -14,6 +14,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "engine/scene/Routine.h"
 
 namespace dm {
@@ -27,7 +28,7 @@ class MeshRenderer;
 class SceneObject;
 class TouchPadManagerOnline;
 
-class PlayerEnemy : public Component {
+class PlayerEnemy : public Component, public ControlMember {
   DM_COMPONENT(PlayerEnemy)
  public:
   static constexpr float kRunPitch = 1.5f;
@@ -53,6 +54,8 @@ class PlayerEnemy : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  // The creature's avatar set-up is switched on and off whole with it.
+  void SetControlled(bool active) override;
 
   void OnStart() override;
   void OnFrame() override;

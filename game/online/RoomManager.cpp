@@ -166,9 +166,7 @@ void RoomManager::ReadRoomSettings() {
 }
 
 void RoomManager::CreateNpcs() {
-  const net::NetClient& client = world().net();
-  const std::string mapName =
-      client.OfflineMode() ? world().scenes().ActiveSceneName() : StringProperty(client, wire::kMapName);
+  const std::string mapName = MapName();
   const std::array<Ref<SceneObject>*, 5> spawns = {&enemyspawn1, &enemyspawn2, &enemyspawn3, &enemyspawn4,
                                                    &enemyspawn5};
   const std::array<Ref<SceneObject>*, 5> npcs = {&npc1, &npc2, &npc3, &npc4, &npc5};
@@ -242,6 +240,16 @@ void RoomManager::ApplyPause() {
   const bool mouseLook = !isPause && !world().input().touchHud;
   world().display().cursorLock = mouseLook ? CursorLock::Locked : CursorLock::None;
   world().display().cursorVisible = !mouseLook;
+}
+
+std::string RoomManager::MapName() const {
+  const net::NetClient& client = world().net();
+  return client.OfflineMode() ? world().scenes().ActiveSceneName() : StringProperty(client, wire::kMapName);
+}
+
+RoomManager* RoomManager::Find(const World& world) {
+  SceneObject* holder = world.FindObject("RoomManager");
+  return holder ? holder->GetComponent<RoomManager>() : nullptr;
 }
 
 bool RoomManager::IsMassacreMaster() const {

@@ -14,6 +14,7 @@
 #include "engine/net/NetListener.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
+#include "game/common/Match.h"
 
 namespace dm {
 
@@ -27,7 +28,7 @@ class TouchPadManagerOnline;
 class PickUpSpawn;
 class Chat;
 
-class RoomManager : public Component, public net::NetListener {
+class RoomManager : public Component, public net::NetListener, public Match {
   DM_COMPONENT(RoomManager)
  public:
   Ref<Text> progresstext, objetivetext;
@@ -77,6 +78,15 @@ class RoomManager : public Component, public net::NetListener {
   Routine EndMap();
   Routine WinMap();
   Routine LoadMap(std::string LevelName);
+
+  // Match
+  int Difficulty() const override { return difficulty; }
+  const std::string& Mode() const override { return gameMode; }
+  bool IsMassacre() const override { return massacre; }
+  std::string MapName() const override;
+  SceneObject* Crosshair() const override { return crosshair.get(); }
+  // The running map's manager; none outside a map.
+  static RoomManager* Find(const World& world);
 
   // The Massacre master client is the regenerated enemy, with no team of his own to respawn.
   bool IsMassacreMaster() const;

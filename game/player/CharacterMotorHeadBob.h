@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "game/player/PlayerSide.h"
 
 namespace dm {
@@ -18,7 +19,7 @@ class PlayerSprint;
 class PlayerSprintOffline;
 class SceneObject;
 
-class CharacterMotorHeadBob : public Component {
+class CharacterMotorHeadBob : public Component, public ControlMember {
   DM_COMPONENT(CharacterMotorHeadBob)
  public:
   enum class Body : int { player = 0, playerenemy = 1 };
@@ -48,6 +49,7 @@ class CharacterMotorHeadBob : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnCreate() override;
   void OnStart() override;

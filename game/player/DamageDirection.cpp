@@ -54,10 +54,11 @@ void DamageDirection::Place() {
   if (!visible) return;
   if (SceneObject* viewer = player_.get()) angle = Bearing(*viewer, from_);
   const float a = glm::radians(angle);
-  const float side = std::abs(std::sin(a));
+  // Past the screen's diagonal the attacker is more to a side than ahead or behind.
+  const bool atSide = std::abs(std::sin(a)) * kReachX > std::abs(std::cos(a)) * kReachY;
   if (auto* rect = shown->GetComponent<WidgetRect>()) {
     rect->position = {std::sin(a) * kReachX, -std::cos(a) * kReachY};
-    rect->size = {kLong + (kThick - kLong) * side, kThick + (kLong - kThick) * side};
+    rect->size = atSide ? glm::vec2(kThick, kLong) : glm::vec2(kLong, kThick);
   }
   if (auto* image = shown->GetComponent<Image>()) image->color.a = std::clamp(left / seconds, 0.0f, 1.0f) * 0.85f;
 }

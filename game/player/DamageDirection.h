@@ -20,9 +20,9 @@ class DamageDirection : public Component {
   static constexpr const char* kObjectName = "DamageDirection";
   // The arc sits on an ellipse this far from the screen's centre (interface units).
   static constexpr float kReachX = 560.0f;
-  static constexpr float kReachY = 290.0f;
-  static constexpr float kLong = 260.0f;
-  static constexpr float kThick = 22.0f;
+  static constexpr float kReachY = 300.0f;
+  static constexpr float kLong = 280.0f;
+  static constexpr float kThick = 14.0f;
 
   Ref<SceneObject> arc;
   float seconds = 1.5f;

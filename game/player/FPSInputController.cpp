@@ -28,7 +28,7 @@ void FPSInputController::OnFrame() {
   if (!m) return;
   const Input& input = world().input();
   const glm::vec3 stick(input.GetAxis("Horizontal"), 0.0f, input.GetAxis("Vertical"));
-  MoveInput::Feed(world(), object(), *m, stick, jumpsound, jumpsource);
+  MoveInput::Feed(world(), *m, stick, jumpsound, jumpsource);
 }
 
 DM_REGISTER_COMPONENT(FPSInputController)

@@ -8,13 +8,14 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 
 namespace dm {
 
 class AudioSource;
 class CharacterMotor;
 
-class FPSInputController : public Component {
+class FPSInputController : public Component, public ControlMember {
   DM_COMPONENT(FPSInputController)
  public:
   Ref<CharacterMotor> motor;
@@ -23,6 +24,7 @@ class FPSInputController : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnCreate() override;
   void OnFrame() override;

@@ -27,7 +27,7 @@ void FPSOffline::OnFrame() {
   if (!m) return;
   const Input& input = world().input();
   const glm::vec3 axes(input.GetAxis("Horizontal"), 0.0f, input.GetAxis("Vertical"));
-  MoveInput::Feed(world(), object(), *m, axes, jumpsound, jumpsource);
+  MoveInput::Feed(world(), *m, axes, jumpsound, jumpsource);
 }
 
 DM_REGISTER_COMPONENT(FPSOffline)

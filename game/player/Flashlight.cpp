@@ -5,7 +5,7 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/online/RoomManager.h"
+#include "game/common/Match.h"
 #include "game/common/TouchPadManagerOnline.h"
 #include "game/common/WireContract.h"
 
@@ -24,9 +24,8 @@ void Flashlight::Reflect(TypeBuilder<Flashlight>& type) {
 bool Flashlight::IsMine() const { return world().netBridge().IsMine(object()); }
 
 int Flashlight::ReadDifficulty() const {
-  if (SceneObject* holder = world().FindObject("RoomManager"))
-    if (const RoomManager* manager = holder->GetComponent<RoomManager>()) return manager->difficulty;
-  return difficulty;
+  const Match* match = Match::Of(world());
+  return match ? match->Difficulty() : difficulty;
 }
 
 void Flashlight::OnCreate() {

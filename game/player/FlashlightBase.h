@@ -12,6 +12,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 
 namespace dm {
 
@@ -20,7 +21,7 @@ class Image;
 class Light;
 class Slider;
 
-class FlashlightBase : public Component {
+class FlashlightBase : public Component, public ControlMember {
   DM_COMPONENT(FlashlightBase)
  public:
   Ref<Image> flashlightB;
@@ -38,6 +39,7 @@ class FlashlightBase : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   bool IsEmpty() const { return batteryLife <= minBatteryLife; }
   bool IsFull() const { return batteryLife >= maxBatteryLife; }

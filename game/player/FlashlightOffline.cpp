@@ -13,7 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/common/PrefKeys.h"
-#include "game/common/Prefs.h"
+#include "game/common/Match.h"
 
 namespace dm {
 
@@ -34,7 +34,7 @@ void FlashlightOffline::Reflect(TypeBuilder<FlashlightOffline>& type) {
       .Field("allBatteriesCollect", &FlashlightOffline::allBatteriesCollect);
 }
 
-int FlashlightOffline::ReadDifficulty() const { return GetIntOr(world().prefs(), PrefKeys::Difficulty, 0); }
+int FlashlightOffline::ReadDifficulty() const { return Match::CampaignDifficulty(world().prefs()); }
 
 void FlashlightOffline::OnCreate() {
   // A restored count above the capacity is kept as it is: only pickups respect the capacity.

@@ -9,6 +9,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "game/player/PlayerSide.h"
 
 namespace dm {
@@ -17,7 +18,7 @@ class CharacterMotor;
 class PlayerSprint;
 class PlayerSprintOffline;
 
-class FootStepSoundManager : public Component {
+class FootStepSoundManager : public Component, public ControlMember {
   DM_COMPONENT(FootStepSoundManager)
  public:
   static constexpr float kGroundRay = 2.0f;
@@ -32,6 +33,7 @@ class FootStepSoundManager : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnStart() override;
   void OnFrame() override;

@@ -16,6 +16,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "engine/scene/Routine.h"
 #include "game/common/DeadTypes.h"
 
@@ -27,7 +28,7 @@ class LegacyAnimation;
 class AudioSource;
 class ScreenBlur;
 
-class HealthBase : public Component {
+class HealthBase : public Component, public ControlMember {
   DM_COMPONENT(HealthBase)
  public:
   static constexpr const char* kProtectionLabel = "Protection";
@@ -56,6 +57,7 @@ class HealthBase : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   // A damage source's blow: health falls at once, the hurt effect follows in the next frame.
   void TakeHit(float amount, DeadTypes cause, const glm::vec3& from);

@@ -8,7 +8,6 @@
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterMotor.h"
-#include "engine/scene/SceneObject.h"
 
 namespace dm {
 
@@ -19,9 +18,9 @@ glm::vec3 MoveInput::Scale(const glm::vec3& direction) {
   return direction / length * (amount * amount);
 }
 
-void MoveInput::Feed(World& world, const SceneObject& body, CharacterMotor& motor, const glm::vec3& direction,
+void MoveInput::Feed(World& world, CharacterMotor& motor, const glm::vec3& direction,
                      const std::vector<AudioClip>& jumpsound, const Ref<AudioSource>& jumpsource) {
-  motor.inputMoveDirection = body.Rotation() * Scale(direction);
+  motor.inputMoveDirection = Scale(direction);
   motor.inputJump = world.input().GetButton("Jump");
   if (!motor.inputJump || jumpsound.empty()) return;
   if (AudioSource* source = jumpsource.get()) {

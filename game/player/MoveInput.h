@@ -14,15 +14,15 @@ namespace dm {
 
 class AudioSource;
 class CharacterMotor;
-class SceneObject;
 class World;
 
 class MoveInput {
  public:
   // The stick curve: the same direction, length min(1, L)^2.
   static glm::vec3 Scale(const glm::vec3& direction);
-  // Turns the local direction by the body's rotation into the motor, with the held "Jump".
-  static void Feed(World& world, const SceneObject& body, CharacterMotor& motor, const glm::vec3& direction,
+  // Hands the curved direction (in the body's own space, as the motor takes it) to the motor,
+  // with the held "Jump".
+  static void Feed(World& world, CharacterMotor& motor, const glm::vec3& direction,
                    const std::vector<AudioClip>& jumpsound, const Ref<AudioSource>& jumpsource);
 };
 

@@ -4,7 +4,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
-#include "game/online/RoomManager.h"
+#include "game/common/Match.h"
 #include "game/common/TouchPadManagerOnline.h"
 
 namespace dm {
@@ -25,9 +25,8 @@ void PlayerSprint::OnCreate() {
 }
 
 int PlayerSprint::ReadDifficulty() const {
-  if (SceneObject* holder = world().FindObject("RoomManager"))
-    if (const RoomManager* manager = holder->GetComponent<RoomManager>()) return manager->difficulty;
-  return difficulty;
+  const Match* match = Match::Of(world());
+  return match ? match->Difficulty() : difficulty;
 }
 
 void PlayerSprint::ShowRunning(bool running) {

@@ -2,14 +2,13 @@
 
 #include "engine/world/World.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/common/PrefKeys.h"
-#include "game/common/Prefs.h"
+#include "game/common/Match.h"
 
 namespace dm {
 
 void PlayerSprintOffline::Reflect(TypeBuilder<PlayerSprintOffline>& type) { type.Base<SprintBase>(); }
 
-int PlayerSprintOffline::ReadDifficulty() const { return GetIntOr(world().prefs(), PrefKeys::Difficulty, 0); }
+int PlayerSprintOffline::ReadDifficulty() const { return Match::CampaignDifficulty(world().prefs()); }
 
 DM_REGISTER_COMPONENT(PlayerSprintOffline)
 

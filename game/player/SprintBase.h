@@ -10,6 +10,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 
 namespace dm {
 
@@ -17,7 +18,7 @@ class AudioSource;
 class CharacterMotor;
 class Slider;
 
-class SprintBase : public Component {
+class SprintBase : public Component, public ControlMember {
   DM_COMPONENT(SprintBase)
  public:
   static constexpr float kDrainPerSecond = 1.0f;
@@ -40,6 +41,11 @@ class SprintBase : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  // Taking control away ends a sprint.
+  void SetControlled(bool active) override {
+    SetIsActive(active);
+    if (!active) isRun = false;
+  }
 
   void OnCreate() override;
   void OnStart() override;

@@ -30,8 +30,14 @@ void TouchPadTest::OnFrame() {
     // No pointer on the pad: a locked mouse turns the view (its axes read 0 otherwise), upside
     // down for a player who asked for the inverted vertical look.
     const Input& input = world().input();
-    const float vertical = GetIntOr(world().prefs(), PrefKeys::InvertY, 0) != 0 ? -1.0f : 1.0f;
+    const PreferenceStore& prefs = world().prefs();
+    const float vertical = GetIntOr(prefs, PrefKeys::InvertY, 0) != 0 ? -1.0f : 1.0f;
     RotAxis = glm::vec2(input.GetAxis("Mouse X"), vertical * input.GetAxis("Mouse Y"));
+    // A gamepad's right stick turns at a speed, not by a distance: full deflection is
+    // kPadLookPerSecond of the mouse's units a second, times its own sensitivity.
+    const float padSpeed = kPadLookPerSecond * GetFloatOr(prefs, PrefKeys::PadSensitivity, 1.0f) * world().time().deltaTime;
+    const float padVertical = GetIntOr(prefs, PrefKeys::PadInvertY, 0) != 0 ? -1.0f : 1.0f;
+    if (input.HasAxis("Look X")) RotAxis += glm::vec2(input.GetAxis("Look X"), padVertical * input.GetAxis("Look Y")) * padSpeed;
     return;
   }
   const glm::vec2 position = PointerPosition();

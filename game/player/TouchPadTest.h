@@ -15,6 +15,9 @@ namespace dm {
 class TouchPadTest : public Component {
   DM_COMPONENT(TouchPadTest)
  public:
+  // A gamepad's full right stick turns as far in a second as 600 pixels of mouse do.
+  static constexpr float kPadLookPerSecond = 60.0f;
+
   bool isPressed = false;
   glm::vec2 RotAxis{0.0f};
   glm::vec2 RotOld{0.0f};

@@ -6,7 +6,6 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "game/enemies/PogrelZombieDamage.h"
-#include "game/online/RoomManager.h"
 #include "game/common/TouchPadManagerOnline.h"
 #include "game/weapons/WeaponSetup.h"
 

@@ -14,6 +14,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "engine/scene/Routine.h"
 
 namespace dm {
@@ -25,7 +26,7 @@ class SceneObject;
 class Text;
 struct RaycastHit;
 
-class FirearmBase : public Component {
+class FirearmBase : public Component, public ControlMember {
   DM_COMPONENT(FirearmBase)
  public:
   static constexpr float kDrawSeconds = 1.0f;
@@ -66,6 +67,7 @@ class FirearmBase : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnStart() override;
   void OnFrame() override;

@@ -9,6 +9,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/PlayerControl.h"
 #include "engine/scene/Routine.h"
 
 namespace dm {
@@ -20,7 +21,7 @@ class Text;
 class TouchPadManagerOnline;
 struct RaycastHit;
 
-class Melee : public Component {
+class Melee : public Component, public ControlMember {
   DM_COMPONENT(Melee)
  public:
   static constexpr float kDrawSeconds = 1.0f;
@@ -45,6 +46,7 @@ class Melee : public Component {
 
   bool IsActive() const { return m_isActive; }
   void SetIsActive(bool active) { m_isActive = active; }
+  void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnStart() override;
   void OnFrame() override;

@@ -4,15 +4,14 @@
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "game/online/RoomManager.h"
+#include "game/common/Match.h"
 #include "game/common/TouchPadManagerOnline.h"
 
 namespace dm::WeaponSetup {
 
 Ref<LegacyAnimation> RoomCrosshair(World& world) {
-  SceneObject* holder = world.FindObject("RoomManager");
-  const RoomManager* manager = holder ? holder->GetComponent<RoomManager>() : nullptr;
-  SceneObject* crosshair = manager ? manager->crosshair.get() : nullptr;
+  const Match* match = Match::Of(world);
+  SceneObject* crosshair = match ? match->Crosshair() : nullptr;
   return Ref<LegacyAnimation>(crosshair ? crosshair->GetComponent<LegacyAnimation>() : nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ScreenBlur.h"
+#include "engine/render/SnowFall.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -184,6 +185,18 @@ TEST_F(FrameViewTest, TheCamerasEffectsAndTheInterfaceReachTheView) {
   EXPECT_GE(view.interface.vertices.size(), 5u * 6u) << "a quad per letter";
   eye->GetComponent<ScreenBlur>()->SetEnabled(false);
   EXPECT_FALSE(Build().post.blur);
+}
+
+TEST_F(FrameViewTest, SnowFallsOnlyWhereItsObjectIsActive) {
+  SceneObject& column = world.CreateObject("Snow", eye);
+  column.localPosition = {0, 6, 0};
+  column.AddComponent<SnowFall>().count = 800;
+  column.SetActive(false);
+  EXPECT_EQ(Build().snow.count, 0);
+  column.SetActive(true);
+  const ViewSnow& snow = Build().snow;
+  EXPECT_EQ(snow.count, 800);
+  EXPECT_NEAR(snow.top.y, 7.6f, 1e-4f) << "the column hangs over the player and follows them";
 }
 
 }  // namespace

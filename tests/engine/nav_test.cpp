@@ -184,6 +184,61 @@ TEST(NavMeshTest, UnwalkableMarkedBoxesOnlyBlock) {
   EXPECT_TRUE(world.navigation().SamplePosition({14, 0.0f, 5}, 0.2f, onMesh));
 }
 
+// A mesh kept on disk: the same geometry loads it instead of building, with the same paths;
+// a changed level, or a damaged file, builds anew (and files the new mesh).
+TEST(NavMeshCacheTest, SameGeometryLoadsTheKeptMeshAndAChangeBuildsAgain) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("dreadmoor-navcache-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  struct Result {
+    bool fromCache;
+    int polygons;
+    std::vector<glm::vec3> path;
+  };
+  auto build = [&](float wallEnd) {
+    World world;
+    world.navigation().UseCache(dir);
+    BuildArena(world);
+    world.FindObject("wall")->localPosition.x = wallEnd - 16.0f;
+    EXPECT_TRUE(world.navigation().Build()) << world.navigation().LastError();
+    Result r{world.navigation().LastFromCache(), world.navigation().PolygonCount(), {}};
+    EXPECT_TRUE(world.navigation().FindPath({-10, 0, -8}, {-10, 0, 8}, r.path));
+    return r;
+  };
+  const Result built = build(12.0f);
+  EXPECT_FALSE(built.fromCache);
+  ASSERT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  const fs::path file = fs::directory_iterator(dir)->path();
+
+  const Result loaded = build(12.0f);
+  EXPECT_TRUE(loaded.fromCache);
+  EXPECT_EQ(loaded.polygons, built.polygons);
+  EXPECT_EQ(loaded.path, built.path);
+
+  const Result moved = build(10.0f);  // the gap is wider: another level
+  EXPECT_FALSE(moved.fromCache);
+  EXPECT_NE(moved.path, built.path);
+
+  // One byte changed in the middle of the mesh data, then the file cut short: each is a miss.
+  for (int damage = 0; damage < 2; ++damage) {
+    const auto size = fs::file_size(file);
+    if (damage == 0) {
+      std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekg(static_cast<std::streamoff>(size / 2));
+      const char c = static_cast<char>(f.get() ^ 0x5a);
+      f.seekp(static_cast<std::streamoff>(size / 2));
+      f.put(c);
+    } else {
+      fs::resize_file(file, size / 2);
+    }
+    const Result again = build(12.0f);
+    EXPECT_FALSE(again.fromCache) << "damage " << damage;
+    EXPECT_EQ(again.path, built.path);
+    EXPECT_TRUE(build(12.0f).fromCache) << "the rebuilt mesh is filed again";
+  }
+  fs::remove_all(dir);
+}
+
 // A level as the level data marks it: the mesh is built when the scene becomes active, also when
 // the scene is switched to directly, and agents placed in it walk on it.
 TEST(NavSceneTest, LevelDataSceneGetsItsMeshWhenLoaded) {

@@ -379,11 +379,11 @@ TEST_F(MotorTest, SpeedLimitsFollowTheDirectionRelativeToTheFacing) {
   motor->object().SetEulerAngles({0, 90, 0});  // facing +x: the inputs turn with the player
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    motor->inputMoveDirection = motor->object().Rotation() * c.input;
+    motor->inputMoveDirection = c.input;
     Run(1.0f);
     EXPECT_NEAR(FlatSpeed(), c.speed, 1e-3f);
     const glm::vec3 dir = glm::normalize(glm::vec3(motor->velocity.x, 0, motor->velocity.z));
-    EXPECT_NEAR(glm::dot(dir, glm::normalize(motor->inputMoveDirection)), 1.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(dir, glm::normalize(motor->object().Rotation() * c.input)), 1.0f, 1e-3f);
     EXPECT_TRUE(motor->grounded);
     EXPECT_TRUE(motor->isWalking);
   }

@@ -43,6 +43,7 @@ class Recorder : public NetListener {
   void OnRemoteCall(int32_t viewId, const std::string& method, const std::vector<NetArg>& args,
                     const PlayerInfo& sender) override;
   void OnStateStream(int32_t viewId, const StreamData& values) override;
+  void OnServerNotice(const std::string& text) override { Add("Notice " + text); }
 
  private:
   void Add(std::string line);

@@ -123,6 +123,22 @@ TEST_F(RoomAuthority, AKickedPlayerCannotComeBackUnderAnotherNameOrConnection) {
   EXPECT_EQ(out.Of<msg::JoinedRoom>(2).size(), 2u);
 }
 
+TEST_F(RoomAuthority, TheMasterListsTheBarsByNameAndLiftsThem) {
+  Room({"Host", "Dos", "Tres"});
+  From(1, msg::Kick{"Dos"});
+  From(3, msg::ListBars{});
+  From(3, msg::LiftBar{1});
+  EXPECT_TRUE(out.Of<msg::BarList>(3).empty()) << "only the master sees them";
+  From(1, msg::ListBars{});
+  ASSERT_EQ(out.Of<msg::BarList>(1).size(), 1u);
+  EXPECT_EQ(out.Of<msg::BarList>(1)[0].bars, (std::vector<msg::BarEntry>{{1, "Dos"}}));
+  From(2, msg::JoinRoom{"R"});
+  EXPECT_EQ(Players(), 2u);
+  From(1, msg::LiftBar{1});
+  From(2, msg::JoinRoom{"R"});
+  EXPECT_EQ(Players(), 3u);
+}
+
 TEST_F(RoomAuthority, AMasterWhoRemovesHimselfIsNotBarred) {
   Room({"Host", "Dos"});
   From(1, msg::Kick{"Host"});

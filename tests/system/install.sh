@@ -13,8 +13,11 @@ for f in bin/dreadmoor bin/dreadmoor-server share/dreadmoor/assets/scenes.json s
          etc/dreadmoor/server.conf; do
   [ -e "$work/prefix/$f" ] || fail "not installed: $f"
 done
-grep -q "^ExecStart=$work/prefix/bin/dreadmoor-server --config $work/prefix/etc/dreadmoor/server.conf$" \
-  "$work/prefix/lib/systemd/system/dreadmoor-server.service" || fail "the unit does not run the installed server"
+unit="$work/prefix/lib/systemd/system/dreadmoor-server.service"
+grep -q "^ExecStart=$work/prefix/bin/dreadmoor-server --config $work/prefix/etc/dreadmoor/server.conf --admin-socket " \
+  "$unit" || fail "the unit does not run the installed server"
+grep -q "^Type=notify$" "$unit" || fail "the unit does not wait for the server's readiness"
+grep -q "^ExecStop=/bin/sh -c '$work/prefix/bin/dreadmoor-server admin --socket .* drain && while kill -0" "$unit" || fail "the unit does not drain on stop"
 
 mv "$work/prefix" "$work/moved"
 cd "$work/elsewhere"

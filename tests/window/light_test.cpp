@@ -48,7 +48,7 @@ Mask Differing(const Picture& a, const Picture& b, int threshold = 6) {
 }
 
 // The largest step in mean brightness between neighbouring columns down the middle of the
-// ground, below the crosshair and above the HUD: a seam there is a hard edge a player sees.
+// ground: a seam there is a hard edge a player sees.
 float CentreSeam(const Picture& p) {
   auto column = [&](int x) { return p.Luminance({float(x) / p.width, 0.56f, float(x + 1) / p.width, 0.85f}); };
   float step = 0.0f;
@@ -176,6 +176,7 @@ TEST_F(DawnMapTest, MaximumOptimisationTakesTheShadowsOffTheScreen) {
 // edge is magnified into a hard line under the crosshair if it does not tile.
 TEST_F(DawnMapTest, NoColumnStepsInBrightnessDownTheMiddle) {
   eye->SetEulerAngles({50, 0, 0});
+  for (Component* c : world.FindComponents(Canvas::StaticType())) c->SetEnabled(false);  // the 3D view alone
   const Picture plain = Capture();
   world.FindObject("Camera")->GetComponent<ScreenBlur>()->SetEnabled(true);
   const Picture blurred = Capture();

@@ -146,7 +146,7 @@ class NightTest : public RenderTest {
     SceneObject& lamp = world.CreateObject("Flashlight", &eye);
     flashlight = &lamp.AddComponent<Light>();
     flashlight->kind = Light::Kind::Spot;
-    flashlight->intensity = 3.2f;  // the player's beam
+    flashlight->intensity = 2.8f;  // the player's beam
     flashlight->range = 28.0f;
     flashlight->spotAngle = 48.0f;
     Frame(2);

@@ -1,7 +1,13 @@
-// The sound device: the mixer's voices (rate, loops, gains), where a source is heard from, the
-// World's sources played through SDL's audio, and the generated clips the assets name.
+// The sound device on OpenAL Soft: the World's sources played, the generated clips the assets
+// name, and the recorded mix (OpenAL's wave writer): where a zombie is heard from, a wall
+// between it and the ear, and a crowd that never clips.
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +17,8 @@
 
 #include "WindowFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/Assets.h"
-#include "engine/platform/Mixer.h"
 #include "engine/platform/SoundDevice.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
@@ -20,70 +26,7 @@
 namespace dm::test {
 namespace {
 
-std::shared_ptr<const ClipSamples> Constant(size_t samples, float value = 0.5f) {
-  auto clip = std::make_shared<ClipSamples>();
-  clip->samples.assign(samples, value);
-  return clip;
-}
-
-// How many frames a voice sounds for before it ends.
-int FramesHeard(Mixer& mixer, Mixer::VoiceId id, int limit) {
-  std::vector<float> buffer(2 * 10);
-  int heard = 0;
-  while (mixer.Playing(id) && heard < limit) {
-    mixer.Mix(buffer.data(), 10);
-    for (int f = 0; f < 10; ++f) heard += buffer[2 * f] != 0.0f ? 1 : 0;
-  }
-  return heard;
-}
-
-TEST(MixerTest, RateLoopAndGainsShapeWhatIsHeard) {
-  Mixer mixer(1000);
-  EXPECT_EQ(FramesHeard(mixer, mixer.Play(Constant(100), 0.0f, {1, 1, 1.0f, false}), 1000), 100);
-  EXPECT_EQ(FramesHeard(mixer, mixer.Play(Constant(100), 0.0f, {1, 1, 2.0f, false}), 1000), 50) << "twice the pitch, half the time";
-  EXPECT_EQ(FramesHeard(mixer, mixer.Play(Constant(100), 0.05f, {1, 1, 1.0f, false}), 1000), 50) << "started 50 ms in";
-  EXPECT_EQ(FramesHeard(mixer, mixer.Play(Constant(100), 0.0f, {1, 1, 1.0f, true}), 1000), 1000) << "a loop goes on";
-  mixer.Play(Constant(100), 0.0f, {1, 1, 1.0f, true});
-  ASSERT_EQ(mixer.VoiceCount(), 2u);
-
-  Mixer gains(1000);
-  gains.Play(Constant(100, 0.5f), 0.0f, {0.2f, 1.0f, 1.0f, false});
-  gains.Play(Constant(100, 0.5f), 0.0f, {0.2f, 1.0f, 1.0f, false});
-  gains.Play(Constant(100, 0.5f), 0.0f, {0.2f, 1.0f, 1.0f, false});
-  float frame[2];
-  gains.Mix(frame, 1);
-  EXPECT_FLOAT_EQ(frame[0], 0.3f);
-  EXPECT_FLOAT_EQ(frame[1], 1.0f) << "voices add up and the sum is clipped, never wrapped";
-}
-
-TEST(MixerTest, ASourceIsHeardFromWhereItIs) {
-  struct Case {
-    const char* name;
-    SpatialInput in;
-    float left, right;
-  };
-  const std::vector<Case> cases = {
-      {"flat sound ignores distance and side", {1.0f, 0.0f, 2, 60, 30, 1}, 1.0f, 1.0f},
-      {"at the listener: full and centred", {1.0f, 1.0f, 2, 60, 0, 1}, 1.0f, 1.0f},
-      {"within the near distance: full, half to the side", {1.0f, 1.0f, 2, 60, 1, 1}, 0.6f, 1.0f},
-      {"twice the near distance ahead: half", {1.0f, 1.0f, 2, 60, 4, 0}, 0.5f, 0.5f},
-      {"to the right: the left ear hears less", {1.0f, 1.0f, 2, 60, 4, 1}, 0.1f, 0.5f},
-      {"to the left", {1.0f, 1.0f, 2, 60, 4, -1}, 0.5f, 0.1f},
-      {"beyond the far distance: silent", {1.0f, 1.0f, 2, 60, 61, 0}, 0.0f, 0.0f},
-      {"volume scales it all", {0.5f, 1.0f, 2, 60, 4, 0}, 0.25f, 0.25f},
-      {"half spatial: between flat and placed", {1.0f, 0.5f, 2, 60, 4, 0}, 0.75f, 0.75f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const VoiceControl v = Spatialize(c.in);
-    EXPECT_NEAR(v.left, c.left, 1e-4);
-    EXPECT_NEAR(v.right, c.right, 1e-4);
-  }
-  EXPECT_GT(Spatialize({1.0f, 1.0f, 2, 60, 47, 0}).left, Spatialize({1.0f, 1.0f, 2, 60, 55, 0}).left)
-      << "the last stretch before silence fades";
-}
-
-// The World's sources on the real SDL device (the dummy driver: no sound card needed).
+// The World's sources on the real device (OpenAL's null output: no sound card needed).
 class SoundDeviceTest : public WindowTest {
  protected:
   AudioSource& Source(const char* name, const glm::vec3& position = {0, 0, 0}) {
@@ -151,35 +94,69 @@ TEST(SoundClipsTest, EveryListedClipLoadsAtItsListedLength) {
   }
 }
 
-// SDL's disk driver writes what the device plays to a file: interleaved stereo floats.
-class DiskOutput {
+// OpenAL Soft's wave writer records what the device plays: 16-bit stereo at 48 kHz.
+class WaveOutput {
  public:
-  DiskOutput() {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+  WaveOutput() {
+    std::ofstream conf(conf_);
+    conf << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 48000\nhrtf = false\ndither = false\n"
+         << "[wave]\nfile = " << wav_ << "\n";
+    conf.close();
+    setenv("ALSOFT_CONF", conf_.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "wave", 1);
   }
-  ~DiskOutput() {
-    unsetenv("SDL_AUDIODRIVER");
-    std::filesystem::remove(file_);
+  ~WaveOutput() {
+    unsetenv("ALSOFT_CONF");
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::filesystem::remove(conf_);
+    std::filesystem::remove(wav_);
   }
-  // Steps the world and the device for about `milliseconds` of wall-clock time.
-  static void Run(World& world, SoundDevice& device, int milliseconds) {
+  // Steps the world and the device for about `milliseconds` of wall-clock time; `each` runs
+  // before every step.
+  static void Run(World& world, SoundDevice& device, int milliseconds, const std::function<void(float)>& each = {}) {
     for (int t = 0; t < milliseconds; t += 10) {
+      if (each) each(static_cast<float>(t) / static_cast<float>(milliseconds));
       world.Step(0.01f);
       device.Sync(world);
-      SDL_Delay(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
-  std::vector<float> Samples() const {
-    std::ifstream in(file_, std::ios::binary);
-    std::vector<float> samples;
-    float sample = 0.0f;
-    while (in.read(reinterpret_cast<char*>(&sample), sizeof sample)) samples.push_back(sample);
-    return samples;
+  // The recorded frames, as left and right samples in -1..1.
+  std::vector<std::pair<float, float>> Frames() const {
+    std::ifstream in(wav_, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::pair<float, float>> frames;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+      uint32_t size = 0;
+      std::memcpy(&size, &bytes[at + 4], 4);
+      if (std::string(&bytes[at], 4) == "data") {
+        const size_t end = std::min(bytes.size(), at + 8 + size);
+        for (size_t i = at + 8; i + 4 <= end; i += 4) {
+          int16_t l = 0, r = 0;
+          std::memcpy(&l, &bytes[i], 2);
+          std::memcpy(&r, &bytes[i + 2], 2);
+          frames.emplace_back(l / 32768.0f, r / 32768.0f);
+        }
+        break;
+      }
+      at += 8 + size;
+    }
+    return frames;
+  }
+  // Summed loudness of each channel over a stretch of the recording (shares 0..1).
+  static std::pair<double, double> Energy(const std::vector<std::pair<float, float>>& frames, double from, double to) {
+    double left = 0, right = 0;
+    for (size_t i = static_cast<size_t>(from * frames.size()); i < static_cast<size_t>(to * frames.size()); ++i) {
+      left += std::abs(frames[i].first);
+      right += std::abs(frames[i].second);
+    }
+    return {left, right};
   }
 
  private:
-  std::string file_ = (std::filesystem::temp_directory_path() / ("dreadmoor-sound-" + std::to_string(getpid()) + ".raw")).string();
+  const std::string stem_ = (std::filesystem::temp_directory_path() / ("dreadmoor-sound-" + std::to_string(getpid()))).string();
+  const std::string conf_ = stem_ + ".conf";
+  const std::string wav_ = stem_ + ".wav";
 };
 
 AudioSource& LoopingSource(World& world, const char* clip, glm::vec3 position = {0, 0, 0}) {
@@ -191,50 +168,116 @@ AudioSource& LoopingSource(World& world, const char* clip, glm::vec3 position = 
   return source;
 }
 
+// A camera at the origin looking along +z (its right is +x), as the player's eyes.
+SceneObject& Ear(World& world) {
+  SceneObject& ear = world.CreateObject("Camera");
+  ear.AddComponent<Camera>();
+  return ear;
+}
+
+AudioSource& Zombie(World& world, glm::vec3 position) {
+  AudioSource& groan = LoopingSource(world, "zombie_groan1", position);
+  groan.spatialBlend = 1.0f;
+  groan.minDistance = 2.0f;
+  groan.maxDistance = 20.0f;
+  return groan;
+}
+
 TEST(SoundOutputTest, TheMixReachesTheDevice) {
-  DiskOutput output;
+  WaveOutput output;
   {
     World world;
     SoundDevice device;
     ASSERT_EQ(device.Open(), "");
-    ASSERT_EQ(device.DriverName(), "disk");
     AudioSource& source = LoopingSource(world, "menu_music");
     source.mute = true;
     source.Play();
-    DiskOutput::Run(world, device, 300);
+    WaveOutput::Run(world, device, 300);
     source.mute = false;
-    DiskOutput::Run(world, device, 400);
+    WaveOutput::Run(world, device, 400);
   }
-  const std::vector<float> samples = output.Samples();
-  const size_t tenthOfASecond = 48000 / 10 * 2;
-  ASSERT_GT(samples.size(), 3 * tenthOfASecond);
-  EXPECT_TRUE(std::all_of(samples.begin(), samples.begin() + tenthOfASecond, [](float s) { return s == 0.0f; }))
-      << "a muted source is silent";
-  EXPECT_GT(*std::max_element(samples.begin() + tenthOfASecond, samples.end()), 0.05f) << "the unmuted clip is heard";
+  const auto frames = output.Frames();
+  ASSERT_GT(frames.size(), 48000u / 2);
+  const auto [quietL, quietR] = WaveOutput::Energy(frames, 0.0, 0.3);
+  const auto [loudL, loudR] = WaveOutput::Energy(frames, 0.6, 1.0);
+  EXPECT_EQ(quietL + quietR, 0.0) << "a muted source is silent";
+  EXPECT_GT(loudL + loudR, 100.0) << "the unmuted clip is heard";
 }
 
-TEST(SoundOutputTest, ASourceOnTheCamerasRightIsHeardOnTheRight) {
-  DiskOutput output;
+TEST(SoundOutputTest, AZombieWalkingFromLeftToRightMovesItsSoundAcross) {
+  WaveOutput output;
   {
     World world;
     SoundDevice device;
     ASSERT_EQ(device.Open(), "");
-    SceneObject& ear = world.CreateObject("Camera");
-    ear.AddComponent<Camera>();
-    ear.SetEulerAngles({0, 90, 0});  // facing +x: its right is -z
-    AudioSource& source = LoopingSource(world, "ambience_wind", {0, 0, -5});
-    source.spatialBlend = 1.0f;
-    source.Play();
-    DiskOutput::Run(world, device, 400);
+    Ear(world);
+    AudioSource& groan = Zombie(world, {-6, 0, 2});
+    groan.Play();
+    WaveOutput::Run(world, device, 1500, [&](float t) { groan.object().SetPosition({-6 + 12 * t, 0, 2}); });
   }
-  const std::vector<float> samples = output.Samples();
-  double left = 0, right = 0;
-  for (size_t i = 0; i + 1 < samples.size(); i += 2) {
-    left += std::abs(samples[i]);
-    right += std::abs(samples[i + 1]);
+  const auto frames = output.Frames();
+  const auto [startL, startR] = WaveOutput::Energy(frames, 0.05, 0.3);
+  const auto [endL, endR] = WaveOutput::Energy(frames, 0.75, 1.0);
+  EXPECT_GT(startL, 1.5 * startR) << "heard on the left while it is on the left";
+  EXPECT_GT(endR, 1.5 * endL) << "and on the right once it has crossed";
+}
+
+TEST(SoundOutputTest, AZombieBehindAWallIsQuieterThanInTheOpen) {
+  auto heard = [](bool wall) {
+    WaveOutput output;
+    {
+      World world;
+      SoundDevice device;
+      EXPECT_EQ(device.Open(), "");
+      Ear(world);
+      if (wall) {
+        SceneObject& block = world.CreateObject("Wall");
+        block.SetPosition({0, 0, 4});
+        block.AddComponent<BoxCollider>().size = {6, 4, 0.5f};
+      }
+      Zombie(world, {0, 0, 8}).Play();
+      WaveOutput::Run(world, device, 600);
+    }
+    const auto [left, right] = WaveOutput::Energy(output.Frames(), 0.3, 1.0);
+    return left + right;
+  };
+  const double open = heard(false);
+  const double walled = heard(true);
+  ASSERT_GT(open, 0.0);
+  EXPECT_LT(walled, 0.7 * open);
+}
+
+TEST(SoundOutputTest, FortyZombiesAndAPistolNeverClip) {
+  WaveOutput output;
+  {
+    World world;
+    SoundDevice device;
+    ASSERT_EQ(device.Open(), "");
+    Ear(world);
+    for (int i = 0; i < 40; ++i) {
+      const float angle = static_cast<float>(i) * 0.157f;
+      AudioSource& groan = Zombie(world, {std::cos(angle) * (1.0f + i % 5), 0, std::sin(angle) * (1.0f + i % 5)});
+      groan.clip = AudioClip{world.assets().Find("clip", i % 2 ? "zombie_groan2" : "scream1")};
+      groan.Play();
+    }
+    AudioSource& gun = LoopingSource(world, "pistol_shot");
+    int shots = 0;
+    WaveOutput::Run(world, device, 1200, [&](float t) {
+      if (t * 4.0f >= static_cast<float>(shots)) {
+        gun.PlayOneShot(AudioClip{world.assets().Find("clip", "pistol_shot")});
+        ++shots;
+      }
+    });
   }
-  ASSERT_GT(right, 0.0);
-  EXPECT_GT(right, 2 * left);
+  const auto frames = output.Frames();
+  ASSERT_GT(frames.size(), 48000u / 2);
+  // Full scale is where the 16-bit output clips.
+  const size_t clipped = static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [](const auto& f) {
+    return std::abs(f.first) >= 32767.0f / 32768.0f || std::abs(f.second) >= 32767.0f / 32768.0f;
+  }));
+  EXPECT_EQ(clipped, 0u);
+  const auto [left, right] = WaveOutput::Energy(frames, 0.2, 1.0);
+  EXPECT_GT(left + right, 1000.0) << "and the crowd is heard";
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ uniform float uSaturation;
 uniform vec3 uTint;
 uniform float uVignette;
 uniform float uGamma;
+uniform float uGrain;
+uniform float uTime;
 layout(location = 0) out vec4 fragColor;
 
 void main() {
@@ -67,6 +69,12 @@ void main() {
   c *= 1.0 - uVignette * smoothstep(0.35, 1.0, edge);
   c = pow(clamp(c, 0.0, 1.0), vec3(1.0 / uGamma));
   vec2 cell = floor(gl_FragCoord.xy);
+  if (uGrain > 0.0) {
+    // Film grain: a new speckle every frame, strongest in the middle tones.
+    float g = fract(sin(dot(cell + fract(uTime * 13.7) * 97.0, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
+    float luma = dot(c, vec3(0.299, 0.587, 0.114));
+    c += g * uGrain * 4.0 * luma * (1.0 - luma);
+  }
   float noise = fract(52.9829189 * fract(dot(cell, vec2(0.06711056, 0.00583715))));
   vec3 room = clamp(min(c, 1.0 - c) * 255.0, 0.0, 1.0);
   c += (noise - 0.5) / 255.0 * room;
@@ -169,6 +177,8 @@ void PostPass::Finish(const PostSettings& settings, GlStats& stats) {
   glUniform3fv(composite_.Uniform("uTint"), 1, glm::value_ptr(glm::vec3(p.tint)));
   glUniform1f(composite_.Uniform("uVignette"), settings.vignette);
   glUniform1f(composite_.Uniform("uGamma"), settings.brightness);
+  glUniform1f(composite_.Uniform("uGrain"), settings.grain);
+  glUniform1f(composite_.Uniform("uTime"), settings.time);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
 }

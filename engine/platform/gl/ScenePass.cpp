@@ -38,14 +38,14 @@ void main() {
 )";
 
 // The tone curve, not a clamp: straight up to the knee (the dark and the middle keep their
-// values, so a night stays as dark as it was lit) and an exponential shoulder above it that
-// approaches white without flattening where the flashlight meets a wall. Shared by the lit
-// surfaces and the sky.
+// values, so a night stays as dark as it was lit) and a long shoulder above it that
+// approaches white without reaching it, so a wall or a face close in the flashlight's beam
+// keeps its shading. Shared by the lit surfaces and the sky.
 constexpr const char* kToneCurve = R"(
 vec3 ToneCurve(vec3 c) {
-  const float knee = 0.6;
+  const float knee = 0.5;
   vec3 over = max(c - knee, 0.0);
-  vec3 shoulder = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+  vec3 shoulder = knee + over / (1.0 + over / (1.0 - knee));
   return mix(c, shoulder, step(knee, c));
 }
 )";
@@ -53,8 +53,7 @@ vec3 ToneCurve(vec3 c) {
 // Lambert light with a little highlight. Lamps, muzzle flashes and the flashlight fall off
 // with distance as a torch does (half at kReach, gone at their range) and wrap a little
 // round what they light, so the ground far down the beam still catches it; spot lights have
-// a soft edge and a generated cookie: a hot centre and a faint ring. Fog is the squared
-// exponential of the distance.
+// a soft edge and a hot centre. Fog is the squared exponential of the distance, drifting.
 constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -79,6 +78,7 @@ uniform float uFogDensity;
 uniform int uShadows;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+uniform float uTime;
 layout(location = 0) out vec4 fragColor;
 
 const float kReach = 10.0;  // metres at which a local light has fallen to half
@@ -96,13 +96,19 @@ float Shadow() {
   return mix(1.0, lit / 9.0, uShadowStrength);
 }
 
-// How much of a spot light reaches this direction: 1 on its axis, soft to 0 at its edge.
+// The fog drifts: banks a few tens of metres across, thicker and thinner by a fifth, moving
+// slowly with the wind.
+float Drift() {
+  vec2 p = vWorld.xz * 0.04 + vec2(uTime * 0.05, uTime * 0.02);
+  return 0.9 + 0.1 * sin(p.x * 1.7 + sin(p.y * 1.3)) + 0.1 * sin(p.y * 2.1 - p.x * 0.7);
+}
+
+// How much of a spot light reaches this direction: a generated cookie, brightest on the
+// axis and soft to nothing at the edge of the cone.
 float Cookie(vec4 spot, vec3 fromLight) {
   float c = dot(fromLight, spot.xyz);
   float t = clamp((1.0 - c) / max(1.0 - spot.w, 0.0001), 0.0, 1.0);  // 0 on the axis, 1 at the edge
-  float edge = 1.0 - smoothstep(0.55, 1.0, t);
-  float ring = 1.0 - 0.12 * smoothstep(0.35, 0.45, t) * (1.0 - smoothstep(0.45, 0.6, t));
-  return edge * ring * (0.7 + 0.3 * exp(-t * t * 12.0));
+  return (1.0 - smoothstep(0.45, 1.0, t)) * (0.75 + 0.25 * exp(-t * t * 10.0));
 }
 
 void main() {
@@ -132,7 +138,7 @@ void main() {
     }
     // Lamps and the flashlight carry through the murk further than the sky's light: the fog
     // that makes a night black would otherwise swallow the beam as well.
-    float f = uFogDensity * length(vWorld - uCameraPosition);
+    float f = uFogDensity * length(vWorld - uCameraPosition) * Drift();
     float clear = uFog != 0 ? clamp(exp(-f * f), 0.0, 1.0) : 1.0;
     float beamClear = uFog != 0 ? clamp(exp(-0.12 * f * f), 0.0, 1.0) : 1.0;
     color = mix(uFogColor, color * light, clear) + color * beam * beamClear;
@@ -147,8 +153,8 @@ void main() {
 )";
 
 // The sky, by the direction each pixel looks: a gradient from the horizon to the zenith, a
-// glow low on the side of the sun or moon (the dusk and dawn band), its disc, drifting
-// clouds, and stars where the sky is dark. The horizon stays a little lighter than the fog
+// glow low on the side of the sun or moon (the dusk and dawn band), the moon's disc at night,
+// drifting clouds, and stars where the sky is dark. The horizon stays a little lighter than the fog
 // the far ground fades into, so what stands on it reads as a silhouette.
 constexpr const char* kSkyVertex = R"(
 out vec2 vNdc;
@@ -202,7 +208,9 @@ void main() {
   float facing = max(dot(dir, uLightToward), 0.0);
   // The band of light low on the sun's or moon's side, and the disc with its halo.
   sky += uLightColor * 0.18 * pow(facing, 3.0) * (1.0 - up);
-  sky += uLightColor * (smoothstep(0.9993, 0.9996, facing) * 1.2 + pow(facing, 400.0) * 0.25);
+  // The disc only at night (the moon); by day and at dusk the scene's own sun or moon shapes
+  // are the disc, and the sky gives the glow.
+  sky += uLightColor * (smoothstep(0.9993, 0.9996, facing) * 1.2 * uStars + pow(facing, 400.0) * 0.25);
   if (dir.y > 0.0) {
     vec2 plane = dir.xz / (dir.y + 0.15) * 1.6 + vec2(uTime * 0.02, uTime * 0.007);
     float cover = smoothstep(0.45, 0.8, Clouds(plane)) * uClouds * smoothstep(0.0, 0.25, dir.y);
@@ -214,6 +222,72 @@ void main() {
     sky = mix(sky, lit * 1.1, cover * 0.85);
   }
   fragColor = vec4(ToneCurve(sky), 1.0);
+}
+)";
+
+// Snow: each flake's place comes from its instance number and the time, in a column of the
+// world wrapped round the snowfall's point (so the flakes stay put as the player walks and
+// new ones come in at the edges). A flake is a small round quad facing the camera, lit by the
+// ambient light, the sky and the flashlight's beam, and fading into the fog.
+constexpr const char* kSnowVertex = R"(
+uniform mat4 uViewProjection;
+uniform vec3 uTop;
+uniform float uRadius;
+uniform float uHeight;
+uniform float uFall;
+uniform float uSize;
+uniform float uTime;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec3 vWorld;
+out vec2 vCorner;
+out float vFade;
+float Hash(float n) { return fract(sin(n) * 43758.5453); }
+void main() {
+  float id = float(gl_InstanceID);
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vec3 seed = vec3(Hash(id * 1.37 + 0.5), Hash(id * 7.13 + 1.0), Hash(id * 3.71 + 2.0));
+  vec2 span = vec2(uRadius * 2.0);
+  vec2 xz = uTop.xz + mod(seed.xy * span - uTop.xz + uRadius, span) - uRadius;
+  float fallen = mod(seed.z * uHeight + uTime * uFall * (0.75 + 0.5 * seed.x), uHeight);
+  xz += vec2(sin(uTime * 1.3 + id), cos(uTime * 1.1 + id * 0.7)) * 0.3;
+  vec3 p = vec3(xz.x, uTop.y - fallen, xz.y) + (uCameraRight * corner.x + uCameraUp * corner.y) * uSize * 0.5;
+  vWorld = p;
+  vCorner = corner;
+  float t = fallen / uHeight;
+  vFade = smoothstep(0.0, 0.1, t) * (1.0 - smoothstep(0.85, 1.0, t));
+  gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+constexpr const char* kSnowFragment = R"(
+in vec3 vWorld;
+in vec2 vCorner;
+in float vFade;
+uniform vec4 uColor;
+uniform vec3 uLight;
+uniform vec3 uCameraPosition;
+uniform int uBeam;
+uniform vec4 uBeamPositionRange;
+uniform vec4 uBeamSpot;
+uniform vec3 uBeamColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+layout(location = 0) out vec4 fragColor;
+void main() {
+  float r = dot(vCorner, vCorner);
+  if (r > 1.0) discard;
+  vec3 light = uLight;
+  if (uBeam != 0) {
+    vec3 fromLight = vWorld - uBeamPositionRange.xyz;
+    float d = length(fromLight);
+    float cone = smoothstep(uBeamSpot.w, mix(uBeamSpot.w, 1.0, 0.4), dot(fromLight / max(d, 0.0001), uBeamSpot.xyz));
+    light += uBeamColor * cone / (1.0 + d * d / 100.0) * clamp(1.0 - d / uBeamPositionRange.w, 0.0, 1.0);
+  }
+  vec3 color = uColor.rgb * light;
+  float f = uFogDensity * length(vWorld - uCameraPosition);
+  if (uFog != 0) color = mix(uFogColor, color, clamp(exp(-0.5 * f * f), 0.0, 1.0));
+  fragColor = vec4(color, uColor.a * (1.0 - r * r) * vFade);
 }
 )";
 
@@ -237,7 +311,8 @@ ScenePass::ScenePass(GlResources& resources, ShaderDialect dialect) : resources_
   const std::string lit = std::string(kToneCurve) + kLitFragment, sky = std::string(kToneCurve) + kSkyFragment;
   for (auto [program, name, vs, fs] : {std::tuple{&lit_, "lit", kLitVertex, lit.c_str()},
                                        std::tuple{&sky_, "sky", kSkyVertex, sky.c_str()},
-                                       std::tuple{&depth_, "depth", kDepthVertex, kDepthFragment}}) {
+                                       std::tuple{&depth_, "depth", kDepthVertex, kDepthFragment},
+                                       std::tuple{&snow_, "snow", kSnowVertex, kSnowFragment}}) {
     if (std::string e = program->Build(name, vs, fs, dialect); !e.empty() && error_.empty()) error_ = e;
   }
   glGenVertexArrays(1, &emptyVao_);
@@ -274,6 +349,7 @@ void ScenePass::Draw(const FrameView& view, GlStats& stats) {
   glUniform1i(lit_.Uniform("uFog"), e.fog ? 1 : 0);
   glUniform3fv(lit_.Uniform("uFogColor"), 1, glm::value_ptr(e.fogColor));
   glUniform1f(lit_.Uniform("uFogDensity"), e.fogDensity);
+  glUniform1f(lit_.Uniform("uTime"), e.time);
   glUniform1i(lit_.Uniform("uTexture"), 0);
   glUniform1i(lit_.Uniform("uShadowMap"), 1);
   glUniform1i(lit_.Uniform("uShadows"), shadowOn_ ? 1 : 0);
@@ -287,6 +363,8 @@ void ScenePass::Draw(const FrameView& view, GlStats& stats) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
+  if (view.snow.count > 0) DrawSnow(view, stats);
+  lit_.Use();
   for (const MeshBatch* batch : view.seeThrough) DrawBatch(*batch, true, view.environment.textureQuality, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -352,6 +430,47 @@ void ScenePass::SetLights(const FrameView& view, GlProgram& program) {
     glUniform3fv(program.Uniform("uLocalColor"), ln, glm::value_ptr(colors[0]));
     glUniform4fv(program.Uniform("uLocalSpot"), ln, glm::value_ptr(spots[0]));
   }
+}
+
+void ScenePass::DrawSnow(const FrameView& view, GlStats& stats) {
+  const ViewCamera& camera = view.camera;
+  const ViewSnow& snow = view.snow;
+  const ViewEnvironment& e = view.environment;
+  snow_.Use();
+  glUniformMatrix4fv(snow_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(camera.projection * camera.view));
+  glUniform3fv(snow_.Uniform("uTop"), 1, glm::value_ptr(snow.top));
+  glUniform1f(snow_.Uniform("uRadius"), snow.radius);
+  glUniform1f(snow_.Uniform("uHeight"), snow.height);
+  glUniform1f(snow_.Uniform("uFall"), snow.fallSpeed);
+  glUniform1f(snow_.Uniform("uSize"), snow.flakeSize);
+  glUniform1f(snow_.Uniform("uTime"), e.time);
+  const glm::vec3 right(camera.view[0][0], camera.view[1][0], camera.view[2][0]);
+  const glm::vec3 up(camera.view[0][1], camera.view[1][1], camera.view[2][1]);
+  glUniform3fv(snow_.Uniform("uCameraRight"), 1, glm::value_ptr(right));
+  glUniform3fv(snow_.Uniform("uCameraUp"), 1, glm::value_ptr(up));
+  glUniform4fv(snow_.Uniform("uColor"), 1, glm::value_ptr(snow.color));
+  // A flake faces every way at once: the ambient light and half the sky's.
+  glm::vec3 light = e.ambient;
+  for (const ViewLight& d : view.directional) light += d.color * 0.5f;
+  glUniform3fv(snow_.Uniform("uLight"), 1, glm::value_ptr(light));
+  glUniform3fv(snow_.Uniform("uCameraPosition"), 1, glm::value_ptr(camera.position));
+  const bool beam = !view.local.empty() && view.local.front().IsSpot();
+  glUniform1i(snow_.Uniform("uBeam"), beam ? 1 : 0);
+  if (beam) {
+    const ViewLight& l = view.local.front();
+    glUniform4fv(snow_.Uniform("uBeamPositionRange"), 1, glm::value_ptr(glm::vec4(l.position, l.range)));
+    glUniform4fv(snow_.Uniform("uBeamSpot"), 1, glm::value_ptr(glm::vec4(l.direction, l.cosHalfAngle)));
+    glUniform3fv(snow_.Uniform("uBeamColor"), 1, glm::value_ptr(l.color));
+  }
+  glUniform1i(snow_.Uniform("uFog"), e.fog ? 1 : 0);
+  glUniform3fv(snow_.Uniform("uFogColor"), 1, glm::value_ptr(e.fogColor));
+  glUniform1f(snow_.Uniform("uFogDensity"), e.fogDensity);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao_);
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, snow.count);
+  glEnable(GL_CULL_FACE);
+  ++stats.drawCalls;
+  stats.instances += static_cast<size_t>(snow.count);
 }
 
 void ScenePass::DrawSky(const FrameView& view, GlStats& stats) {

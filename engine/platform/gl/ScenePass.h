@@ -2,7 +2,8 @@
 // Draws the scene of a frame view: the sky or the clear colour, then every batch of meshes
 // drawn instanced (one draw call per batch), lit by the frame's directional lights (sun,
 // moon), point lights and spot lights (the flashlight), with ambient light and fog. When the
-// view asks for a shadow, the chosen directional light casts it from a shadow map.
+// view asks for a shadow, the chosen directional light casts it from a shadow map; when it
+// has a snowfall, the flakes fall through it.
 
 #include <string>
 
@@ -30,6 +31,7 @@ class ScenePass {
   GlMesh& MeshOf(const MeshBatch& batch);
   void DrawSky(const FrameView& view, GlStats& stats);
   void DrawShadowMap(const FrameView& view, GlStats& stats);
+  void DrawSnow(const FrameView& view, GlStats& stats);
   // With `lit` the batch's material is bound for the lit program; without, only its shape.
   void DrawBatch(const MeshBatch& batch, bool lit, int textureQuality, GlStats& stats);
   void SetLights(const FrameView& view, GlProgram& program);
@@ -37,7 +39,7 @@ class ScenePass {
 
   GlResources& resources_;
   std::string error_;
-  GlProgram lit_, sky_, depth_;
+  GlProgram lit_, sky_, depth_, snow_;
   GLuint emptyVao_ = 0;
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
   int shadowSize_ = 0;

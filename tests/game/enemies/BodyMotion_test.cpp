@@ -8,10 +8,14 @@
 #include <glm/geometric.hpp>
 #include <glm/gtx/norm.hpp>
 
+#include <set>
+#include <string>
+
 #include "ZombieFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/enemies/PogrelZombieDamageOffline.h"
+#include "game/enemies/SkinVariant.h"
 
 namespace dm::testing {
 namespace {
@@ -129,6 +133,48 @@ TEST_F(BodyMotion, ACorpseFallsOntoItsBackAndStaysDown) {
   EXPECT_GT(WorldPoint(*corpse->FindChild("Body/Hips/Spine/Head"), {0, 0.15f, 0}).y, 0.0f) << "above the ground";
   Seconds(2.0f);
   EXPECT_LT(std::abs(body->Up().y), 0.1f);
+}
+
+// The materials a body's limbs wear, by name.
+std::set<std::string> Wearing(const SceneObject& body) {
+  std::set<std::string> names;
+  for (const MeshRenderer* shape : body.GetComponentsInChildren<MeshRenderer>(true))
+    if (shape->material.asset) names.insert(shape->material.asset->name);
+  return names;
+}
+
+TEST_F(BodyMotion, ZombiesComeInKindsAndEachBodyIsDressedAsOneKindThroughout) {
+  std::set<int> kinds;
+  for (float x : {-50.0f, 50.0f, 0.0f, -55.0f, 20.0f, -8.0f}) {  // spawn points spread over a map
+    SceneObject& zombie = AddZombie({x, 0, 40.0f + x * 0.3f}).object();
+    Frames(1);
+    auto* variant = zombie.GetComponent<SkinVariant>();
+    ASSERT_GE(variant->chosen, 0);
+    kinds.insert(variant->chosen);
+    const std::set<std::string> worn = Wearing(zombie);
+    const std::string skin = variant->skins[static_cast<size_t>(variant->chosen)].asset->name;
+    for (size_t k = 0; k < variant->skins.size(); ++k)
+      if (static_cast<int>(k) != variant->chosen) {
+        EXPECT_EQ(worn.count(variant->skins[k].asset->name), 0u) << "one body, one skin";
+        EXPECT_EQ(worn.count(variant->cloths[k].asset->name), 0u);
+      }
+    EXPECT_EQ(worn.count(skin), 1u);
+    world.Destroy(&zombie);
+  }
+  EXPECT_GE(kinds.size(), 2u) << "a crowd is not all of one kind";
+}
+
+TEST_F(BodyMotion, EveryClientDressesANetworkedZombieAlike) {
+  int chosen[2];
+  for (int client = 0; client < 2; ++client) {
+    World other;
+    SceneObject* zombie = other.Instantiate("PogrelZombieOffline", {client * 1.5f, 0, 0}, glm::quat(1, 0, 0, 0));
+    ASSERT_NE(zombie, nullptr);
+    zombie->viewId = 1002;  // as the room numbers it on every client
+    other.Step(kFrame);
+    chosen[client] = zombie->GetComponent<SkinVariant>()->chosen;
+  }
+  EXPECT_EQ(chosen[0], chosen[1]);
 }
 
 }  // namespace

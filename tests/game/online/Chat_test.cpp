@@ -187,6 +187,7 @@ TEST_F(ChatAlone, ALineStaysThirtySeconds) {
 }
 
 TEST_F(ChatAlone, TheTouchButtonOpensTheKeyboardAndItsTextIsTheLine) {
+  world.input().touchHud = true;
   world.input().SetButton("Chat", true);
   Frames(1);
   world.input().SetButton("Chat", false);

@@ -79,6 +79,25 @@ TEST_F(LookPad, AnInvertedLookTurnsTheMouseUpsideDownFromTheNextFrame) {
   EXPECT_EQ(pad.RotAxis, glm::vec2(4, -2));
 }
 
+TEST_F(LookPad, AGamepadsRightStickTurnsAtASpeedOfItsOwn) {
+  world.input().SetPadAxis("right x", 1.0f);
+  world.input().SetPadAxis("right y", -1.0f);
+  Frames(1);
+  const float perFrame = TouchPadTest::kPadLookPerSecond * kFrame;
+  EXPECT_NEAR(pad.RotAxis.x, perFrame, 1e-4f);
+  EXPECT_NEAR(pad.RotAxis.y, -perFrame, 1e-4f);
+  world.prefs().SetFloat(PrefKeys::PadSensitivity, 2.0f);
+  world.prefs().SetInt(PrefKeys::PadInvertY, 1);
+  world.prefs().SetInt(PrefKeys::InvertY, 1);  // the mouse's own setting leaves the stick alone
+  Frames(1);
+  EXPECT_NEAR(pad.RotAxis.x, 2 * perFrame, 1e-4f);
+  EXPECT_NEAR(pad.RotAxis.y, 2 * perFrame, 1e-4f);
+  world.input().SetPadAxis("right x", 0.15f);  // resting off centre
+  world.input().SetPadAxis("right y", 0.0f);
+  Frames(1);
+  EXPECT_EQ(pad.RotAxis, glm::vec2(0, 0));
+}
+
 class RecoilLook : public LookPad {
  protected:
   void Build() {

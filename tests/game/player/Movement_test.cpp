@@ -80,11 +80,14 @@ TEST_P(MovementInput, AHalfPushMovesAtAQuarterOfTheSpeed) {
   EXPECT_NEAR(Speed(), 7.0f, 0.01f);
 }
 
+// The motor keeps the push in the body's own space and turns it by the facing it has when it
+// steps: a body turned a quarter to the right walks along +x for a push ahead.
 TEST_P(MovementInput, TheDirectionFollowsTheBodysFacing) {
   body->localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));
-  const glm::vec3 d = Direction(0, 1);
-  EXPECT_NEAR(d.x, 1.0f, 1e-5f);
-  EXPECT_NEAR(d.z, 0.0f, 1e-5f);
+  Direction(0, 1);
+  const glm::vec3 wanted = glm::normalize(motor->DesiredVelocity());
+  EXPECT_NEAR(wanted.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(wanted.z, 0.0f, 1e-5f);
 }
 
 TEST_P(MovementInput, HoldingJumpReplaysAJumpSoundEveryFrame) {

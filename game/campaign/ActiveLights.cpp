@@ -1,4 +1,4 @@
-#include "game/ambience/ActiveLights.h"
+#include "game/campaign/ActiveLights.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/world/World.h"

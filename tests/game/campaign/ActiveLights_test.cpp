@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/render/Light.h"
-#include "game/ambience/ActiveLights.h"
+#include "game/campaign/ActiveLights.h"
 #include "game/enemies/DoorTrigger.h"
 
 namespace dm {
