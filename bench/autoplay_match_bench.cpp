@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -35,7 +36,8 @@ struct Match {
   explicit Match(int zombies) {
     world.net().SetOfflineMode(true);
     world.net().CreateRoom("SinglePlayer");
-    world.scenes().LoadSceneNow("Wiki");
+    if (const ErrorText error = world.scenes().LoadSceneNow("Wiki"); !error.empty())
+      throw std::runtime_error(error);
     world.Step(kFrame);
     world.FindComponent<ZombiesSpawn>()->SetEnabled(false);
     SceneObject* first = world.FindObjectWithTag("Player");

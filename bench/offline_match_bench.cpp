@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -35,7 +36,8 @@ struct Match {
   explicit Match(int zombieCount) {
     world.net().SetOfflineMode(true);
     world.net().CreateRoom("SinglePlayer");
-    world.scenes().LoadSceneNow("Wiki");
+    if (const ErrorText error = world.scenes().LoadSceneNow("Wiki"); !error.empty())
+      throw std::runtime_error(error);
     world.Step(kFrame);
     world.FindComponent<ZombiesSpawn>()->SetEnabled(false);
     for (int i = 0; i < kPlayers; ++i) {

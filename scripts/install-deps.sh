@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   nlohmann-json3-dev libglm-dev libcurl4-openssl-dev libenet-dev librecast-dev
   libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libstb-dev libimgui-dev libtinyobjloader-dev fonts-dejavu-core libgl-dev
+  libsdl2-dev libstb-dev libimgui-dev libfreetype-dev libtinyobjloader-dev fonts-dejavu-core libgl-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0
   libhiredis-dev redis-server libsystemd-dev
   libopenal-dev libopenal-data

@@ -39,6 +39,14 @@ std::string AddressHost(const std::string& address) {
 // much, the allocator is asked to hand free memory back to the system.
 constexpr size_t kTrimAfterBytes = 1024 * 1024;
 
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  // glibc keeps freed memory in its arenas; without this a server stays at its peak long
+  // after the rooms that reached it are gone.
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 RoomService::~RoomService() = default;
@@ -481,7 +489,10 @@ void RoomService::ExitRoom(Peer& peer) {
   int32_t actor = peer.actor;
   bool wasMaster = room.MasterActor() == actor;
   std::vector<int32_t> owned = room.ObjectsOwnedBy(actor);
+  const size_t held = room.BufferedBytes();
   for (int32_t viewId : owned) room.RemoveObject(viewId);
+  // What went with the player's objects, or goes with the room, is handed back below.
+  const bool freesMuch = held - room.BufferedBytes() >= kTrimAfterBytes || (room.Players().size() == 1 && held >= kTrimAfterBytes);
   room.RemovePlayer(actor);
   peer.room = nullptr;
   peer.actor = 0;
@@ -489,8 +500,10 @@ void RoomService::ExitRoom(Peer& peer) {
   Log(Describe(peer) + " left room '" + room.Name() + "'");
   if (room.Empty()) {
     CloseRoom(room);
+    if (freesMuch) ReturnFreedMemory();
     return;
   }
+  if (freesMuch) ReturnFreedMemory();
   std::vector<PeerId> others = room.Peers();
   for (int32_t viewId : owned) SendTo(others, msg::Destroyed{viewId});
   SendTo(others, msg::PlayerLeft{actor});
@@ -506,16 +519,10 @@ void RoomService::CloseRoom(Room& room) {
   VersionSpace& space = versions_[room.GameVersion()];
   Log("Room '" + room.Name() + "' closed (empty)");
   std::string version = room.GameVersion();
-  bool heldMuch = room.BufferedBytes() >= kTrimAfterBytes;
   space.byName.erase(room.Name());
   space.rooms.erase(room.Sequence());  // destroys the room
   --roomCount_;
   MarkListDirty(version);
-#if defined(__GLIBC__)
-  // glibc keeps freed memory in its arenas; without this a server stays at its peak long
-  // after the rooms that reached it are gone.
-  if (heldMuch) malloc_trim(0);
-#endif
 }
 
 bool RoomService::InRoomOrIgnore(Peer& peer, const char* what) {

@@ -7,6 +7,10 @@ from bodies import fall, figure, flinch, gait, idle, strike, with_tracks
 from levelkit import LAYER_ENEMY, LAYER_ENEMY_ATTACK, component, obj, ref, write_animator, write_template
 
 SCREAMS = ["scream%d" % (i + 1) for i in range(9)]
+GROANS = ["zombie_groan%d" % (i + 1) for i in range(3)]
+# A zombie's voice carries about 18 m and its steps 12 m, both falling off steeply.
+VOICE_REACH = 18.0
+STEPS_REACH = 12.0
 
 # Where the attack volume rests (inside the body) and how far the strike carries it.
 VOLUME_REST = [0, 1.0, -0.2]
@@ -71,7 +75,8 @@ def corpse_body():
 
 
 def zombie(root, brain, relay, dead, offline):
-    """One zombie body: hit colliders with relays, the attack volume, the scream and the screamer."""
+    """One zombie body: hit colliders with relays, the attack volume, the scream and the screamer, and
+    the voice and steps that tell a player where it is."""
     parts = [
         body_part(root, "Head", relay, component("SphereCollider", radius=0.25), (0, 1.7, 0)),
         body_part(root, "Torso", relay, component("BoxCollider", size=[0.6, 0.8, 0.35]), (0, 1.1, 0)),
@@ -82,6 +87,8 @@ def zombie(root, brain, relay, dead, offline):
                component(brain, anim=ref(root), screamer=ref(root + "/Screamer"), source=ref(root + "/Scream"),
                          screamers=SCREAMS, secondssound=9.0, dead=dead, allSpeed=[3.5, 4.5, 5.5]),
                component("Animator", runtimeAnimatorController="PogrelZombie"),
+               component("ZombieVoice", brain=ref(root), voice=ref(root + "/Voice"), steps=ref(root + "/Steps"),
+                         groans=GROANS, screams=SCREAMS, grunt="zombie_grunt"),
                VARIANTS,
                tag="Zombie", children=[
                    figure("Body", "zombie", SKIN, CLOTH, EYES, children=parts),
@@ -91,6 +98,12 @@ def zombie(root, brain, relay, dead, offline):
                    obj("Scream", component("AudioSource", playOnAwake=False, volume=0.8, spatialBlend=1.0,
                                                    minDistance=3.0, maxDistance=40.0)),
                    obj("Screamer", active=False, position=(0, 1.7, 0)),
+                   # Heard before it is seen: groans, the scream of the chase and the strike's
+                   # grunt from the head, shuffling steps from the feet.
+                   obj("Voice", component("AudioSource", playOnAwake=False, volume=0.9, spatialBlend=1.0,
+                                          minDistance=2.0, maxDistance=VOICE_REACH), position=(0, 1.6, 0)),
+                   obj("Steps", component("AudioSource", playOnAwake=False, clip="zombie_step", loop=True, volume=0.5,
+                                          spatialBlend=1.0, minDistance=1.5, maxDistance=STEPS_REACH)),
                ])
 
 

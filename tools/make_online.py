@@ -391,7 +391,7 @@ SKIES = ["sky_dusk", "sky_night", "sky_blizzard", "sky_bloody"]
 LAYOUTS = {
     # A village street at dusk: two rows of houses, crates and a well in the square.
     "Wiki": {
-        "banks": (1.2, 7.0, 2.0), "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
+        "banks": None, "size": 140, "ground": "ground_grass", "render": {"fogColor": "#c98d5e", "fogDensity": 0.05,
                                                           "skybox": "sky_dusk"},
         "blocks": houses("House", [(-30, -40), (-30, -20), (-30, 0), (-30, 20), (30, -40), (30, -20), (30, 0),
                                    (30, 20), (-10, 45), (12, 45)])
@@ -435,7 +435,7 @@ LAYOUTS = {
     },
     # A snowfield among boulders, with a cabin and a frozen pond's rocky rim.
     "SnowMap": {
-        "banks": (2.0, 7.0, 2.0), "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
+        "banks": (2.0, 6.5, 1.0), "size": 150, "ground": "ground_snow", "ground_tag": "Snow", "render": {"fogColor": "#d0d8e0",
                                                                                "fogDensity": 0.1,
                                                                                "skybox": "sky_blizzard"},
         "blocks": [block("Cabin", 30, -30, 10, 8, 4, "wall_wood", kind="house")]
@@ -444,8 +444,8 @@ LAYOUTS = {
         + [block("PondRim%d" % (i + 1), x, z, w, d, 0.8, "rock") for i, (x, z, w, d) in
            enumerate([(-5, -12, 16, 1), (-5, 2, 16, 1), (-13, -5, 1, 12)])],
         # Bare trees bent by the wind, in clumps by the walls.
-        "decor": decor("dead_tree_a", [(-66, -66), (-60, -50), (66, -10), (-66, 10), (66, 50), (-30, 68)])
-        + decor("dead_tree_b", [(66, -66), (60, -48), (-64, 30), (64, 30), (10, 68), (-66, 62)]),
+        "decor": decor("dead_tree_a", [(-68, -44), (-60, -50), (68, -14), (-68, 14), (66, 50), (-30, 68)])
+        + decor("dead_tree_b", [(68, -40), (60, -48), (-64, 30), (64, 30), (10, 68), (-66, 62)]),
         "player": (0, -65), "enemies": [(0, 30), (-14, -60), (14, -60), (-30, 25), (30, 25)],
         "zombies": [(-60, 62), (60, 62), (0, 66), (-62, 30)],
         "npc_route": [(0, 55), (55, 0), (0, -45), (-55, 0)],

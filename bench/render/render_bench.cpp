@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <cstdio>
 
 #include <glm/gtc/quaternion.hpp>
@@ -44,7 +45,8 @@ struct Scene {
     renderer = dynamic_cast<GlRenderer*>(&host.renderer());
     world.net().SetOfflineMode(true);
     world.net().CreateRoom("SinglePlayer");
-    world.scenes().LoadSceneNow("Wiki");
+    if (const ErrorText error = world.scenes().LoadSceneNow("Wiki"); !error.empty())
+      throw std::runtime_error(error);
     Step();
     world.FindComponent<ZombiesSpawn>()->SetEnabled(false);
     // Forty zombies in a crowd ahead of the player, all in view.

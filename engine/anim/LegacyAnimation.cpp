@@ -26,10 +26,9 @@ void LegacyAnimation::OnStart() {
 }
 
 // Clips may be replaced by level data or code at any time; states follow the list by name and
-// keep their speed and loop settings.
+// keep their speed and loop settings. While the list is unchanged the states stay where they
+// are, so a state handed out by State() stays valid across further calls.
 void LegacyAnimation::SyncStates() {
-  // Most calls find the list as it was: keep it in place then, so that a state a caller holds
-  // (State() hands out pointers) stays valid across a second lookup.
   if (StatesMatchClips()) return;
   std::vector<ClipState> next;
   auto add = [&](const AnimationClip& c) {
@@ -48,18 +47,18 @@ void LegacyAnimation::SyncStates() {
 }
 
 bool LegacyAnimation::StatesMatchClips() const {
-  size_t i = 0;
+  size_t k = 0;
   auto matches = [&](const AnimationClip& c) {
     if (!c) return true;
-    for (size_t j = 0; j < i; ++j)
-      if (states_[j].name == c.Name()) return true;  // a repeat adds no state
-    if (i >= states_.size() || states_[i].name != c.Name() || states_[i].length != c.asset->length) return false;
-    ++i;
+    for (size_t i = 0; i < k; ++i)
+      if (states_[i].name == c.Name()) return true;  // listed twice: one state
+    if (k >= states_.size() || states_[k].name != c.Name() || states_[k].length != c.asset->length) return false;
+    ++k;
     return true;
   };
   for (const AnimationClip& c : clips)
     if (!matches(c)) return false;
-  return matches(clip) && i == states_.size();
+  return matches(clip) && k == states_.size();
 }
 
 LegacyAnimation::ClipState* LegacyAnimation::State(const std::string& name) {

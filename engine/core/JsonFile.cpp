@@ -6,7 +6,7 @@
 
 namespace dm {
 
-std::string ReadJsonFile(const std::string& path, nlohmann::json& out) {
+ErrorText ReadJsonFile(const std::string& path, nlohmann::json& out) {
   std::ifstream in(path);
   if (!in) return path + ": cannot open the file";
   try {

@@ -7,10 +7,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/ErrorText.h"
+
 namespace dm {
 
 // Empty with `out` filled, or an error naming the file: it cannot be opened, or it is not
 // well-formed JSON (with the parser's word on where).
-[[nodiscard]] std::string ReadJsonFile(const std::string& path, nlohmann::json& out);
+ErrorText ReadJsonFile(const std::string& path, nlohmann::json& out);
 
 }  // namespace dm

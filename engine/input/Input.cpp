@@ -57,7 +57,7 @@ std::string ParseMap(const std::string& path, const nlohmann::json& j, ButtonMap
 
 }  // namespace
 
-std::string Input::LoadMap(const std::string& path) {
+ErrorText Input::LoadMap(const std::string& path) {
   nlohmann::json j;
   if (auto e = ReadJsonFile(path, j); !e.empty()) return e;
   ButtonMap buttons;

@@ -26,6 +26,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/ErrorText.h"
+
 namespace dm {
 
 struct AxisBinding {
@@ -48,7 +50,7 @@ struct Touch {
 class Input {
  public:
   // Reads the button and axis map; returns an error text or empty.
-  std::string LoadMap(const std::string& path);
+  ErrorText LoadMap(const std::string& path);
 
   // ----- What the game reads ----------------------------------------------------------------
   bool GetButton(const std::string& name) const;

@@ -173,7 +173,7 @@ bool PhysicsWorld::LayersIgnored(int a, int b) const {
   return a >= 0 && a <= 31 && b >= 0 && b <= 31 && ((ignored_[a] >> b) & 1u) != 0;
 }
 
-std::string PhysicsWorld::LoadLayers(const std::string& path) {
+ErrorText PhysicsWorld::LoadLayers(const std::string& path) {
   nlohmann::json j;
   if (auto error = ReadJsonFile(path, j); !error.empty()) return error;
   if (!j.is_object() || !j.value("layers", nlohmann::json()).is_object())

@@ -24,6 +24,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/ErrorText.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/WorldSystem.h"
 #include "engine/physics/BroadPhaseGrid.h"
@@ -60,7 +61,7 @@ class PhysicsWorld : public WorldSystem {
   void IgnoreLayerPair(int a, int b);
   bool LayersIgnored(int a, int b) const;
   // Reads {"layers": {"Name": 0..31}, "ignore": [["Name", "Name"], ...]}; an error text on failure.
-  std::string LoadLayers(const std::string& path);
+  ErrorText LoadLayers(const std::string& path);
 
   size_t ColliderCount() const { return entries_.size(); }
   size_t ContactCount() const { return contacts_.size(); }

@@ -40,7 +40,7 @@ constexpr float kFadeShare = 0.25f;
 // with) above which the whole mix is turned down: a crowd of zombies and a pistol together
 // sound as loud as a few, and the limiter seldom has to act.
 constexpr float kMasterHeadroom = 0.5f;
-constexpr float kLoudnessBudget = 1.5f;
+constexpr float kLoudnessBudget = 1.2f;
 constexpr float kCrowdRelease = 0.05f;  // share of the way back up per frame once it is quieter
 
 // The player's settings this device follows; the game's preference keys of the same names.
@@ -378,8 +378,6 @@ bool SoundDevice::Occluded(World& world, const AudioSource& source) const {
 void SoundDevice::Sync(World& world) {
   if (!device_) return;
   alcMakeContextCurrent(context_);
-  // The frame's changes reach the mix together, not half of them in one period.
-  alDeferUpdatesSOFT();
   FollowSettings(world);
   FollowReverb(world);
   PlaceListener(world);
@@ -391,44 +389,53 @@ void SoundDevice::Sync(World& world) {
     StopAll(it->second);  // the source is gone, and its sounds with it
     it = tracked_.erase(it);
   }
-  const glm::vec3 ear(listener_[0], listener_[1], -listener_[2]);
+  // First what every source will sound like, then the whole mix's gain for it, and only then
+  // the voices start: a crowd that starts at once is never heard unchecked.
+  std::vector<std::pair<AudioSource*, Mix>> mixes;
   float loudness = 0.0f;
   for (Component* c : world.FindComponents(AudioSource::StaticType(), true)) {
     auto& s = *static_cast<AudioSource*>(c);
-    auto [it, added] = tracked_.try_emplace(&s);
-    Tracked& t = it->second;
-    if (added) {
-      t.source = Ref<AudioSource>(&s);
-      t.checkIn = static_cast<int>(tracked_.size() % kOcclusionFrames);  // spread over the frames
-    }
-    Mix mix;
-    mix.placed = s.spatialBlend >= 0.5f;
-    const glm::vec3 position = s.object().Position();
-    ToAl(position, mix.position);
-    mix.reference = std::max(0.01f, s.minDistance);
-    mix.maximum = std::max(mix.reference, s.maxDistance);
-    mix.pitch = std::fabs(s.pitch);
-    const float distance = glm::length(position - ear);
-    // OpenAL's inverse model never reaches silence: the last stretch fades to it.
-    const float fadeFrom = mix.maximum * (1.0f - kFadeShare);
-    const float fade =
-        mix.placed ? std::clamp((mix.maximum - distance) / std::max(mix.maximum - fadeFrom, 0.01f), 0.0f, 1.0f) : 1.0f;
-    mix.gain = s.Audibility() * Setting(world.prefs(), GroupOf(s.clip.asset)) * fade;
-    const bool audible = mix.placed && fade > 0.0f && s.IsPlaying();
-    if (audible && --t.checkIn <= 0) {
-      t.checkIn = kOcclusionFrames;
-      t.occluded = Occluded(world, s);
-    }
-    SyncSource(world, s, t, mix);
-    if (s.IsPlaying()) {
-      const float reach = mix.placed ? mix.reference / std::max(mix.reference, distance) : 1.0f;
-      loudness += mix.gain * reach * static_cast<float>(std::max(1, s.ActiveOneShots() + (s.IsPlayingClip() ? 1 : 0)));
-    }
+    mixes.emplace_back(&s, MixOf(world, s));
+    if (!s.IsPlaying()) continue;
+    const Mix& mix = mixes.back().second;
+    const int sounding = std::max(1, s.ActiveOneShots() + (s.IsPlayingClip() ? 1 : 0));
+    loudness += mix.gain * mix.reach * static_cast<float>(sounding);
   }
-  // Set with the sources of this frame, so a crowd that starts at once is never heard unchecked.
   FollowLoudness(loudness);
   alListenerf(AL_GAIN, Setting(world.prefs(), kMasterVolume) * kMasterHeadroom * crowd_);
-  alProcessUpdatesSOFT();
+  for (auto& [source, mix] : mixes) {
+    auto [it, added] = tracked_.try_emplace(source);
+    Tracked& t = it->second;
+    if (added) {
+      t.source = Ref<AudioSource>(source);
+      t.checkIn = static_cast<int>(tracked_.size() % kOcclusionFrames);  // spread over the frames
+    }
+    const bool audible = mix.placed && mix.gain > 0.0f && source->IsPlaying();
+    if (audible && --t.checkIn <= 0) {
+      t.checkIn = kOcclusionFrames;
+      t.occluded = Occluded(world, *source);
+    }
+    SyncSource(world, *source, t, mix);
+  }
+}
+
+SoundDevice::Mix SoundDevice::MixOf(World& world, const AudioSource& s) const {
+  const glm::vec3 ear(listener_[0], listener_[1], -listener_[2]);
+  Mix mix;
+  mix.placed = s.spatialBlend >= 0.5f;
+  const glm::vec3 position = s.object().Position();
+  ToAl(position, mix.position);
+  mix.reference = std::max(0.01f, s.minDistance);
+  mix.maximum = std::max(mix.reference, s.maxDistance);
+  mix.pitch = std::fabs(s.pitch);
+  const float distance = glm::length(position - ear);
+  // OpenAL's inverse model never reaches silence: the last stretch fades to it.
+  const float fadeFrom = mix.maximum * (1.0f - kFadeShare);
+  const float fade =
+      mix.placed ? std::clamp((mix.maximum - distance) / std::max(mix.maximum - fadeFrom, 0.01f), 0.0f, 1.0f) : 1.0f;
+  mix.gain = s.Audibility() * Setting(world.prefs(), GroupOf(s.clip.asset)) * fade;
+  mix.reach = mix.placed ? mix.reference / std::max(mix.reference, distance) : 1.0f;
+  return mix;
 }
 
 int SoundDevice::rate() const { return kRate; }

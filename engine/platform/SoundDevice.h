@@ -75,7 +75,9 @@ class SoundDevice {
     float position[3] = {0, 0, 0};
     float pitch = 1.0f;
     float reference = 2.0f, maximum = 60.0f;
+    float reach = 1.0f;  // the share of its gain the distance leaves
   };
+  Mix MixOf(World& world, const AudioSource& source) const;
   void SyncSource(World& world, AudioSource& source, Tracked& tracked, const Mix& mix);
   void StopAll(Tracked& tracked);
   unsigned Buffer(World& world, const Asset* clip);

@@ -20,7 +20,7 @@ void Display::SetResolution(int newWidth, int newHeight, bool full) {
   fullScreen = full;
 }
 
-std::string Display::LoadQualityLevels(const std::string& path) {
+ErrorText Display::LoadQualityLevels(const std::string& path) {
   nlohmann::json j;
   if (auto error = ReadJsonFile(path, j); !error.empty()) return error;
   if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array() || j["levels"].empty())

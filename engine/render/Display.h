@@ -9,6 +9,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/ErrorText.h"
+
 namespace dm {
 
 struct RenderSettingsSpec;
@@ -62,7 +64,7 @@ class Display {
   void SetResolution(int newWidth, int newHeight, bool full);
 
   // Reads the quality levels; returns an error text or empty.
-  std::string LoadQualityLevels(const std::string& path);
+  ErrorText LoadQualityLevels(const std::string& path);
   const std::vector<QualityLevel>& QualityLevels() const { return levels_; }
   int QualityLevelIndex() const { return qualityLevel_; }
   const QualityLevel& CurrentQuality() const { return levels_[static_cast<size_t>(qualityLevel_)]; }

@@ -1,11 +1,16 @@
 #pragma once
-// The interface font (DejaVu Sans from fonts-dejavu-core) baked once into one texture with
-// the Latin-1 letters Spanish needs (á é í ó ú ñ ü ¡ ¿), plus a white corner that panels and
-// bars draw with, so a whole interface is one texture and few draw calls. The layout of text
-// (UTF-8 decoding, advances, wrapping) is CPU work and needs no GPU.
+// The interface font (DejaVu Sans from fonts-dejavu-core) in one texture, plus a white corner
+// that panels and bars draw with, so a whole interface is one texture and few draw calls.
+// FreeType rasterises the glyphs: Latin-1 when the font is read, any other letter the first
+// time a text needs it (Greek, Cyrillic, whatever a player types into a name or a chat line);
+// a letter the font lacks draws as a visible box, never as a silent '?'. The texture changes
+// when a letter is added, and `Version` says so. The layout of text (UTF-8 decoding, advances,
+// wrapping) is CPU work and needs no GPU.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -20,7 +25,12 @@ struct GlyphQuad {
 
 class FontAtlas {
  public:
-  static constexpr int kSize = 1024;
+  FontAtlas();
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
+
+  static constexpr int kSize = 2048;  // room for Latin-1 and some thousand letters asked for later
   static constexpr float kBakedPixels = 48.0f;
   // Small text (a 640 x 480 window draws labels at 7 pixels) samples the atlas through
   // mipmaps, down to this level: at an eighth of the size the glyphs' padding and the white
@@ -34,8 +44,13 @@ class FontAtlas {
   // The middle of the white corner, a block of 2 * kPadding texels.
   glm::vec2 WhiteUv() const { return glm::vec2(kSize - kPadding) / static_cast<float>(kSize); }
 
-  // A code point's quad at `pixels` size and its advance; unknown code points draw as '?'.
+  // A code point's quad at `pixels` size and its advance, its glyph rasterised on first use;
+  // a code point the font has no glyph for (or one that no longer fits) draws as the box.
   float Glyph(uint32_t codePoint, float pixels, GlyphQuad& quad) const;
+  // Whether the font draws the code point with a glyph of its own (not the box).
+  bool HasGlyph(uint32_t codePoint) const;
+  // Grows by one each time a glyph is added to the texture.
+  uint64_t Version() const { return version_; }
   float Ascent(float pixels) const { return ascent_ * pixels / kBakedPixels; }
   float LineHeight(float pixels) const { return pixels * 1.25f; }
   float Measure(std::string_view utf8, float pixels) const;
@@ -49,10 +64,19 @@ class FontAtlas {
     uint16_t x0, y0, x1, y1;
     float xoff, yoff, xadvance, xoff2, yoff2;
   };
+  struct Face;  // the FreeType library and face, kept for glyphs asked for later
   const Packed* Find(uint32_t codePoint) const;
+  const Packed* Rasterise(uint32_t codePoint) const;
+  bool Place(int width, int height, const uint8_t* alpha, int pitch, Packed& packed) const;
+  void MakeBox();
 
-  std::vector<uint8_t> rgba_;
-  std::vector<Packed> ascii_, latin_;  // 32..126 and 160..255
+  // Mutable: a glyph asked for while text is laid out is added then.
+  mutable std::vector<uint8_t> rgba_;
+  mutable std::unordered_map<uint32_t, Packed> glyphs_;
+  mutable uint64_t version_ = 0;
+  mutable int penX_ = 0, penY_ = 0, rowHeight_ = 0;  // the shelf glyphs are packed on
+  Packed box_{};
+  std::unique_ptr<Face> face_;
   float ascent_ = 0.0f;
 };
 

@@ -265,7 +265,7 @@ void FrameViewBuilder::ReadEnvironment(World& world) {
   if (const Asset* sky = world.assets().Find("material", rs.skybox)) e.zenith = Rgb(Look(world, sky).look.color);
   // The horizon a little lighter than the fog the far ground fades into, so that what stands
   // on it shows against the sky.
-  e.horizon = rs.fog ? Rgb(rs.fogColor) * 1.35f + glm::vec3(0.015f) : e.zenith * 1.6f;
+  e.horizon = rs.fog ? Rgb(rs.fogColor) * 1.5f + glm::vec3(0.03f) : e.zenith * 1.6f;
   e.skyLightToward = {0.0f, 1.0f, 0.0f};
   e.skyLightColor = glm::vec3(0.0f);
   const float zenithLuma = glm::dot(e.zenith, glm::vec3(0.299f, 0.587f, 0.114f));

@@ -7,7 +7,7 @@
 
 namespace dm {
 
-std::string Assets::Load(const std::string& path) {
+ErrorText Assets::Load(const std::string& path) {
   nlohmann::json j;
   if (auto error = ReadJsonFile(path, j); !error.empty()) return error;
   if (!j.is_object()) return path + ": expected an object of asset lists by kind";

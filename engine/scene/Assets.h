@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/ErrorText.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Value.h"
 
@@ -24,7 +25,7 @@ struct Asset {
 class Assets {
  public:
   // Reads assets/assets.json; returns an error text or empty.
-  std::string Load(const std::string& path);
+  ErrorText Load(const std::string& path);
   const Asset* Find(const std::string& kind, const std::string& name) const;
   void Add(Asset asset);
 

@@ -285,7 +285,7 @@ std::string ParseRenderSettings(const json& j, const Where& where, RenderSetting
 
 }  // namespace
 
-std::string ParseSceneFile(const std::string& path, const std::string& sceneName, SceneSpec& out) {
+ErrorText ParseSceneFile(const std::string& path, const std::string& sceneName, SceneSpec& out) {
   json j;
   if (auto e = ReadJsonFile(path, j); !e.empty()) return e;
   Where where{path, {}, {}, {}};
@@ -311,7 +311,7 @@ std::string ParseSceneFile(const std::string& path, const std::string& sceneName
   return {};
 }
 
-std::string ParseTemplateFile(const std::string& path, const std::string& templateName, TemplateSpec& out) {
+ErrorText ParseTemplateFile(const std::string& path, const std::string& templateName, TemplateSpec& out) {
   json j;
   if (auto e = ReadJsonFile(path, j); !e.empty()) return e;
   Where where{path, {}, {}, {}};
@@ -321,7 +321,7 @@ std::string ParseTemplateFile(const std::string& path, const std::string& templa
   return ParseObject(j, {}, where, out.root);
 }
 
-std::string ParseBuildList(const std::string& path, std::vector<BuildListEntry>& out) {
+ErrorText ParseBuildList(const std::string& path, std::vector<BuildListEntry>& out) {
   json j;
   if (auto e = ReadJsonFile(path, j); !e.empty()) return e;
   if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
@@ -340,7 +340,7 @@ std::string ParseBuildList(const std::string& path, std::vector<BuildListEntry>&
   return {};
 }
 
-std::string ParseValueJson(const std::string& text, Value& out) {
+ErrorText ParseValueJson(const std::string& text, Value& out) {
   json j;
   if (auto e = ParseJson(text, j); !e.empty()) return e;
   return ToValue(j, out);

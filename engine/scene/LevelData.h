@@ -14,6 +14,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "engine/core/ErrorText.h"
 #include "engine/scene/Value.h"
 
 namespace dm {
@@ -86,12 +87,12 @@ struct BuildListEntry {
 };
 
 // Each parser returns an error text naming the file, the object and the field, or empty.
-std::string ParseSceneFile(const std::string& path, const std::string& sceneName, SceneSpec& out);
-std::string ParseTemplateFile(const std::string& path, const std::string& templateName, TemplateSpec& out);
-std::string ParseBuildList(const std::string& path, std::vector<BuildListEntry>& out);
+ErrorText ParseSceneFile(const std::string& path, const std::string& sceneName, SceneSpec& out);
+ErrorText ParseTemplateFile(const std::string& path, const std::string& templateName, TemplateSpec& out);
+ErrorText ParseBuildList(const std::string& path, std::vector<BuildListEntry>& out);
 
 // Parses a JSON text as a Value (for the probe and tests): numbers, strings, lists, and
 // {"ref": "path"} as a reference.
-std::string ParseValueJson(const std::string& text, Value& out);
+ErrorText ParseValueJson(const std::string& text, Value& out);
 
 }  // namespace dm

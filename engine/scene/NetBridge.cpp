@@ -152,6 +152,12 @@ void NetBridge::OnPlayerLeftRoom(const net::PlayerInfo& player) {
 void NetBridge::OnMasterClientSwitched(const net::PlayerInfo& newMaster) {
   Broadcast([&](net::NetListener& l) { l.OnMasterClientSwitched(newMaster); });
 }
+void NetBridge::OnRoomBars(const std::vector<net::RoomBarInfo>& bars) {
+  Broadcast([&](net::NetListener& l) { l.OnRoomBars(bars); });
+}
+void NetBridge::OnServerNotice(const std::string& text) {
+  Broadcast([&](net::NetListener& l) { l.OnServerNotice(text); });
+}
 void NetBridge::OnDisconnected(const std::string& reason) {
   Broadcast([&](net::NetListener& l) { l.OnDisconnected(reason); });
 }

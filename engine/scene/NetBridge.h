@@ -82,6 +82,8 @@ class NetBridge : public net::NetListener {
   void OnPlayerEnteredRoom(const net::PlayerInfo& player) override;
   void OnPlayerLeftRoom(const net::PlayerInfo& player) override;
   void OnMasterClientSwitched(const net::PlayerInfo& newMaster) override;
+  void OnRoomBars(const std::vector<net::RoomBarInfo>& bars) override;
+  void OnServerNotice(const std::string& text) override;
   void OnDisconnected(const std::string& reason) override;
   void OnInstantiate(const net::SpawnInfo& spawn) override;
   void OnNetDestroy(int32_t viewId) override;

@@ -21,7 +21,7 @@ struct SceneManager::AsyncLoad {
 SceneManager::SceneManager(World& world) : world_(world) {}
 SceneManager::~SceneManager() = default;
 
-std::string SceneManager::LoadBuildList() {
+ErrorText SceneManager::LoadBuildList() {
   return ParseBuildList(world_.assetsDir() + "/scenes.json", buildList_);
 }
 
@@ -49,7 +49,7 @@ std::string SceneManager::Activate(const SceneSpec& spec, ObjectBuilder& builder
   return {};
 }
 
-std::string SceneManager::LoadSceneNow(const std::string& name) {
+ErrorText SceneManager::LoadSceneNow(const std::string& name) {
   std::string error;
   const std::string path = ScenePath(name, error);
   if (!error.empty()) return error;

@@ -11,6 +11,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/ErrorText.h"
 #include "engine/scene/LevelData.h"
 
 namespace dm {
@@ -38,14 +39,14 @@ class SceneManager {
   ~SceneManager();
 
   // Reads the build list (assets/scenes.json); returns an error text or empty.
-  std::string LoadBuildList();
+  ErrorText LoadBuildList();
   const std::vector<BuildListEntry>& BuildList() const { return buildList_; }
   bool HasScene(const std::string& name) const;
 
   const std::string& ActiveSceneName() const { return activeScene_; }
 
   // Replaces the scene now; returns an error text, leaving the old scene in place on error.
-  std::string LoadSceneNow(const std::string& name);
+  ErrorText LoadSceneNow(const std::string& name);
   // Replaces the scene at the end of this frame.
   void LoadScene(const std::string& name);
   // Builds the scene over the coming frames and activates it when built.

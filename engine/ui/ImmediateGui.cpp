@@ -12,6 +12,10 @@ namespace dm {
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Latin with its extensions, Greek, Cyrillic, punctuation and currency signs, the box.
+constexpr ImWchar kMissingGlyph = 0x25A1;
+constexpr ImWchar kGlyphRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x2000, 0x206F,
+                                    0x20A0, 0x20CF, kMissingGlyph, kMissingGlyph, 0};
 
 // The keys ImGui needs for editing text, as the virtual input names them.
 struct KeyName {
@@ -43,12 +47,19 @@ void ImmediateGui::BeginFrame(World& world) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing of the GUI is stored between runs
     io.LogFilename = nullptr;
-    // The packaged font covers Spanish (á é í ó ú ñ ü ¡ ¿); without it ImGui's own font still
-    // draws the ASCII part.
-    if (std::filesystem::exists(kFontFile)) io.Fonts->AddFontFromFileTTF(kFontFile, 18.0f);
+    // The packaged font draws what players type into names and chat lines: Latin with its
+    // accents, Greek, Cyrillic; without it ImGui's own font still draws the ASCII part.
+    ImFont* font = nullptr;
+    if (std::filesystem::exists(kFontFile)) font = io.Fonts->AddFontFromFileTTF(kFontFile, 18.0f, nullptr, kGlyphRanges);
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    // A letter the font lacks draws as a box, which a player sees is missing, not as '?'.
+    if (font)
+      if (const ImFontGlyph* box = font->FindGlyphNoFallback(kMissingGlyph)) {
+        font->FallbackGlyph = box;
+        font->FallbackChar = kMissingGlyph;
+      }
     for (size_t i = 0; i < std::size(kKeys); ++i) io.KeyMap[kKeys[i].key] = static_cast<int>(i);
     if (previous) ImGui::SetCurrentContext(previous);
   }

@@ -270,7 +270,7 @@ ValueContext World::Context() {
   return ctx;
 }
 
-std::string World::CallMethod(Component& target, std::string_view method, const std::vector<Value>& args) {
+ErrorText World::CallMethod(Component& target, std::string_view method, const std::vector<Value>& args) {
   const MethodInfo* m = target.Type().FindMethod(method);
   if (!m) return target.Type().name + " has no method " + std::string(method);
   std::string error;

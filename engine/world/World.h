@@ -36,6 +36,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/ErrorText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Random.h"
@@ -142,7 +143,7 @@ class World {
 
   // ----- Calls by name ----------------------------------------------------------------------
   // Calls a reflected method; returns an error text (unknown method, wrong arguments).
-  std::string CallMethod(Component& target, std::string_view method, const std::vector<Value>& args);
+  ErrorText CallMethod(Component& target, std::string_view method, const std::vector<Value>& args);
   // Calls the method on every component of the object that has it. With requireReceiver, no
   // receiver at all is logged as an error. Returns whether any component received it.
   bool SendMessage(SceneObject& object, std::string_view method, const std::vector<Value>& args = {},

@@ -19,7 +19,6 @@ namespace dm {
 void CustScene::Reflect(RecordBuilder<CustScene>& r) {
   r.Field("isCustScene", &CustScene::isCustScene)
       .Field("disablePlayer", &CustScene::disablePlayer)
-      .Field("scriptsforplayer", &CustScene::scriptsforplayer)
       .Field("meshesforplayer", &CustScene::meshesforplayer)
       .Field("useCamAnim", &CustScene::useCamAnim)
       .Field("camAnim", &CustScene::camAnim)

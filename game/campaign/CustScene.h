@@ -28,7 +28,6 @@ struct CustScene {
   static constexpr const char* kRecordName = "CustScene";
   bool isCustScene = false;
   bool disablePlayer = false;
-  std::vector<Ref<SceneObject>> scriptsforplayer;  // read by nothing
   std::vector<Ref<SceneObject>> meshesforplayer;
   bool useCamAnim = false;
   Ref<SceneObject> camAnim;

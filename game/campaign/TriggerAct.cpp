@@ -82,18 +82,8 @@ void TriggerAct::ZombieSpawn::Reflect(RecordBuilder<ZombieSpawn>& r) {
 }
 
 void TriggerAct::UseZizedor::Reflect(RecordBuilder<UseZizedor>& r) {
-  r.Field("Zizedor", &UseZizedor::Zizedor)
-      .Field("isActive", &UseZizedor::isActive)
-      .Field("useDistance", &UseZizedor::useDistance)
-      .Field("distance", &UseZizedor::distance)
-      .Field("teleport", &UseZizedor::teleport)
-      .Field("changedrotation", &UseZizedor::changedrotation)
-      .Field("position", &UseZizedor::position)
-      .Field("useIA", &UseZizedor::useIA)
-      .Field("useTime", &UseZizedor::useTime)
-      .Field("time", &UseZizedor::time)
-      .Field("resetpos", &UseZizedor::resetpos)
-      .Field("jtag", &UseZizedor::jtag);
+  r.Field("isActive", &UseZizedor::isActive);
+  CompanionSettings::Reflect<UseZizedor>(r);
 }
 
 void TriggerAct::ActiveFade::Reflect(RecordBuilder<ActiveFade>& r) {
@@ -222,22 +212,6 @@ NpcOrder TriggerAct::NpcOrderOf() const {
   return order;
 }
 
-CompanionOrder TriggerAct::CompanionOrderOf() const {
-  const UseZizedor& z = useZizedor;
-  CompanionOrder order;
-  order.companion = z.Zizedor.get();
-  order.objActive = z.isActive;
-  order.useDistance = z.useDistance;
-  order.distance = z.distance.get();
-  order.teleport = z.teleport;
-  order.changedrotation = z.changedrotation;
-  order.position = z.position.get();
-  order.useIA = z.useIA;
-  order.useTime = z.useTime;
-  order.resetpos = z.resetpos;
-  return order;
-}
-
 void TriggerAct::OrderNpc() {
   const NpcOrder order = NpcOrderOf();
   if (!order.npc) return world().log().Line("Trigger '" + object().name + "' has no NPC to order");
@@ -245,7 +219,7 @@ void TriggerAct::OrderNpc() {
 }
 
 void TriggerAct::OrderCompanion() {
-  const CompanionOrder order = CompanionOrderOf();
+  const CompanionOrder order = useZizedor.Order(useZizedor.isActive);
   if (!order.companion) return world().log().Line("Trigger '" + object().name + "' has no companion to order");
   if (dm::OrderCompanion(order)) StartRoutine(ZizedorActive());
 }
@@ -271,7 +245,7 @@ void TriggerAct::Settle() {
       return;
     }
     case TypeAction::usezizedor: {
-      CompanionOrder order = CompanionOrderOf();
+      CompanionOrder order = useZizedor.Order(useZizedor.isActive);
       order.useTime = false;
       if (order.companion) dm::OrderCompanion(order);
       return;

@@ -15,13 +15,13 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Routine.h"
 #include "game/campaign/CampaignTrigger.h"
+#include "game/campaign/CompanionSettings.h"
 #include "game/campaign/CustScene.h"
 #include "game/campaign/Dialogue.h"
 #include "game/campaign/Record.h"
 
 namespace dm {
 
-struct CompanionOrder;
 struct NpcOrder;
 class Animator;
 class AudioSource;
@@ -133,20 +133,9 @@ class TriggerAct : public CampaignTrigger {
     TypeNpc action = TypeNpc::changedposition;  // read by nothing
     static void Reflect(RecordBuilder<ZombieSpawn>& r);
   };
-  struct UseZizedor {
+  struct UseZizedor : CompanionSettings {
     static constexpr const char* kRecordName = "UseZizedor";
-    Ref<ZizedorIA> Zizedor;
-    bool isActive = false;
-    bool useDistance = false;
-    Ref<DistanceManager> distance;
-    bool teleport = false;
-    bool changedrotation = false;
-    Ref<SceneObject> position;
-    bool useIA = false;
-    bool useTime = false;
-    float time = 0.0f;
-    bool resetpos = false;
-    std::string jtag;
+    bool isActive = false;  // show him (true) or hide him
     static void Reflect(RecordBuilder<UseZizedor>& r);
   };
   struct ActiveFade {
@@ -208,7 +197,6 @@ class TriggerAct : public CampaignTrigger {
   bool Spawn();
   bool SwitchNow(const Objects& targets, bool active);
   NpcOrder NpcOrderOf() const;
-  CompanionOrder CompanionOrderOf() const;
   void OrderNpc();
   void OrderCompanion();
   void Collect();

@@ -22,7 +22,6 @@ void TriggerAct_Custscene::Reflect(TypeBuilder<TriggerAct_Custscene>& type) {
       .Field("manager", &TriggerAct_Custscene::manager)
       .Field("isCustScene", Own(&CustScene::isCustScene))
       .Field("disablePlayer", Own(&CustScene::disablePlayer))
-      .Field("scriptsforplayer", Own(&CustScene::scriptsforplayer))
       .Field("useSkinMesh", &TriggerAct_Custscene::useSkinMesh)
       .Field("meshesforplayer", Own(&CustScene::meshesforplayer))
       .Field("useCamAnim", Own(&CustScene::useCamAnim))

@@ -10,20 +10,9 @@
 namespace dm {
 
 void TriggerAct_UseZizedor::Reflect(TypeBuilder<TriggerAct_UseZizedor>& type) {
-  type.Base<CampaignTrigger>()
-      .Field("Zizedor", &TriggerAct_UseZizedor::Zizedor)
-      .Field("isObjActive", &TriggerAct_UseZizedor::isObjActive)
-      .Field("useDistance", &TriggerAct_UseZizedor::useDistance)
-      .Field("distance", &TriggerAct_UseZizedor::distance)
-      .Field("teleport", &TriggerAct_UseZizedor::teleport)
-      .Field("changedrotation", &TriggerAct_UseZizedor::changedrotation)
-      .Field("position", &TriggerAct_UseZizedor::position)
-      .Field("useIA", &TriggerAct_UseZizedor::useIA)
-      .Field("useTime", &TriggerAct_UseZizedor::useTime)
-      .Field("time", &TriggerAct_UseZizedor::time)
-      .Field("resetpos", &TriggerAct_UseZizedor::resetpos)
-      .Field("jtag", &TriggerAct_UseZizedor::jtag)
-      .Field("updatedistancemin", &TriggerAct_UseZizedor::updatedistancemin)
+  type.Base<CampaignTrigger>().Field("isObjActive", &TriggerAct_UseZizedor::isObjActive);
+  CompanionSettings::Reflect<TriggerAct_UseZizedor>(type);
+  type.Field("updatedistancemin", &TriggerAct_UseZizedor::updatedistancemin)
       .Field("distancemin", &TriggerAct_UseZizedor::distancemin)
       .Field("updatezombietag", &TriggerAct_UseZizedor::updatezombietag)
       .Field("zombietag", &TriggerAct_UseZizedor::zombietag)
@@ -31,17 +20,7 @@ void TriggerAct_UseZizedor::Reflect(TypeBuilder<TriggerAct_UseZizedor>& type) {
 }
 
 CompanionOrder TriggerAct_UseZizedor::Order() const {
-  CompanionOrder order;
-  order.companion = Zizedor.get();
-  order.objActive = isObjActive;
-  order.useDistance = useDistance;
-  order.distance = distance.get();
-  order.teleport = teleport;
-  order.changedrotation = changedrotation;
-  order.position = position.get();
-  order.useIA = useIA;
-  order.useTime = useTime;
-  order.resetpos = resetpos;
+  CompanionOrder order = CompanionSettings::Order(isObjActive);
   if (updatedistancemin) order.distancemin = &distancemin;
   if (updatezombietag) order.zombietag = &zombietag;
   return order;

@@ -9,10 +9,8 @@ void PogrelZombieDamage::Reflect(TypeBuilder<PogrelZombieDamage>& type) {
   type.Field("health", &PogrelZombieDamage::health).Method("Damage", &PogrelZombieDamage::Damage);
 }
 
-void PogrelZombieDamage::Damage(int damage) {
-  health->NewDamage(damage);
-  health->Flinch();
-}
+// The zombie flinches where the damage is added, on every client of the room.
+void PogrelZombieDamage::Damage(int damage) { health->NewDamage(damage); }
 
 DM_REGISTER_COMPONENT(PogrelZombieDamage)
 

@@ -1,6 +1,7 @@
 #include "game/online/Chat.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
@@ -172,6 +173,11 @@ void Chat::DrawMessages() {
 void Chat::SendLine() {
   net::NetClient& client = world().net();
   const std::string typed = Shown(ChatInput, net::kMaxChatChars);
+  if (BarCommand(typed)) {
+    ChatInput.clear();
+    Close();
+    return;
+  }
   SendChatOnline(client.IsMasterClient() ? kHostTag : "");
   // The room service removes the player; it checks that the order comes from the master.
   // The nickname is the one typed, before the filter, so a forbidden word in a nickname
@@ -223,6 +229,29 @@ void Chat::OnMasterClientSwitched(const net::PlayerInfo& newMaster) {
 }
 
 void Chat::OnLeftRoom() { messageslist.clear(); }
+
+bool Chat::BarCommand(const std::string& typed) {
+  net::NetClient& client = world().net();
+  if (!client.IsMasterClient()) return false;
+  const std::string unbar = kUnbarCommand;
+  if (typed == kBarsCommand) return client.ListBars();
+  if (typed.size() > unbar.size() && typed.compare(0, unbar.size(), unbar) == 0) {
+    return client.LiftBar(std::atoi(typed.c_str() + unbar.size()));
+  }
+  return false;
+}
+
+void Chat::OnRoomBars(const std::vector<net::RoomBarInfo>& bars) {
+  const bool english = IsEnglish(world().prefs());
+  std::string line = bars.empty() ? (english ? "No one is barred" : "Nadie está vetado") : (english ? "Barred:" : "Vetados:");
+  for (const net::RoomBarInfo& bar : bars) line += " " + std::to_string(bar.id) + " " + Shown(bar.nickName, net::kMaxNameBytes) + ";";
+  if (!bars.empty()) line.pop_back();
+  messageslist.push_back({line, kLineSeconds});
+}
+
+void Chat::OnServerNotice(const std::string& text) {
+  messageslist.push_back({kServerPrefix + Shown(text, net::kMaxChatChars), kLineSeconds});
+}
 
 DM_REGISTER_COMPONENT(Chat)
 

@@ -75,6 +75,14 @@ class Chat : public Component, public net::NetListener {
   // Room service events.
   void OnMasterClientSwitched(const net::PlayerInfo& newMaster) override;
   void OnLeftRoom() override;
+  // A line from the server's operator, shown to everyone with this prefix.
+  static constexpr const char* kServerPrefix = "[Server] ";
+  void OnServerNotice(const std::string& text) override;
+  // The master's own commands, never sent as chat: "/bars" lists the players he removed (each
+  // barred from the room while it lives), "/unbar N" lets bar N come back.
+  static constexpr const char* kBarsCommand = "/bars";
+  static constexpr const char* kUnbarCommand = "/unbar ";
+  void OnRoomBars(const std::vector<net::RoomBarInfo>& bars) override;
 
  private:
   void Open();
@@ -82,6 +90,8 @@ class Chat : public Component, public net::NetListener {
   // Whether the room service would relay one more line of this player now; takes it if so.
   bool TakeChatAllowance();
   void SendLine();
+  // A master's bar command, handled here; false for any other line.
+  bool BarCommand(const std::string& typed);
   void HoldControls();
   void AgeMessages(float dt);
   void DrawMessages();

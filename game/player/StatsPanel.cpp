@@ -53,9 +53,11 @@ void StatsPanel::OnFrame() {
 void StatsPanel::FollowClips() {
   auto* clips = GetComponent<LegacyAnimation>();
   if (!clips) return;
+  // Each count is read at once: looking a clip up may rebuild the clip list, which would leave
+  // a pointer kept from the first look-up dangling.
   const auto* opened = clips->State("Open");
-  const auto* closed = clips->State("close");
   const int opens = opened ? opened->plays : 0;
+  const auto* closed = clips->State("close");
   const int closes = closed ? closed->plays : 0;
   if (opens != openPlays_) Show(true);
   else if (closes != closePlays_) Show(false);

@@ -57,5 +57,19 @@ TEST(ImmediateGuiTest, AHookDrawsAndIsClickedWithoutAWindow) {
     EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << static_cast<int>(c);
 }
 
+// What players type into names and chat lines: Greek and Cyrillic have glyphs of their own;
+// a letter the font lacks draws as a box, not as '?'.
+TEST(ImmediateGuiTest, TheFontDrawsGreekAndCyrillicAndABoxForTheRest) {
+  World world;
+  world.Step(1.0f / 60.0f);
+  world.gui().MakeCurrent();
+  const ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  for (ImWchar c : {u'Ж', u'я', u'Ω', u'λ', u'Ł', u'€'}) EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << static_cast<int>(c);
+  const ImFontGlyph* missing = font->FindGlyph(u'中');
+  ASSERT_NE(missing, nullptr);
+  EXPECT_NE(missing, font->FindGlyphNoFallback(u'?'));
+  EXPECT_EQ(missing, font->FindGlyphNoFallback(0x25A1));
+}
+
 }  // namespace
 }  // namespace dm::test

@@ -333,6 +333,16 @@ TEST_F(LegacyAnimationTest, PlayingAnotherClipStopsTheFirstAndStopEndsThem) {
   EXPECT_FALSE(anim->IsPlaying("reload"));
 }
 
+TEST_F(LegacyAnimationTest, AStateStaysValidWhileTheClipsAreUnchanged) {
+  const LegacyAnimation::ClipState* fire = anim->State("fire");
+  ASSERT_NE(fire, nullptr);
+  ASSERT_NE(anim->State("default"), nullptr);  // another look-up does not move the first
+  anim->Play("fire");
+  EXPECT_EQ(fire, anim->State("fire"));
+  EXPECT_TRUE(fire->playing);
+  EXPECT_EQ(fire->plays, 1);
+}
+
 TEST_F(LegacyAnimationTest, AClipWithTracksPosesChildrenWhileItPlaysAndPutsThemBack) {
   SceneObject& slide = world.CreateObject("slide", &anim->object());
   slide.localPosition = {0, 0.02f, 0};

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,8 @@ class Room {
     options.net = std::make_unique<net::NetClient>();
     options.net->UseTransport(hub_.CreateTransport());
     host_ = std::make_unique<World>(std::move(options));
-    host_->scenes().LoadSceneNow("Conexion");
+    if (const ErrorText error = host_->scenes().LoadSceneNow("Conexion"); !error.empty())
+      throw std::runtime_error(error);
     FramesUntil([&] { return host_->net().InLobby(); });
     LobbyClassic* lobby = LobbyClassic::Instance(*host_);
     lobby->MapName("Wiki");

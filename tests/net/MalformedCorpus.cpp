@@ -52,7 +52,7 @@ std::vector<BadPacket> MalformedClientPackets() {
          b.insert(b.end(), kMaxNameBytes + 1, 'n');
          return b;
        }()},
-      {"kick with bytes after it", With(Header(kick), {1, 0, 'n', 0})},
+      {"kick with bytes after it", With(Header(kick), {1, 0, 'n', 0, 0, 0, 0, 0})},
       {"oversize", [] {
          std::vector<uint8_t> b = Header(rpc);
          b.resize(kMaxClientPacketBytes + 1, 0);
@@ -64,7 +64,8 @@ std::vector<BadPacket> MalformedClientPackets() {
   AddTruncations(corpus, "call",
                  Encode(msg::ClientMessage(msg::Rpc{100001, "SendMessage", RpcTarget::All,
                                                     {std::string("hi"), 3}})));
-  AddTruncations(corpus, "kick", Encode(msg::ClientMessage(msg::Kick{"Dos"})));
+  AddTruncations(corpus, "kick", Encode(msg::ClientMessage(msg::Kick{"Dos", 3})));
+  AddTruncations(corpus, "lift bar", Encode(msg::ClientMessage(msg::LiftBar{2})));
   AddTruncations(corpus, "instantiate",
                  Encode(msg::ClientMessage(msg::Instantiate{100001, "Player", {1, 2, 3}, {0, 0, 0, 1}, false})));
   return corpus;
@@ -80,11 +81,14 @@ std::vector<BadPacket> MalformedServerPackets() {
       {"error code out of range", With(Header(joinFailed), {99, 0, 0, 0, 0, 0})},
       {"room list longer than allowed", With(Header(roomList), {0xff, 0xff})},
       {"kicked with bytes after it", With(Header(kicked), {0})},
+      {"bar list longer than allowed", With(Header(kicked + 1), {0xff, 0xff, 0, 0})},
   };
   msg::JoinedRoom joined{false, "Room", 2, 1, 6, true, true,
                          {{"GameMode", std::string("Classic")}, {"Difficulty", 2}},
                          {"GameMode"}, {{1, "Host"}, {2, "Guest"}}};
   AddTruncations(corpus, "joined room", Encode(msg::ServerMessage(joined)));
+  AddTruncations(corpus, "bar list", Encode(msg::ServerMessage(msg::BarList{{{1, "Dos"}, {2, "Tres"}}})));
+  AddTruncations(corpus, "notice", Encode(msg::ServerMessage(msg::ServerNotice{"Restart at noon"})));
   AddTruncations(corpus, "room list",
                  Encode(msg::ServerMessage(msg::RoomList{{{"Room", 1, 6, true, true, {{"Ambient", 0}}}}})));
   return corpus;

@@ -27,6 +27,7 @@ class ServerProcess {
   // (or -1 when it had to be killed or was not running).
   int Stop();
   uint16_t Port() const { return port_; }
+  pid_t Pid() const { return pid_; }
   std::string Log() const;
 
  private:

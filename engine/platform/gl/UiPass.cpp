@@ -65,12 +65,14 @@ void UiPass::UploadFont(const FontAtlas& font) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   uploaded_ = &font;
+  uploadedVersion_ = font.Version();
 }
 
 void UiPass::Draw(const FrameView& view, GlStats& stats) {
   const InterfaceQuads& quads = view.interface;
   if (quads.vertices.empty()) return;
-  if (view.font && view.font != uploaded_) UploadFont(*view.font);
+  // A glyph added since the last upload (a letter first seen this frame) sends the texture again.
+  if (view.font && (view.font != uploaded_ || view.font->Version() != uploadedVersion_)) UploadFont(*view.font);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   const size_t bytes = quads.vertices.size() * sizeof(InterfaceVertex);

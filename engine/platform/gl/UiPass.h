@@ -27,6 +27,7 @@ class UiPass {
   GlResources& resources_;
   std::string error_;
   const FontAtlas* uploaded_ = nullptr;
+  uint64_t uploadedVersion_ = 0;
   GLuint fontTexture_ = 0, vao_ = 0, buffer_ = 0;
   size_t bufferCapacity_ = 0;
   GlProgram program_;

@@ -70,7 +70,7 @@ TEST_F(CampaignCorpse, TheCompanionsKillNeverSlowsTime) {
 TEST_F(CampaignCorpse, TheKillEffectRunsAtThreeTenthsForPointSevenGameSecondsAndRestoresTime) {
   DestroyPogrelZombieOffline& corpse = Corpse(0);
   world.Step(0.02f);
-  world.CallMethod(corpse, "KillEffect", {});
+  ASSERT_EQ(world.CallMethod(corpse, "KillEffect", {}), "");
   EXPECT_FLOAT_EQ(TimeScale(), 0.3f);
   AudioSource& source = *corpse.object().GetComponent<AudioSource>();
   EXPECT_EQ(source.clip.Name(), "killenter");
@@ -95,13 +95,13 @@ TEST_F(CampaignCorpse, TimeIsRestoredWhenTheCorpseGoesBeforeTheEffectEnds) {
     DestroyPogrelZombieOffline& corpse = Corpse(0, 0.3f);
     const Ref<DestroyPogrelZombieOffline> alive(&corpse);
     world.Step(0.02f);
-    world.CallMethod(corpse, "KillEffect", {});
+    ASSERT_EQ(world.CallMethod(corpse, "KillEffect", {}), "");
     ASSERT_FLOAT_EQ(TimeScale(), 0.3f);
     if (c.byLifetime) {
       Seconds(1.5f);  // 0.45 seconds of slowed game time: the corpse is gone, the effect is not over
       EXPECT_FALSE(alive);
     } else {
-      world.scenes().LoadSceneNow("MENU");
+      ASSERT_EQ(world.scenes().LoadSceneNow("MENU"), "");
       world.Step(0.02f);
     }
     EXPECT_EQ(TimeScale(), 1.0f) << c.what;

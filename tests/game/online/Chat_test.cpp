@@ -252,6 +252,50 @@ TEST_F(ChatTogether, ALineIsShownAsPlainTextAndOnlyTheMasterIsTaggedHost) {
   EXPECT_EQ(Lines(net[1]), expected);
 }
 
+TEST_F(ChatTogether, TheOperatorsNoticeReachesEveryChatMarkedAsTheServers) {
+  EXPECT_EQ(net.Hub().Service().Notice("Restart at noon\n\x1b[2J"), 2u);
+  net.Frames(3);
+  const std::vector<std::string> expected = {"[Server] Restart at noon[2J"};
+  EXPECT_EQ(Lines(net[0]), expected);
+  EXPECT_EQ(Lines(net[1]), expected);
+}
+
+TEST_F(ChatTogether, TheMasterListsAndLiftsTheBarsOfThoseHeRemovedWithoutTellingTheRoom) {
+  World& host = net[0];
+  auto type = [&](const std::string& line) {
+    auto key = [&](const char* k) {
+      host.input().SetKey(k, true);
+      net.Frames(1);
+      host.input().SetKey(k, false);
+      net.Frames(1);
+    };
+    key("t");
+    host.input().AddText(line);
+    net.Frames(1);
+    key("return");
+    net.Frames(3);
+  };
+  type("/kick Dos");
+  ASSERT_TRUE(net.FramesUntil([&] { return !net[1].net().InRoom(); }));
+  type("/bars");
+  EXPECT_EQ(Lines(host).back(), "Vetados: 1 Dos");
+  // He comes back under the same name, on a connection of his own.
+  net::NetClient& dos = net.AddClient();
+  dos.SetNickName("Dos");
+  ASSERT_TRUE(dos.ConnectUsingSettings("v1.5"));
+  ASSERT_TRUE(net.FramesUntil([&] { return dos.InLobby(); }));
+  dos.JoinRoom("Room");
+  net.Frames(5);
+  EXPECT_FALSE(dos.InRoom()) << "barred";
+  EXPECT_TRUE(dos.InLobby());
+  type("/unbar 1");
+  type("/bars");
+  EXPECT_EQ(Lines(host).back(), "Nadie está vetado");
+  for (const std::string& line : Lines(host)) EXPECT_EQ(line.find("/bars"), std::string::npos) << "never sent as chat";
+  dos.JoinRoom("Room");
+  EXPECT_TRUE(net.FramesUntil([&] { return dos.InRoom(); }));
+}
+
 TEST_F(ChatTogether, ALineTooFastForTheRoomIsHeldBackAndTheSenderIsToldSo) {
   Chat& mine = *Chat::m_chat(net[1]);
   auto say = [&](const std::string& text) {

@@ -41,6 +41,7 @@ class OnlineWorlds {
   }
 
   World& operator[](size_t i) { return *worlds_[i]; }
+  net::InProcessHub& Hub() { return hub_; }
 
   void Frames(int n) {
     for (int f = 0; f < n; ++f) {

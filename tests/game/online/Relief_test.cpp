@@ -98,8 +98,8 @@ TEST_P(Relief, ZombiesFindTheirWayOntoTheLedgeAndAPlayerWalksUpIt) {
   EXPECT_NEAR(walker.Position().y - capsule.height / 2, top, 0.15f) << "standing on the ledge";
 }
 
-// The graveyard of "Halloween" stays flat.
-INSTANTIATE_TEST_SUITE_P(Maps, Relief, ::testing::Values("Wiki", "SnowMap", "Underworld"));
+// The village of "Wiki" and the graveyard of "Halloween" stay flat.
+INSTANTIATE_TEST_SUITE_P(Maps, Relief, ::testing::Values("SnowMap", "Underworld"));
 
 }  // namespace
 }  // namespace dm
