@@ -6,7 +6,7 @@ if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
 else()
   set(etc_dir ${CMAKE_INSTALL_PREFIX}/etc)
 endif()
-set(CMAKE_INSTALL_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/bin)
+set(CMAKE_INSTALL_FULL_BINDIR ${CMAKE_INSTALL_PREFIX}/${DREADMOOR_INSTALL_BINDIR})
 set(DREADMOOR_SERVER_CONFIG ${etc_dir}/dreadmoor/server.conf)
 # file(INSTALL) puts DESTDIR (a package's staging folder) in front of these paths itself.
 configure_file(${DREADMOOR_PACKAGING_DIR}/dreadmoor-server.service.in

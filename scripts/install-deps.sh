@@ -12,6 +12,7 @@ packages=(
   libhiredis-dev redis-server libsystemd-dev
   libopenal-dev libopenal-data
   libdw-dev
+  help2man lintian appstream
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix places both programs, the assets, the desktop
-# entry, the icon, the server's unit and settings; the installed game runs from another
-# folder, also after the whole prefix has moved, finding its assets beside itself.
+# entry with its metadata and icons, the manual pages, the server's unit and settings; the
+# installed game runs from another folder, also after the whole prefix has moved, finding its
+# assets beside itself.
 set -u
 build=$1 probe=$2 work=$3
 rm -rf "$work" && mkdir -p "$work/elsewhere"
@@ -9,10 +10,16 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$work/prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "install failed"; }
 for f in bin/dreadmoor bin/dreadmoor-server share/dreadmoor/assets/scenes.json share/applications/dreadmoor.desktop \
-         share/icons/hicolor/64x64/apps/dreadmoor.png lib/systemd/system/dreadmoor-server.service \
-         etc/dreadmoor/server.conf; do
+         share/icons/hicolor/64x64/apps/dreadmoor.png share/icons/hicolor/128x128/apps/dreadmoor.png \
+         share/icons/hicolor/256x256/apps/dreadmoor.png share/icons/hicolor/scalable/apps/dreadmoor.svg \
+         share/metainfo/org.example.dreadmoor.metainfo.xml share/doc/dreadmoor/copyright \
+         share/man/man6/dreadmoor.6.gz share/man/man6/dreadmoor-server.6.gz \
+         lib/systemd/system/dreadmoor-server.service etc/dreadmoor/server.conf; do
   [ -e "$work/prefix/$f" ] || fail "not installed: $f"
 done
+# The manual pages come from the programs' own --help.
+zcat "$work/prefix/share/man/man6/dreadmoor.6.gz" | grep -qF -- '\-\-server' || fail "the game's manual page lacks --server"
+zcat "$work/prefix/share/man/man6/dreadmoor-server.6.gz" | grep -qF -- '\-\-config' || fail "the server's manual page lacks --config"
 unit="$work/prefix/lib/systemd/system/dreadmoor-server.service"
 grep -q "^ExecStart=$work/prefix/bin/dreadmoor-server --config $work/prefix/etc/dreadmoor/server.conf --admin-socket " \
   "$unit" || fail "the unit does not run the installed server"
