@@ -12,7 +12,7 @@ packages=(
   libhiredis-dev redis-server libsystemd-dev
   libopenal-dev libopenal-data
   libdw-dev
-  help2man lintian appstream
+  help2man lintian appstream python3
 )
 
 missing=()
