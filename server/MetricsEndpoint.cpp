@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "server/AcceptLoop.h"
+
 namespace dm::net {
 
 namespace {
@@ -70,14 +72,7 @@ void MetricsEndpoint::Stop() {
 }
 
 void MetricsEndpoint::Serve() {
-  while (!stopping_.load()) {
-    pollfd p{listener_, POLLIN, 0};
-    if (poll(&p, 1, 100) <= 0) continue;
-    int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) continue;
-    Answer(client);
-    close(client);
-  }
+  AcceptOneAtATime(listener_, stopping_, [this](int client) { Answer(client); });
 }
 
 void MetricsEndpoint::Answer(int client) {
