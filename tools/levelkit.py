@@ -150,28 +150,6 @@ def stretched(o, inset=0):
     return with_components(o, component("WidgetRect", stretch=True, position=[inset, inset]))
 
 
-def humanoid(skin, cloth, reaching=False, eyes=None, height=1.0):
-    """The shapes of a standing figure with its feet at the origin, facing +z: legs, body,
-    head and arms (held forward when `reaching`, as a zombie's are), and glowing eyes if given.
-    One object carries them all, so a crowd of figures batches into a few draw calls."""
-    h = height
-    arm_rotation = (-80, 0, 0) if reaching else (0, 0, 0)
-    arm_centre = 1.3 * h if reaching else 1.05 * h
-    arm_reach = 0.3 if reaching else 0.0
-    parts = [
-        shape("box", cloth, size=(0.2, 0.8 * h, 0.22), center=(-0.13, 0.4 * h, 0)),
-        shape("box", cloth, size=(0.2, 0.8 * h, 0.22), center=(0.13, 0.4 * h, 0)),
-        shape("box", cloth, size=(0.56, 0.7 * h, 0.3), center=(0, 1.12 * h, 0)),
-        shape("sphere", skin, size=(0.36, 0.42, 0.38), center=(0, 1.68 * h, 0)),
-        shape("box", skin, size=(0.14, 0.62 * h, 0.14), center=(-0.36, arm_centre, arm_reach), rotation=arm_rotation),
-        shape("box", skin, size=(0.14, 0.62 * h, 0.14), center=(0.36, arm_centre, arm_reach), rotation=arm_rotation),
-    ]
-    if eyes:
-        parts += [shape("sphere", eyes, size=(0.06, 0.05, 0.03), center=(x, 1.72 * h, 0.18), shadows=False)
-                  for x in (-0.08, 0.08)]
-    return parts
-
-
 # ----- Props ----------------------------------------------------------------------------------
 
 # The shaped look of each kind of prop: (model, material) pairs, None for the material the caller
