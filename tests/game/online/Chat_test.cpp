@@ -395,6 +395,19 @@ TEST_F(ChatTogether, TheNameTagsMenuMutesUnmutesAndKicks) {
     net.Frames(3);
     EXPECT_FALSE(dos->menuOpen) << key;
   };
+  // Q opens the menu of the tag under the crosshair, and shuts it again.
+  auto pressQ = [&] {
+    SceneObject& avatar = dos->object();
+    const glm::vec3 tagAboveFeet = (dos->pos ? dos->pos->Position() : avatar.Position()) - avatar.Position();
+    avatar.SetPosition(camera->Position() + camera->Forward() * 8.0f - tagAboveFeet);
+    uno.input().SetKey("q", true);
+    uno.Step(OnlineWorlds::kFrame);
+    uno.input().SetKey("q", false);
+    uno.Step(OnlineWorlds::kFrame);
+    return dos->menuOpen;
+  };
+  EXPECT_TRUE(pressQ());
+  EXPECT_FALSE(pressQ());
   Chat& chat = *Chat::m_chat(uno);
   choose("1");
   EXPECT_TRUE(chat.IsMuted(2));
