@@ -8,6 +8,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/GuiCanvas.h"
+#include "game/common/Prefs.h"
 #include "game/common/WireContract.h"
 #include "protocol/PlainText.h"
 
@@ -45,7 +46,22 @@ void PlayerNameGUI::OnGui() {
   style.bold = true;
   style.align = GuiAlign::LowerCenter;
   const auto height = static_cast<float>(world().display().height);
-  world().canvas().Label({screen.x - 150.0f, height - screen.y - 200.0f, 300.0f, 140.0f}, pname, style);
+  std::string tag = pname;
+  if (OwnerAway()) {
+    // His connection dropped: the room keeps his place, and his avatar stands still meanwhile.
+    tag += IsEnglish(world().prefs()) ? " (reconnecting...)" : " (reconectando...)";
+    style.color = {0.7f, 0.7f, 0.7f, 1.0f};
+  }
+  world().canvas().Label({screen.x - 150.0f, height - screen.y - 200.0f, 300.0f, 140.0f}, tag, style);
+}
+
+bool PlayerNameGUI::OwnerAway() const {
+  const SceneObject* o = &object();
+  while (o && o->viewId == 0) o = o->Parent();
+  if (!o || o->viewId <= 0) return false;
+  const net::NetClient& client = world().net();
+  const auto owner = client.FindPlayer(client.OwnerOf(o->viewId));
+  return owner && owner->isAway;
 }
 
 DM_REGISTER_COMPONENT(PlayerNameGUI)

@@ -25,6 +25,10 @@ class PlayerNameGUI : public Component {
 
   // Handler of "Name".
   void Name(std::string nameactual);
+
+ private:
+  // The avatar's player is away (reconnecting); his tag says so.
+  bool OwnerAway() const;
 };
 
 }  // namespace dm
