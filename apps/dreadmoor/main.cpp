@@ -24,6 +24,26 @@ void RunFrames(dm::GameSession& session, const dm::Options& options) {
   for (long frame = 0; !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
 }
 
+// Plays a recording to its end (or the --frames/--seconds bound): the recorded probe commands
+// before their frames, each frame at its recorded step. Returns the exit status.
+int ReplayFrames(dm::GameSession& session, dm::ProbeScript& script, const dm::Options& options) {
+  dm::RunReplay& replay = *session.replay();
+  const long limit = options.frames ? static_cast<long>(*options.frames)
+                                    : options.seconds ? static_cast<long>(*options.seconds / options.dt + 0.5) : -1;
+  session.Print("dreadmoor: replaying " + options.replay + " (" + std::to_string(replay.FrameCount()) + " frames)");
+  while (!replay.Done() && !session.QuitRequested() && (limit < 0 || replay.FramesPlayed() < limit)) {
+    for (const std::string& line : replay.CommandsBeforeNextFrame())
+      if (auto e = script.RunLine(session, line); !e.empty()) {
+        session.PrintError("dreadmoor: the recorded command \"" + line + "\" failed: " + e);
+        return 1;
+      }
+    session.Step();
+  }
+  if (!session.FailureReason().empty()) return 0;  // main reports it
+  session.Print("dreadmoor: replayed " + std::to_string(replay.FramesPlayed()) + " frames; " + replay.Summary());
+  return 0;
+}
+
 // A scripted run repeats itself; any other run without --seed gets a fresh seed (distinct
 // default names, rooms and tips on every launch), printed so that the run can be repeated.
 uint64_t ChooseSeed(const dm::Options& options) {
@@ -49,7 +69,7 @@ int main(int argc, char** argv) {
     }
 
   // A run with no end of its own keeps to the wall clock; so does any run asked to.
-  const bool bounded = options.frames || options.seconds || !options.script.empty();
+  const bool bounded = options.frames || options.seconds || !options.script.empty() || !options.replay.empty();
   options.seed = ChooseSeed(options);
   dm::GameSession session(options);
   session.SetRealtime(options.realtime || !bounded);
@@ -79,10 +99,12 @@ int main(int argc, char** argv) {
     }
   }
   session.Print("dreadmoor: " + std::to_string(session.ClientCount()) + " client(s), " + session.NetworkDescription() +
-                ", seed " + std::to_string(*options.seed));
+                ", seed " + std::to_string(*session.options().seed));
 
   int result = 0;
-  if (!options.script.empty()) {
+  if (session.replay()) {
+    result = ReplayFrames(session, script, session.options());
+  } else if (!options.script.empty()) {
     result = script.Run(session);
     if (result == 0 && (options.frames || options.seconds)) RunFrames(session, options);
   } else {
@@ -94,6 +116,7 @@ int main(int argc, char** argv) {
       if (result == 0) result = 1;
     }
   session.AttachHost(nullptr);
+  session.FinishRecording();
   if (const std::string why = session.FailureReason(); !why.empty()) {
     session.PrintError("dreadmoor: " + why);
     // A stop signal ends with the conventional status of a death by that signal.
