@@ -55,8 +55,19 @@ void RunReplay::Attach(World& world) {
   input.touchHud = recording_.start.touch;
   // The recorded frame replaces whatever the devices said; a frame past the end keeps none.
   input.onFrameBegun = [this](Input& in) {
-    in.ReplaceFrame(Done() ? InputFrame{} : recording_.frames[static_cast<size_t>(next_)].input);
+    live_ = in.Frame();
+    // Between frames the last played frame stays; a frame past the end reads nothing held.
+    const int64_t index = betweenFrames_ ? next_ - 1 : next_;
+    in.ReplaceFrame(index < 0 || index >= FrameCount() ? InputFrame{} : recording_.frames[static_cast<size_t>(index)].input);
   };
+}
+
+InputFrame RunReplay::PollLiveInput() {
+  if (!world_) return {};
+  betweenFrames_ = true;
+  world_->input().BeginFrame();
+  betweenFrames_ = false;
+  return live_;
 }
 
 std::vector<std::string> RunReplay::CommandsBeforeNextFrame() const {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/net/Transport.h"
 #include "engine/record/RecordingFile.h"
 
@@ -29,6 +30,9 @@ class RunReplay {
   std::unique_ptr<net::Transport> Transport();
   // The recorded controls and input on this world.
   void Attach(World& world);
+  // What the devices say now, between frames (a watched replay's own keys). The world's input
+  // goes on reading as the last played frame left it.
+  InputFrame PollLiveInput();
 
   int64_t FrameCount() const { return static_cast<int64_t>(recording_.frames.size()); }
   int64_t FramesPlayed() const { return next_; }
@@ -47,6 +51,8 @@ class RunReplay {
   int64_t next_ = 0;      // frames played
   uint64_t readings_ = 0;
   int64_t checked_ = -1;  // the last frame compared
+  bool betweenFrames_ = false;
+  InputFrame live_;
 };
 
 }  // namespace dm

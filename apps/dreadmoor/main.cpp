@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "CrashReport.h"
 #include "GameSession.h"
@@ -13,6 +15,7 @@
 #include "StopSignal.h"
 #include "engine/world/World.h"
 #include "engine/platform/PlatformHost.h"
+#include "engine/record/ReplayViewer.h"
 
 namespace {
 
@@ -24,6 +27,40 @@ void RunFrames(dm::GameSession& session, const dm::Options& options) {
   for (long frame = 0; !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
 }
 
+// The recorded probe commands due before the next frame; returns an error text or empty.
+std::string RunRecordedCommands(dm::GameSession& session, dm::ProbeScript& script) {
+  for (const std::string& line : session.replay()->CommandsBeforeNextFrame())
+    if (auto e = script.RunLine(session, line); !e.empty()) return "the recorded command \"" + line + "\" failed: " + e;
+  return {};
+}
+
+// A replay in the window: pause, speed and the free camera (engine/record/ReplayViewer.h),
+// one display frame per recorded frame's time at the usual speed. At the end it stays on the
+// last frame until the window closes, unless the run is bounded.
+std::string WatchReplay(dm::GameSession& session, dm::ProbeScript& script, long limit, bool linger) {
+  dm::RunReplay& replay = *session.replay();
+  dm::PlatformHost& host = *session.host();
+  dm::World& world = session.Client(0);
+  dm::record::ReplayViewer viewer;
+  auto next = std::chrono::steady_clock::now();
+  while (!session.QuitRequested()) {
+    const bool over = replay.Done() || (limit >= 0 && replay.FramesPlayed() >= limit);
+    if (over && !linger) break;
+    const float seconds = replay.Done() ? session.FrameTime() : replay.NextFrameTime();
+    host.BeginFrame(world);
+    viewer.Control(replay.PollLiveInput(), world, seconds);
+    for (int n = over ? 0 : viewer.FramesToPlay(); n > 0 && !replay.Done() && !session.QuitRequested(); --n) {
+      if (auto e = RunRecordedCommands(session, script); !e.empty()) return e;
+      session.StepWorlds(replay.NextFrameTime());
+    }
+    viewer.Show(host.frontend(), replay.FramesPlayed(), replay.FrameCount());
+    host.EndFrame(world);
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
+    std::this_thread::sleep_until(next);
+  }
+  return {};
+}
+
 // Plays a recording to its end (or the --frames/--seconds bound): the recorded probe commands
 // before their frames, each frame at its recorded step. Returns the exit status.
 int ReplayFrames(dm::GameSession& session, dm::ProbeScript& script, const dm::Options& options) {
@@ -31,13 +68,18 @@ int ReplayFrames(dm::GameSession& session, dm::ProbeScript& script, const dm::Op
   const long limit = options.frames ? static_cast<long>(*options.frames)
                                     : options.seconds ? static_cast<long>(*options.seconds / options.dt + 0.5) : -1;
   session.Print("dreadmoor: replaying " + options.replay + " (" + std::to_string(replay.FrameCount()) + " frames)");
-  while (!replay.Done() && !session.QuitRequested() && (limit < 0 || replay.FramesPlayed() < limit)) {
-    for (const std::string& line : replay.CommandsBeforeNextFrame())
-      if (auto e = script.RunLine(session, line); !e.empty()) {
-        session.PrintError("dreadmoor: the recorded command \"" + line + "\" failed: " + e);
-        return 1;
-      }
-    session.Step();
+  std::string error;
+  if (session.host()) {
+    error = WatchReplay(session, script, limit, limit < 0 && options.screenshot.empty());
+  } else {
+    while (error.empty() && !replay.Done() && !session.QuitRequested() && (limit < 0 || replay.FramesPlayed() < limit)) {
+      error = RunRecordedCommands(session, script);
+      if (error.empty()) session.Step();
+    }
+  }
+  if (!error.empty()) {
+    session.PrintError("dreadmoor: " + error);
+    return 1;
   }
   if (!session.FailureReason().empty()) return 0;  // main reports it
   session.Print("dreadmoor: replayed " + std::to_string(replay.FramesPlayed()) + " frames; " + replay.Summary());

@@ -175,4 +175,15 @@ void InterfacePainter::Paint(const World& world, int width, InterfaceQuads& out)
   out_ = nullptr;
 }
 
+void InterfacePainter::Caption(const std::string& text, InterfaceQuads& out) {
+  if (text.empty()) return;
+  out_ = &out;
+  const float pixels = 14.0f, margin = 6.0f, pad = 5.0f;
+  const float width = font_.Measure(text, pixels), height = font_.LineHeight(pixels);
+  Rect({margin, margin}, {margin + width + 2 * pad, margin + height + 2 * pad}, {0.0f, 0.0f, 0.0f, 0.65f});
+  Label(text, {margin + pad, margin + pad}, {margin + pad + width + 1.0f, margin + pad + height}, pixels,
+        {1.0f, 0.85f, 0.45f, 1.0f}, false);
+  out_ = nullptr;
+}
+
 }  // namespace dm

@@ -25,6 +25,9 @@ class InterfacePainter {
 
   // Replaces `out` with the quads of every shown canvas at this window width.
   void Paint(const World& world, int width, InterfaceQuads& out);
+  // Adds a line of text on a dark strip at the top left, over everything Paint drew: what
+  // the program says about the run itself (a replay's frame, speed and pause).
+  void Caption(const std::string& text, InterfaceQuads& out);
 
  private:
   void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color);
