@@ -102,6 +102,7 @@ const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
     ReadSnow(world);
     ReadPost(world, *camera);
   }
+  view_.caption = caption;
   if (interface_) interface_->Paint(world, font_, view_);
   return view_;
 }
@@ -112,6 +113,13 @@ void FrameViewBuilder::ChooseCamera(World& world, const Camera& camera) {
   c.projection = camera.ProjectionMatrix(static_cast<float>(view_.width) / static_cast<float>(std::max(view_.height, 1)));
   c.position = camera.object().Position();
   c.forward = glm::normalize(camera.object().Forward());
+  if (freeCamera.active) {
+    // The same convention as Camera::ViewMatrix: the eye looks along its +Z.
+    const glm::mat4 rigid = glm::translate(glm::mat4(1.0f), freeCamera.position) * glm::mat4_cast(freeCamera.rotation);
+    c.view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(rigid);
+    c.position = freeCamera.position;
+    c.forward = glm::normalize(freeCamera.rotation * glm::vec3(0.0f, 0.0f, 1.0f));
+  }
   c.clear = camera.clearFlags;
   c.farPlane = camera.FarPlane();
   const RenderSettings& rs = world.display().renderSettings;
@@ -147,7 +155,7 @@ void FrameViewBuilder::CollectMeshes(World& world, const Camera& camera) {
     auto* renderer = static_cast<MeshRenderer*>(c);
     if (!renderer->IsActiveAndEnabled() || renderer->object().IsStaged()) continue;
     const SceneObject& o = renderer->object();
-    if (OwnBody(o, camera.object(), carrier)) continue;
+    if (!freeCamera.active && OwnBody(o, camera.object(), carrier)) continue;
     const glm::mat4 model = o.LocalToWorld() * glm::translate(glm::mat4(1.0f), renderer->center) *
                             glm::mat4_cast(EulerToQuat(renderer->rotation)) * glm::scale(glm::mat4(1.0f), renderer->size);
     const glm::vec3 at(model[3]);

@@ -12,6 +12,8 @@
 #include <string>
 #include <tuple>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/InterfaceSource.h"
@@ -31,6 +33,18 @@ class FrameViewBuilder {
 
   // The frame of this world at this drawable size; valid until the next Build.
   const FrameView& Build(World& world, int width, int height);
+
+  // A viewer's own eye in place of the scene's camera (a replay's free camera): the scene's
+  // camera still gives the projection and the post effects, the avatar's body shows, and
+  // nothing of the world changes.
+  struct FreeCamera {
+    bool active = false;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // looking along its +Z, as cameras do
+  };
+  FreeCamera freeCamera;
+  // A line over the interface at the top left; empty shows none.
+  std::string caption;
 
  private:
   using BatchKey = std::tuple<MeshShape, const Asset*, const Asset*>;

@@ -176,10 +176,20 @@ void InterfacePainter::Paint(World& world, const FontAtlas& font, FrameView& vie
     for (const UiNode& node : canvas->Layout()) Widget(*canvas, node, scale);
     OpenList(*canvas, scale);
   }
+  Caption(view.caption);
   out_ = nullptr;
   font_ = nullptr;
   view.gui = world.gui().LastFrame();
   view.guiContext = world.gui().Context();
+}
+
+void InterfacePainter::Caption(const std::string& text) {
+  if (text.empty()) return;
+  const float pixels = 14.0f, margin = 6.0f, pad = 5.0f;
+  const float width = font_->Measure(text, pixels), height = font_->LineHeight(pixels);
+  Rect({margin, margin}, {margin + width + 2 * pad, margin + height + 2 * pad}, {0.0f, 0.0f, 0.0f, 0.65f});
+  Label(text, {margin + pad, margin + pad}, {margin + pad + width + 1.0f, margin + pad + height}, pixels,
+        {1.0f, 0.85f, 0.45f, 1.0f}, false);
 }
 
 }  // namespace dm
