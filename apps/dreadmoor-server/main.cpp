@@ -24,6 +24,7 @@
 #include <systemd/sd-daemon.h>
 #endif
 #include "server/BanList.h"
+#include "server/LanResponder.h"
 #include "server/RedisDirectory.h"
 #include "server/ShardedServer.h"
 
@@ -55,6 +56,7 @@ struct Arguments {
   std::string adminSocket;
   std::string metrics;
   size_t bufferedMiB = 512;
+  unsigned rejoinGraceSeconds = 60;
   bool quiet = false;
   bool verbose = false;
 };
@@ -110,6 +112,12 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   app.add_option("--max-buffered-mb", args.bufferedMiB,
                  "MiB every room together keeps of buffered calls for late joiners (8 a room, 2 a player)")
       ->capture_default_str()->check(CLI::Range(1, 65536));
+  app.add_option("--rejoin-grace-s", args.rejoinGraceSeconds,
+                 "Seconds a player whose connection drops keeps his room place, objects and name (0: not kept)")
+      ->capture_default_str()->check(CLI::Range(0, 3600));
+  app.add_option("--link-timeout-ms", o.link.silenceMs,
+                 "Milliseconds without a sign of life after which a client's link counts as dropped")
+      ->capture_default_str()->check(CLI::Range(1000, 120000));
   app.add_option("--threads", args.threads,
                  "Shards of rooms, each on a thread and UDP port of its own (the ports after --port)")
       ->capture_default_str()->check(CLI::Range(1, 256));
@@ -127,6 +135,14 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                  "Redis server (HOST:PORT) whose lobby this server shares with the rest of a fleet");
   app.add_option("--advertise", args.advertise,
                  "Host name clients use to reach this server, for redirects (default: --bind, else 127.0.0.1)");
+  app.add_flag("--lan", o.answerLan,
+               "Answer LAN discovery queries on the port, so games on the local network list its rooms");
+  app.add_option("--lan-name", o.lanName, "The name LAN games see (default: the machine's host name)")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return name.size() <= dm::net::kMaxNameBytes ? std::string() : "longer than " + std::to_string(dm::net::kMaxNameBytes) + " bytes";
+          },
+          "NAME"));
   app.add_option("--bans", args.bans,
                  "Ban list: one address or network a line, with an optional expiry and reason (read again on SIGHUP)")
       ->type_name("FILE");
@@ -158,6 +174,8 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
     return 2;
   }
   o.service.maxBufferedBytes = args.bufferedMiB * 1024 * 1024;
+  o.lanName = dm::net::LanServerName(o.lanName);
+  o.service.rejoinGraceMs = static_cast<uint64_t>(args.rejoinGraceSeconds) * 1000;
   return std::nullopt;
 }
 

@@ -15,6 +15,7 @@ struct TransportEvent {
   Kind kind = Kind::Packet;
   std::vector<uint8_t> data;  // Packet
   std::string reason;         // Disconnected
+  uint32_t code = 0;          // Disconnected: the server's DropReason; 0 when the link just went
 };
 
 class Transport {
@@ -31,6 +32,10 @@ class Transport {
   virtual std::vector<TransportEvent> Poll() = 0;
   // Pushes queued sends out now (ENet sends on its next service otherwise).
   virtual void Flush() {}
+  // The server's "host:port" (empty for an in-process service), and the connection's
+  // round-trip time in milliseconds (-1 while unknown).
+  virtual std::string Address() const { return {}; }
+  virtual int RoundTripMs() const { return -1; }
 };
 
 }  // namespace dm::net

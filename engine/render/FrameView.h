@@ -6,6 +6,7 @@
 // nothing else, so everything here is testable without a window.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -121,6 +122,7 @@ struct InterfaceQuads {
 struct FrameView {
   int width = 0, height = 0;
   bool hasCamera = false;  // without one nothing of the scene shows, as on an unlit stage
+  std::string caption;     // a line over the interface about the run itself; empty shows none
   ViewCamera camera;
   std::vector<const MeshBatch*> opaque;
   std::vector<const MeshBatch*> seeThrough;  // far to near

@@ -19,7 +19,6 @@
 #include "engine/render/SnowFall.h"
 #include "engine/render/Vignette.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/ImmediateGui.h"
 
 namespace dm {
 namespace {
@@ -77,7 +76,8 @@ bool OwnBody(const SceneObject& o, const SceneObject& eye, const SceneObject* ca
 
 }  // namespace
 
-FrameViewBuilder::FrameViewBuilder(const std::string& fontFile) : painter_(font_) {
+FrameViewBuilder::FrameViewBuilder(const std::string& fontFile, std::unique_ptr<InterfaceSource> interface)
+    : interface_(std::move(interface)) {
   error_ = font_.Bake(fontFile);
   view_.font = &font_;
 }
@@ -102,9 +102,8 @@ const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
     ReadSnow(world);
     ReadPost(world, *camera);
   }
-  painter_.Paint(world, width, view_.interface);
-  view_.gui = world.gui().LastFrame();
-  view_.guiContext = world.gui().Context();
+  view_.caption = caption;
+  if (interface_) interface_->Paint(world, font_, view_);
   return view_;
 }
 
@@ -114,6 +113,13 @@ void FrameViewBuilder::ChooseCamera(World& world, const Camera& camera) {
   c.projection = camera.ProjectionMatrix(static_cast<float>(view_.width) / static_cast<float>(std::max(view_.height, 1)));
   c.position = camera.object().Position();
   c.forward = glm::normalize(camera.object().Forward());
+  if (freeCamera.active) {
+    // The same convention as Camera::ViewMatrix: the eye looks along its +Z.
+    const glm::mat4 rigid = glm::translate(glm::mat4(1.0f), freeCamera.position) * glm::mat4_cast(freeCamera.rotation);
+    c.view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) * glm::inverse(rigid);
+    c.position = freeCamera.position;
+    c.forward = glm::normalize(freeCamera.rotation * glm::vec3(0.0f, 0.0f, 1.0f));
+  }
   c.clear = camera.clearFlags;
   c.farPlane = camera.FarPlane();
   const RenderSettings& rs = world.display().renderSettings;
@@ -149,7 +155,7 @@ void FrameViewBuilder::CollectMeshes(World& world, const Camera& camera) {
     auto* renderer = static_cast<MeshRenderer*>(c);
     if (!renderer->IsActiveAndEnabled() || renderer->object().IsStaged()) continue;
     const SceneObject& o = renderer->object();
-    if (OwnBody(o, camera.object(), carrier)) continue;
+    if (!freeCamera.active && OwnBody(o, camera.object(), carrier)) continue;
     const glm::mat4 model = o.LocalToWorld() * glm::translate(glm::mat4(1.0f), renderer->center) *
                             glm::mat4_cast(EulerToQuat(renderer->rotation)) * glm::scale(glm::mat4(1.0f), renderer->size);
     const glm::vec3 at(model[3]);
