@@ -18,7 +18,7 @@
 
 namespace dm {
 
-class World;
+class WorldServices;
 class Light;
 class SceneObject;
 
@@ -30,21 +30,21 @@ class FrameViewBuilder {
   const std::string& error() const { return error_; }
 
   // The frame of this world at this drawable size; valid until the next Build.
-  const FrameView& Build(World& world, int width, int height);
+  const FrameView& Build(WorldServices& world, int width, int height);
 
  private:
   using BatchKey = std::tuple<MeshShape, const Asset*, const Asset*>;
 
-  void ChooseCamera(World& world, const Camera& camera);
-  void CollectMeshes(World& world, const Camera& camera);
-  void CollectLights(World& world);
-  void ChooseShadow(World& world, const Light* sun);
-  void ReadEnvironment(World& world);
-  void ReadSnow(const World& world);
-  void ReadPost(World& world, const Camera& camera);
+  void ChooseCamera(WorldServices& world, const Camera& camera);
+  void CollectMeshes(WorldServices& world, const Camera& camera);
+  void CollectLights(WorldServices& world);
+  void ChooseShadow(WorldServices& world, const Light* sun);
+  void ReadEnvironment(WorldServices& world);
+  void ReadSnow(const WorldServices& world);
+  void ReadPost(WorldServices& world, const Camera& camera);
   // The blur and vignette of one camera's object, the stronger of each kept.
   static void AddScreenEffects(const SceneObject& o, PostSettings& s);
-  const MeshBatch& Look(World& world, const Asset* material);
+  const MeshBatch& Look(WorldServices& world, const Asset* material);
 
   std::string error_;
   FontAtlas font_;
