@@ -234,7 +234,9 @@ void RoomManager::OnFrame() {
 void RoomManager::ApplyPause() {
   if (pause) pause->SetActive(isPause);
   if (crosshair) crosshair->SetActive(!isPause);
-  if (SceneObject* avatar = playerAvatar.get()) PlayerControl::SetOnline(*avatar, !isPause);
+  // While the client reconnects its avatar stands still: nothing it did would reach the room.
+  const bool playing = !isPause && !world().net().Reconnecting();
+  if (SceneObject* avatar = playerAvatar.get()) PlayerControl::SetOnline(*avatar, playing);
   // On a PC the mouse turns the view while playing; the pause menu, and a touch HUD worked
   // with the mouse, need the pointer instead.
   const bool mouseLook = !isPause && !world().input().touchHud;
@@ -386,6 +388,14 @@ void RoomManager::OnDisconnected(const std::string& reason) {
   // A disconnect held in the queue from an earlier match is old news once connected again.
   if (world().net().IsConnected()) return;
   world().log().Line("Disconnected from the room service: " + reason);
+  // A place that could not be taken again after a drop: back to the lobby of the same server,
+  // which says why.
+  if (world().net().LastRejoinEnd() != net::NetClient::RejoinEnd::None) {
+    if (goingToMenu_) return;
+    goingToMenu_ = true;
+    StartRoutine(LoadMap("Conexion"));
+    return;
+  }
   GoToMenu();
 }
 

@@ -4,7 +4,8 @@
 // resumes the messages the lobby held, reads the match settings, creates this client's avatar
 // and, on the master client, the NPCs (or, in a Massacre room, becomes the regenerated enemy),
 // runs the pause menu and its graphics settings, counts down respawns, ends the match in
-// defeat or victory, and goes back to "MENU" after leaving the room or losing the connection.
+// defeat or victory, and goes back to "MENU" after leaving the room or losing the connection
+// (to the lobby when a dropped connection could not take its place in the room again).
 
 #include <string>
 #include <vector>
