@@ -101,7 +101,9 @@ bool EngineState(World& world, const std::string& name, Value& out) {
                            {"isMasterClient", Value(n.IsMasterClient())}, {"nickName", Value(n.NickName())},
                            {"room", room ? Value(room->name) : Value()},
                            {"players", Value(room ? static_cast<int>(room->players.size()) : 0)},
-                           {"queueRunning", Value(n.IsMessageQueueRunning())}});
+                           {"queueRunning", Value(n.IsMessageQueueRunning())},
+                           {"reconnecting", Value(n.Reconnecting())},
+                           {"actor", Value(static_cast<int>(n.LocalPlayer().actorNumber))}});
     return true;
   }
   return false;
