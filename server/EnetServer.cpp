@@ -141,6 +141,10 @@ bool EnetServer::Start(std::string* error) {
   enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, options_.socketBufferBytes);
   enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, options_.socketBufferBytes);
   host_->intercept = &EnetServer::Intercept;
+  if (options_.answerLan) {
+    lan_ = std::make_unique<LanResponder>(LanResponderOptions{LanServerName(options_.lanName)});
+    if (log_) log_("LAN games find this server: discovery queries on UDP port " + std::to_string(Port()) + " are answered");
+  }
   lastLobbyUpdate_ = lastRefusedLog_ = enet_time_get();
   if (options_.batchSends) LogSendBatching(log_);
   return true;
@@ -156,6 +160,7 @@ uint16_t EnetServer::Port() const {
 int EnetServer::Intercept(ENetHost* host, ENetEvent*) {
   EnetServer* self = tlServing;
   if (!self || self->host_ != host) return 0;
+  if (self->lan_ && self->AnswerLan(host)) return 1;
   uint16_t peerId = 0;
   size_t total = AnnouncedOversize(host->receivedData, host->receivedDataLength, kMaxClientPacketBytes, peerId);
   if (total == 0 || peerId >= host->peerCount) return 0;
@@ -165,6 +170,36 @@ int EnetServer::Intercept(ENetHost* host, ENetEvent*) {
   PeerId id = static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer.data));
   if (id != 0) self->oversize_.emplace_back(id, total);
   return 1;  // swallowed: ENet never starts reassembling it
+}
+
+bool EnetServer::AnswerLan(ENetHost* host) {
+  const std::span<const uint8_t> datagram(host->receivedData, host->receivedDataLength);
+  std::vector<uint8_t> answer;
+  const double now = static_cast<double>(enet_time_get()) / 1000.0;
+  if (!lan_->Handle(datagram, host->receivedAddress.host, now, [this] { return LanSnapshot(); }, answer)) return false;
+  if (!answer.empty()) {
+    ENetBuffer buffer;
+    buffer.data = answer.data();
+    buffer.dataLength = answer.size();
+    enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+  }
+  return true;
+}
+
+LanResponder::Snapshot EnetServer::LanSnapshot() const {
+  LanResponder::Snapshot snapshot;
+  snapshot.players = static_cast<int>(service_->PeerCount());
+  for (const ListedRoom& listed : service_->VisibleRooms()) {
+    const msg::RoomListEntry& e = listed.entry;
+    auto text = [&](const char* key) {
+      const PropValue* v = FindProperty(e.properties, key);
+      const std::string* s = v ? std::get_if<std::string>(v) : nullptr;
+      return s ? *s : std::string();
+    };
+    snapshot.rooms.push_back({e.name, listed.gameVersion, e.playerCount, e.maxPlayers, text("GameMode"),
+                              text("AmbientType"), text("MapName")});
+  }
+  return snapshot;
 }
 
 void EnetServer::Service(uint32_t timeoutMs) {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "protocol/EnetLink.h"
+#include "server/LanResponder.h"
 #include "server/RoomService.h"
 #include "server/ShardMetrics.h"
 
@@ -53,6 +54,10 @@ struct EnetServerOptions {
   bool batchSends = true;
   LinkTimeouts link;
   RoomServiceOptions service;
+  // Answers LAN discovery queries on the port (LanResponder.h) under this name: a server's
+  // --lan, a game's --host.
+  bool answerLan = false;
+  std::string lanName;
 };
 
 class EnetServer : private ServiceOutput {
@@ -101,11 +106,15 @@ class EnetServer : private ServiceOutput {
   void CountRefusedSends(size_t refused, uint32_t now);
   void CountTraffic();
   static int Intercept(ENetHost* host, ENetEvent* event);
+  // Answers the datagram just read when it is a discovery query; true when it was discovery's.
+  bool AnswerLan(ENetHost* host);
+  LanResponder::Snapshot LanSnapshot() const;
   static std::string AddressText(const ENetPeer* peer);
 
   EnetServerOptions options_;
   LogSink log_;
   std::unique_ptr<RoomService> service_;
+  std::unique_ptr<LanResponder> lan_;  // null unless options_.answerLan
   ENetHost* host_ = nullptr;
   std::unordered_map<PeerId, ENetPeer*> peers_;
   PeerId nextPeer_ = 1;

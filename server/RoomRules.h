@@ -20,8 +20,11 @@ struct RoomRules {
   // object's controller (its owner, or the master for room and scene objects).
   std::set<std::string> openCalls{"SendMessage", "GetABanana", "AddDamage"};
   // A rule set that enforces nothing (tools and tests of other things).
-  static RoomRules Open() { return {{}, {}, true}; }
+  static RoomRules Open() { return {{}, {}, true, {}}; }
   bool anyCaller = false;  // true: every call is relayed from anyone
+  // The call that carries a player's name tag: its text is set to the name the room knows
+  // its sender by (suffixed when another player has his), so no tag shows another's name.
+  std::string nameCall = "Name";
 };
 
 }  // namespace dm::net

@@ -347,6 +347,17 @@ void RoomService::UseDirectory(Directory* directory, std::string address) {
   roomsChanged_ = true;
 }
 
+std::vector<ListedRoom> RoomService::VisibleRooms() const {
+  std::vector<ListedRoom> rooms;
+  for (const auto& [version, space] : versions_)
+    for (const auto& [seq, room] : space.rooms)
+      if (room->IsVisible()) rooms.push_back({version, room->ListEntry(), address_});
+  if (view_)
+    for (const ListedRoom& listed : view_->Rooms())
+      if (listed.entry.isVisible) rooms.push_back(listed);
+  return rooms;
+}
+
 void RoomService::PublishRooms() {
   std::vector<ListedRoom> rooms;
   rooms.reserve(roomCount_);
@@ -703,6 +714,13 @@ bool RoomService::ChatLineAllowed(Peer& peer, msg::Rpc& m) {
   return true;
 }
 
+void RoomService::NameAsTheRoomKnowsHim(Peer& peer, msg::Rpc& m) {
+  const RoomPlayer* player = peer.room->FindPlayer(peer.actor);
+  if (!player) return;
+  for (NetArg& arg : m.args)
+    if (auto* text = std::get_if<std::string>(&arg)) *text = player->nickName;
+}
+
 void RoomService::On(Peer& peer, msg::Rpc& m) {
   if (!InRoomOrIgnore(peer, "a remote call")) return;
   Room& room = *peer.room;
@@ -713,6 +731,7 @@ void RoomService::On(Peer& peer, msg::Rpc& m) {
     return;
   }
   if (m.method == options_.chatMethod && !ChatLineAllowed(peer, m)) return;
+  if (!rules.nameCall.empty() && m.method == rules.nameCall) NameAsTheRoomKnowsHim(peer, m);
   msg::RpcCall call{m.viewId, std::move(m.method), std::move(m.args), peer.actor};
   if (m.target == RpcTarget::AllBuffered && room.ViewExists(m.viewId)) {
     BufferLimits limits{options_.maxBufferedBytesPerRoom, options_.maxBufferedBytesPerPlayer,

@@ -140,6 +140,10 @@ class RoomService {
   // A line from the operator to every greeted connection; returns how many.
   size_t Notice(const std::string& text);
 
+  // Every visible room this service lists (its own and, with a directory, the others'), of
+  // every game version, for LAN discovery's answers.
+  std::vector<ListedRoom> VisibleRooms() const;
+
   // A room by version and name, for tests and tools; nullptr when absent.
   const Room* FindRoom(const std::string& gameVersion, const std::string& name) const;
 
@@ -197,6 +201,8 @@ class RoomService {
   void ApplyNewBans();
   // Chat lines travel as plain text at a bounded rate; false when this one is dropped.
   bool ChatLineAllowed(Peer& peer, msg::Rpc& m);
+  // The name tag's call carries the sender's nickname as the room has it.
+  void NameAsTheRoomKnowsHim(Peer& peer, msg::Rpc& m);
   bool RefuseInstantiation(Peer& peer, const msg::Instantiate& m);
   bool RedirectIfElsewhere(Peer& peer, const std::string& name, bool create);
   void PublishRooms();

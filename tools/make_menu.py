@@ -149,7 +149,7 @@ CONTROL_NAMES = [
     ("Fire1", "Disparar / cuchillo", "Fire / knife"), ("Jump", "Saltar", "Jump"), ("Sprint", "Correr", "Sprint"),
     ("Flashlight", "Linterna", "Flashlight"), ("LoadFlashlight", "Cambiar pilas", "Change batteries"),
     ("LoadWeapon", "Recargar", "Reload"), ("Get", "Recoger", "Pick up"), ("Stats", "Estadísticas", "Statistics"),
-    ("Chat", "Chat", "Chat"), ("Cancel", "Pausa / atrás", "Pause / back"), ("Submit", "Aceptar", "Confirm"),
+    ("Chat", "Chat", "Chat"), ("PlayerMenu", "Menú del jugador", "Player menu"), ("Cancel", "Pausa / atrás", "Pause / back"), ("Submit", "Aceptar", "Confirm"),
 ]
 
 

@@ -11,6 +11,7 @@ from creature import creature, write_creature_animator
 from bodies import crouch, figure, gait, idle, leap, stab
 from levelkit import (PROP_BLOCKS, action, bank, bank_height, button, canvas, component, label, obj, placed, prop,
                       prop_shapes, ref, shape, stretched, with_components, write_animator, write_scene, write_template)
+from make_language import LOBBY_CAPTIONS, LOBBY_TEXTS
 from make_weapons import equip_player
 from pogrels import regenerated_pogrel
 from settings_pages import BRIGHTNESS, SOUND, VIEW, WINDOW, controls, panel
@@ -42,13 +43,60 @@ def lobby_button(name, caption, *actions, select=None):
 
 # ----- The lobby ------------------------------------------------------------------------------
 
+def at_left(o, x, width, height=40):
+    """Pins a widget at x along the left of its row, centred in the row's height."""
+    return placed(o, (0, 0.5), (x, 0), (width, height), pivot=(0, 0.5))
+
+
+# A room of the list: its name, mode, ambience and players, the join button, then the round
+# trip to its server and the server itself (a LAN game's name and address).
 write_template("RoomRow", obj("RoomRow", children=[
-    label("RoomNameLabel", "Room"),
-    label("ModeLabel", "-"),
-    label("AmbientLabel", "-"),
-    label("PlayersLabel", "0/6"),
-    button("Join", "Unirse / Join"),
+    at_left(label("RoomNameLabel", "Room"), 0, 200),
+    at_left(label("ModeLabel", "-"), 205, 95),
+    at_left(label("AmbientLabel", "-"), 305, 115),
+    at_left(label("PlayersLabel", "0/6"), 425, 50),
+    at_left(button("Join", "Unirse / Join"), 840, 150, 36),
+    at_left(label("PingLabel", ""), 480, 70),
+    at_left(label("HostLabel", "", 14), 555, 280),
 ]))
+
+
+def captioned(name, key, font_size=18):
+    spanish, english = LOBBY_CAPTIONS[key]
+    return obj(name, component("Text", text=spanish, fontSize=font_size),
+               component("ChangeLanguaje", text=[spanish, english]))
+
+
+def captioned_button(name, key, *actions):
+    b = button(name, "", *actions)
+    b["children"] = [captioned(name + " Text", key)]
+    return b
+
+
+# A favourite server: its address, its round trip, and buttons to use it or let it go. The
+# lobby's ServerPicker sets the buttons' calls for each row.
+write_template("FavouriteRow", obj("FavouriteRow", children=[
+    placed(label("AddressLabel", "", 16), (0, 0), (0, 0), (230, 22)),
+    placed(label("PingLabel", "", 14), (0, 0), (0, 26), (80, 24)),
+    placed(captioned_button("BT_Use", "use"), (0, 0), (85, 24), (70, 26)),
+    placed(captioned_button("BT_Remove", "remove"), (0, 0), (160, 24), (70, 26)),
+]))
+
+# The server panel along the top of the lobby: the address, connect, keep as a favourite, the
+# status of the last choice, and the favourites down the left.
+server_panel = [
+    placed(captioned("ServerLabel", "server"), (0, 0), (16, 16), (90, 36)),
+    placed(input_field("ServerAddress"), (0, 0), (110, 16), (330, 36)),
+    placed(captioned_button("BT_Connect", "connect", action(LOBBY, "ServerPicker", "Connect")), (0, 0), (450, 16),
+           (130, 36)),
+    placed(captioned_button("BT_AddFavourite", "add", action(LOBBY, "ServerPicker", "AddFavourite")), (0, 0),
+           (590, 16), (150, 36)),
+    placed(label("ServerStatus", "", 16), (0, 0), (16, 58), (1000, 26)),
+    placed(captioned("FavouritesTitle", "favourites"), (0, 0), (16, 100), (230, 30)),
+    placed(obj("Favourites", component("GridLayout", width=240.0, cellSize=[240.0, 56.0]), children=[
+        {"template": "FavouriteRow", "active": False},
+    ]), (0, 0), (16, 134), (240, 56 * 6)),
+]
 
 # The five map and ambience pairs the game offers, and the lobby's calls for each.
 MAP_CHOICES = [
@@ -85,20 +133,28 @@ lobby_objects = [
                          connectedlabel=ref("ConnectedLabel"), ncr=ref("NoRooms"), mainlobby=ref("MainLobby"),
                          createroommenu=ref("CreateRoomMenu"), LoadingObj=ref("Loading"), tipslabel=ref("Tips"),
                          ambientlabelselect=ref("AmbientSelect"), Loadingbar=ref("LoadingBar"),
-                         Loadingpreview=ref("LoadingPreview"), allpreviewsloading=PREVIEWS)),
+                         Loadingpreview=ref("LoadingPreview"), allpreviewsloading=PREVIEWS),
+        component("ServerPicker", serverField=ref("ServerAddress"), serverStatus=ref("ServerStatus"),
+                  favouriteRow=ref("FavouriteRow"), keys=[k for k, _, _ in LOBBY_TEXTS],
+                  spanish=[es for _, es, _ in LOBBY_TEXTS], english=[en for _, _, en in LOBBY_TEXTS])),
     obj("Canvas", canvas(), children=[
         # The status sits below everything else, clear of the name field and the room list.
         placed(label("ConnectedLabel", "Conectando...", active=False), (0.5, 1), (0, -30), (1100, 32)),
         obj("MainLobby", children=[
-            label("Title", "En línea / Online", 30),
-            input_field("PlayerName"),
-            obj("RoomList", component("GridLayout", width=800.0, cellSize=[800.0, 60.0]),
-                component("RoomGridLayout", container=ref("RoomList")), children=[
-                    {"template": "RoomRow", "active": False},
-                ]),
-            label("NoRooms", "No hay salas / No rooms"),
-            button("BT_CreateRoomMenu", "Crear sala / Create room", action(LOBBY, "LobbyClassic", "CreateRoomMenu")),
-            button("BT_LobbyBack", "Atrás / Back", action(LOBBY, "LobbyClassic", "Back")),
+            *server_panel,
+            # Right of the favourites: the title, the nickname and the buttons, then the rooms
+            # of the server and of the LAN.
+            placed(label("Title", "En línea / Online", 30), (0, 0), (270, 96), (990, 40)),
+            placed(input_field("PlayerName"), (0, 0), (270, 144), (330, 36)),
+            placed(button("BT_CreateRoomMenu", "Crear sala / Create room",
+                          action(LOBBY, "LobbyClassic", "CreateRoomMenu")), (0, 0), (620, 144), (260, 36)),
+            placed(button("BT_LobbyBack", "Atrás / Back", action(LOBBY, "LobbyClassic", "Back")), (0, 0),
+                   (900, 144), (180, 36)),
+            placed(obj("RoomList", component("GridLayout", width=990.0, cellSize=[990.0, 60.0]),
+                       component("RoomGridLayout", container=ref("RoomList")), children=[
+                           {"template": "RoomRow", "active": False},
+                       ]), (0, 0), (270, 196), (990, 60 * 8)),
+            placed(label("NoRooms", "No hay salas / No rooms"), (0, 0), (270, 200), (990, 30)),
         ]),
         obj("CreateRoomMenu", active=False, children=[
             input_field("RoomName"),

@@ -24,6 +24,7 @@
 #include <systemd/sd-daemon.h>
 #endif
 #include "server/BanList.h"
+#include "server/LanResponder.h"
 #include "server/RedisDirectory.h"
 #include "server/ShardedServer.h"
 
@@ -127,6 +128,14 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
                  "Redis server (HOST:PORT) whose lobby this server shares with the rest of a fleet");
   app.add_option("--advertise", args.advertise,
                  "Host name clients use to reach this server, for redirects (default: --bind, else 127.0.0.1)");
+  app.add_flag("--lan", o.answerLan,
+               "Answer LAN discovery queries on the port, so games on the local network list its rooms");
+  app.add_option("--lan-name", o.lanName, "The name LAN games see (default: the machine's host name)")
+      ->check(CLI::Validator(
+          [](const std::string& name) {
+            return name.size() <= dm::net::kMaxNameBytes ? std::string() : "longer than " + std::to_string(dm::net::kMaxNameBytes) + " bytes";
+          },
+          "NAME"));
   app.add_option("--bans", args.bans,
                  "Ban list: one address or network a line, with an optional expiry and reason (read again on SIGHUP)")
       ->type_name("FILE");
@@ -158,6 +167,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
     return 2;
   }
   o.service.maxBufferedBytes = args.bufferedMiB * 1024 * 1024;
+  o.lanName = dm::net::LanServerName(o.lanName);
   return std::nullopt;
 }
 

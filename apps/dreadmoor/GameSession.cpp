@@ -202,6 +202,7 @@ std::string GameSession::Start() {
     net::EnetServerOptions so;
     so.port = options_.hostPort.value_or(port);
     so.tickMs = 0;  // serviced once a frame: what arrived goes out with this frame, no waiting
+    so.answerLan = true;  // other games on the network list this one's rooms
     hostedServer_ = std::make_unique<net::EnetServer>(so, [this](const std::string& line) { Print("[server] " + line); });
     std::string error;
     if (!hostedServer_->Start(&error)) return "cannot host the room service: " + error;

@@ -197,4 +197,9 @@ void EnetTransport::Flush() {
   CapRetransmission(enetHost_, link_);
 }
 
+int EnetTransport::RoundTripMs() const {
+  // ENet's smoothed round trip of the live link, from its pings and acknowledgements.
+  return connected_ && peer_ ? static_cast<int>(peer_->roundTripTime) : -1;
+}
+
 }  // namespace dm::net

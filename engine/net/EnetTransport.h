@@ -38,6 +38,8 @@ class EnetTransport : public Transport {
   bool Send(std::span<const uint8_t> bytes, bool reliable) override;
   std::vector<TransportEvent> Poll() override;
   void Flush() override;
+  std::string Address() const override { return host_ + ":" + std::to_string(port_); }
+  int RoundTripMs() const override;
 
   // How long a silent link lasts and how soon lost packets go again (from the next Connect).
   void SetLinkTimeouts(const LinkTimeouts& timeouts) { link_ = timeouts; }

@@ -19,6 +19,7 @@ class HubTransport : public Transport {
   void Disconnect() override;
   bool Send(std::span<const uint8_t> bytes, bool reliable) override;
   std::vector<TransportEvent> Poll() override;
+  int RoundTripMs() const override { return peer_ != 0 ? 0 : -1; }  // in-process: no wire
 
  private:
   std::weak_ptr<HubCore> hub_;

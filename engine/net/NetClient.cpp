@@ -56,6 +56,14 @@ void NetClient::UseTransport(std::unique_ptr<Transport> transport) {
   transport_ = std::move(transport);
 }
 
+bool NetClient::UseServer(const std::string& address) {
+  if (!transportFactory_) return false;
+  std::unique_ptr<Transport> next = transportFactory_(address);
+  if (!next) return false;
+  UseTransport(std::move(next));
+  return true;
+}
+
 // ----- Connection ---------------------------------------------------------------------------
 
 bool NetClient::ConnectUsingSettings(const std::string& gameVersion) {

@@ -71,6 +71,14 @@ class NetClient {
   // join fails with RoomNotFound.
   using TransportFactory = std::function<std::unique_ptr<Transport>(const std::string& address)>;
   void SetTransportFactory(TransportFactory factory) { transportFactory_ = std::move(factory); }
+  // Moves to another server ("host:port", through the factory): a live connection closes
+  // (OnDisconnected) and the next ConnectUsingSettings goes there. False, and nothing changes,
+  // without a factory or when it makes no transport for the address.
+  bool UseServer(const std::string& address);
+  // The server's "host:port" (empty for an in-process service) and the round trip of the
+  // connection in milliseconds (-1 while unknown).
+  std::string ServerAddress() const { return transport_ ? transport_->Address() : std::string(); }
+  int RoundTripMs() const { return transport_ && linkUp_ ? transport_->RoundTripMs() : -1; }
   // Diagnostics (a protocol error from the server, say).
   void SetLogSink(LogSink sink) { log_ = std::move(sink); }
 

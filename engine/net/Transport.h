@@ -31,6 +31,10 @@ class Transport {
   virtual std::vector<TransportEvent> Poll() = 0;
   // Pushes queued sends out now (ENet sends on its next service otherwise).
   virtual void Flush() {}
+  // The server's "host:port" (empty for an in-process service), and the connection's
+  // round-trip time in milliseconds (-1 while unknown).
+  virtual std::string Address() const { return {}; }
+  virtual int RoundTripMs() const { return -1; }
 };
 
 }  // namespace dm::net

@@ -11,6 +11,7 @@
 #include "engine/platform/Screenshot.h"
 #include "engine/render/Display.h"
 #include "engine/render/FrameViewBuilder.h"
+#include "engine/ui/InterfacePainter.h"
 
 namespace dm {
 namespace {
@@ -32,7 +33,7 @@ std::string PlatformHost::Open(World& world, const PlatformOptions& options) {
   wo.multisamples = display.CurrentQuality().antiAliasing;
   if (auto e = window_.Open(wo); !e.empty()) return e;
   renderer_ = CreateFrameRenderer(world.assetsDir(), world.log());
-  frontend_ = std::make_unique<FrameViewBuilder>(kFontFile);
+  frontend_ = std::make_unique<FrameViewBuilder>(kFontFile, std::make_unique<InterfacePainter>());
   if (!frontend_->error().empty()) world.log().Line("Render error: " + frontend_->error());
   world.display().fullScreen = wo.fullScreen;
   world.display().vsync = window_.vsync();

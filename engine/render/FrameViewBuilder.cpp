@@ -19,7 +19,6 @@
 #include "engine/render/SnowFall.h"
 #include "engine/render/Vignette.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/ImmediateGui.h"
 
 namespace dm {
 namespace {
@@ -77,7 +76,8 @@ bool OwnBody(const SceneObject& o, const SceneObject& eye, const SceneObject* ca
 
 }  // namespace
 
-FrameViewBuilder::FrameViewBuilder(const std::string& fontFile) : painter_(font_) {
+FrameViewBuilder::FrameViewBuilder(const std::string& fontFile, std::unique_ptr<InterfaceSource> interface)
+    : interface_(std::move(interface)) {
   error_ = font_.Bake(fontFile);
   view_.font = &font_;
 }
@@ -102,10 +102,8 @@ const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
     ReadSnow(world);
     ReadPost(world, *camera);
   }
-  painter_.Paint(world, width, view_.interface);
-  painter_.Caption(caption, view_.interface);
-  view_.gui = world.gui().LastFrame();
-  view_.guiContext = world.gui().Context();
+  view_.caption = caption;
+  if (interface_) interface_->Paint(world, font_, view_);
   return view_;
 }
 

@@ -4,10 +4,11 @@
 // projection; that a camera does not see the body that carries it; what is too far or out
 // of view to draw; which meshes share a batch (one per mesh asset and material); which lights
 // light the frame and which one casts the shadow; the sky, fog and ambient; the camera's
-// post effects; and the interface quads. It keeps the batches and the read materials from
-// frame to frame, so a steady scene allocates nothing.
+// post effects; and the interface its InterfaceSource paints. It keeps the batches and the
+// read materials from frame to frame, so a steady scene allocates nothing.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -15,7 +16,7 @@
 
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FrameView.h"
-#include "engine/render/InterfacePainter.h"
+#include "engine/render/InterfaceSource.h"
 
 namespace dm {
 
@@ -26,7 +27,8 @@ class SceneObject;
 class FrameViewBuilder {
  public:
   // Bakes the interface font; a font that cannot be read leaves error() set and the text blank.
-  explicit FrameViewBuilder(const std::string& fontFile);
+  // Without an interface source the frame shows the scene alone.
+  explicit FrameViewBuilder(const std::string& fontFile, std::unique_ptr<InterfaceSource> interface = nullptr);
   const std::string& error() const { return error_; }
 
   // The frame of this world at this drawable size; valid until the next Build.
@@ -60,7 +62,7 @@ class FrameViewBuilder {
 
   std::string error_;
   FontAtlas font_;
-  InterfacePainter painter_;
+  std::unique_ptr<InterfaceSource> interface_;
   FrameView view_;
   std::map<BatchKey, MeshBatch> batches_;
   std::map<const Asset*, MeshBatch> looks_;  // a material's look and picture, read once

@@ -41,6 +41,7 @@ class Component {
   // ----- Hooks ----------------------------------------------------------------------------
   virtual void OnCreate() {}       // once, when the object first becomes active
   virtual void OnStart() {}        // once, before the first frame in which it is enabled
+  virtual void OnInput() {}        // every frame before the physics steps: input becomes intent
   virtual void OnFrame() {}        // every frame while active and enabled
   virtual void OnFixedStep() {}    // every physics step while active and enabled
   virtual void OnTriggerEnter(Collider&) {}

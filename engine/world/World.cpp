@@ -313,17 +313,21 @@ void World::StartPending() {
   std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_ || c->started_; });
 }
 
+void World::RunHook(const char* hook, void (Component::*method)()) {
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, hook, [&] { (c->*method)(); });
+  }
+}
+
 void World::RunFixedSteps() {
   // At most a quarter second of physics per frame, so a stall cannot snowball.
   const double target = std::min(time_.time, time_.fixedTime + 0.25);
   while (time_.fixedTime + time_.fixedDeltaTime <= target + Time::kEpsilon) {
     time_.fixedTime += time_.fixedDeltaTime;
     time_.inFixedStep = true;
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-      Component* c = components_[i];
-      if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnFixedStep", [&] { c->OnFixedStep(); });
-    }
+    RunHook("OnFixedStep", &Component::OnFixedStep);
     for (WorldSystem* s : systems_) s->FixedStep(*this);
     time_.inFixedStep = false;
   }
@@ -380,35 +384,28 @@ void World::Step(float deltaTime) {
   web_->Poll();
   netBridge_->Dispatch();                                 // 2
   StartPending();                                         // 3
-  RunFixedSteps();                                        // 4
-  StartPending();                                         // 5
-  const size_t count = components_.size();                // 6
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnFrame", [&] { c->OnFrame(); });
-  }
-  scheduler_->ResumeFrameWaiters();                       // 7
+  RunHook("OnInput", &Component::OnInput);                // 4
+  RunFixedSteps();                                        // 5
+  StartPending();                                         // 6
+  RunHook("OnFrame", &Component::OnFrame);                // 7
+  scheduler_->ResumeFrameWaiters();                       // 8
   RunDueCalls();
-  for (WorldSystem* s : systems_) s->LateFrame(*this);    // 8
-  gui_->BeginFrame(*this);                                // 9
+  for (WorldSystem* s : systems_) s->LateFrame(*this);    // 9
+  gui_->BeginFrame(*this);                                // 10
   canvas_->BeginFrame();
-  const size_t guiCount = components_.size();
-  for (size_t i = 0; i < guiCount; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->IsActiveAndEnabled()) Guarded(*c, "OnGui", [&] { c->OnGui(); });
-  }
+  RunHook("OnGui", &Component::OnGui);
   canvas_->Draw();
   gui_->EndFrame();
-  scheduler_->ResumeEndOfFrameWaiters();                  // 10
-  RunDestroys();                                          // 11
+  scheduler_->ResumeEndOfFrameWaiters();                  // 11
+  RunDestroys();                                          // 12
   Compact();
-  if (scenes_->SwitchPending()) {                         // 12
+  if (scenes_->SwitchPending()) {                         // 13
     scenes_->Advance();
     for (WorldSystem* s : systems_) s->SceneLoaded(*this);
     Compact();
   }
-  netBridge_->SendStreams();                              // 13
-  prefs_->Flush();                                        // 14
+  netBridge_->SendStreams();                              // 14
+  prefs_->Flush();                                        // 15
 }
 
 }  // namespace dm

@@ -8,21 +8,25 @@
 //   1. input           the input backend's events become this frame's button and axis states
 //   2. network         the network client delivers queued events and remote calls
 //   3. first frames    OnStart of every component that has not started yet
-//   4. fixed steps     as many physics steps as the scaled time calls for: OnFixedStep of every
+//   4. controls        OnInput of every started, active and enabled component: the controls turn
+//                      this frame's input into what the physics steps act on (the movement
+//                      controllers feed the character motor), so a key moves the body in the
+//                      frame that reads it
+//   5. fixed steps     as many physics steps as the scaled time calls for: OnFixedStep of every
 //                      component, then the physics step with trigger enter/stay/leave events
-//   5. first frames    OnStart of components created during steps 2 and 4
-//   6. frame           OnFrame of every started, active and enabled component, in creation order
-//   7. routines        routines waiting for a frame, time, a load or a condition; then the
+//   6. first frames    OnStart of components created during steps 4 and 5
+//   7. frame           OnFrame of every started, active and enabled component, in creation order
+//   8. routines        routines waiting for a frame, time, a load or a condition; then the
 //                      deferred and repeating calls that are due
-//   8. late systems    navigation agents, animation and audio advance
-//   9. GUI             OnGui of every active and enabled component, inside one frame of the
+//   9. late systems    navigation agents, animation and audio advance
+//  10. GUI             OnGui of every active and enabled component, inside one frame of the
 //                      immediate GUI (engine/ui/ImmediateGui.h); what they draw on the GUI
 //                      canvas (engine/ui/GuiCanvas.h) is kept as state and drawn at its end
-//  10. end of frame    routines waiting for the end of the frame
-//  11. destroys        objects and components destroyed during the frame go, with OnDestroy
-//  12. scene switch    a requested or finished scene load replaces the scene (with OnCreate)
-//  13. network sends   state streams of owned objects go out
-//  14. preferences     changed preferences reach their file
+//  11. end of frame    routines waiting for the end of the frame
+//  12. destroys        objects and components destroyed during the frame go, with OnDestroy
+//  13. scene switch    a requested or finished scene load replaces the scene (with OnCreate)
+//  14. network sends   state streams of owned objects go out
+//  15. preferences     changed preferences reach their file
 //
 // Objects created during a frame get OnCreate at once and OnStart before their first OnFrame.
 
@@ -172,6 +176,8 @@ class World {
 
  private:
   void StartPending();
+  // One hook of every started, active and enabled component that exists when the pass begins.
+  void RunHook(const char* hook, void (Component::*method)());
   void RunFixedSteps();
   void RunDestroys();
   void RunDueCalls();

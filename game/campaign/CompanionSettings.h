@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "game/campaign/Record.h"
 
 namespace dm {
 
@@ -35,17 +36,17 @@ struct CompanionSettings {
   // Lists the fields on a holder's reflection (a record's or a component's).
   template <class Owner, class Builder>
   static void Reflect(Builder& b) {
-    b.Field("Zizedor", Of<Owner>(&CompanionSettings::Zizedor))
-        .Field("useDistance", Of<Owner>(&CompanionSettings::useDistance))
-        .Field("distance", Of<Owner>(&CompanionSettings::distance))
-        .Field("teleport", Of<Owner>(&CompanionSettings::teleport))
-        .Field("changedrotation", Of<Owner>(&CompanionSettings::changedrotation))
-        .Field("position", Of<Owner>(&CompanionSettings::position))
-        .Field("useIA", Of<Owner>(&CompanionSettings::useIA))
-        .Field("useTime", Of<Owner>(&CompanionSettings::useTime))
-        .Field("time", Of<Owner>(&CompanionSettings::time))
-        .Field("resetpos", Of<Owner>(&CompanionSettings::resetpos))
-        .Field("jtag", Of<Owner>(&CompanionSettings::jtag));
+    b.Field("Zizedor", Inherited<Owner>(&CompanionSettings::Zizedor))
+        .Field("useDistance", Inherited<Owner>(&CompanionSettings::useDistance))
+        .Field("distance", Inherited<Owner>(&CompanionSettings::distance))
+        .Field("teleport", Inherited<Owner>(&CompanionSettings::teleport))
+        .Field("changedrotation", Inherited<Owner>(&CompanionSettings::changedrotation))
+        .Field("position", Inherited<Owner>(&CompanionSettings::position))
+        .Field("useIA", Inherited<Owner>(&CompanionSettings::useIA))
+        .Field("useTime", Inherited<Owner>(&CompanionSettings::useTime))
+        .Field("time", Inherited<Owner>(&CompanionSettings::time))
+        .Field("resetpos", Inherited<Owner>(&CompanionSettings::resetpos))
+        .Field("jtag", Inherited<Owner>(&CompanionSettings::jtag));
   }
 
  private:

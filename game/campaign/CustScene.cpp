@@ -16,24 +16,6 @@
 
 namespace dm {
 
-void CustScene::Reflect(RecordBuilder<CustScene>& r) {
-  r.Field("isCustScene", &CustScene::isCustScene)
-      .Field("disablePlayer", &CustScene::disablePlayer)
-      .Field("meshesforplayer", &CustScene::meshesforplayer)
-      .Field("useCamAnim", &CustScene::useCamAnim)
-      .Field("camAnim", &CustScene::camAnim)
-      .Field("useObjects", &CustScene::useObjects)
-      .Field("activeObjs", &CustScene::activeObjs)
-      .Field("deactiveObjs", &CustScene::deactiveObjs)
-      .Field("secondsWaitAnim", &CustScene::secondsWaitAnim)
-      .Field("specialObjects", &CustScene::specialObjects)
-      .Field("specialTime", &CustScene::specialTime)
-      .Field("isEnd", &CustScene::isEnd)
-      .Field("intermediumanim", &CustScene::intermediumanim)
-      .Field("endTime", &CustScene::endTime)
-      .Field("cam2", &CustScene::cam2);
-}
-
 namespace {
 
 // The campaign player carries the offline twins of the control set; the hands, the play HUD

@@ -42,7 +42,27 @@ struct CustScene {
   float endTime = 30.0f;
   Ref<SceneObject> cam2;
 
-  static void Reflect(RecordBuilder<CustScene>& r);
+  static void Reflect(RecordBuilder<CustScene>& r) { Fields<CustScene>(r); }
+  // Lists the fields on a holder's reflection: the general trigger's `custScene` record, or
+  // TriggerAct_Custscene, which holds them as its own fields under the same names.
+  template <class Owner, class Builder>
+  static void Fields(Builder& b) {
+    b.Field("isCustScene", Inherited<Owner>(&CustScene::isCustScene))
+        .Field("disablePlayer", Inherited<Owner>(&CustScene::disablePlayer))
+        .Field("meshesforplayer", Inherited<Owner>(&CustScene::meshesforplayer))
+        .Field("useCamAnim", Inherited<Owner>(&CustScene::useCamAnim))
+        .Field("camAnim", Inherited<Owner>(&CustScene::camAnim))
+        .Field("useObjects", Inherited<Owner>(&CustScene::useObjects))
+        .Field("activeObjs", Inherited<Owner>(&CustScene::activeObjs))
+        .Field("deactiveObjs", Inherited<Owner>(&CustScene::deactiveObjs))
+        .Field("secondsWaitAnim", Inherited<Owner>(&CustScene::secondsWaitAnim))
+        .Field("specialObjects", Inherited<Owner>(&CustScene::specialObjects))
+        .Field("specialTime", Inherited<Owner>(&CustScene::specialTime))
+        .Field("isEnd", Inherited<Owner>(&CustScene::isEnd))
+        .Field("intermediumanim", Inherited<Owner>(&CustScene::intermediumanim))
+        .Field("endTime", Inherited<Owner>(&CustScene::endTime))
+        .Field("cam2", Inherited<Owner>(&CustScene::cam2));
+  }
 };
 
 // What the two cutscene triggers take from different places.

@@ -41,6 +41,8 @@ void CustSceneManager::Reflect(TypeBuilder<CustSceneManager>& type) {
       .Field("hud", &CustSceneManager::hud);
 }
 
+SceneObject* CustSceneManager::KeptPistol() const { return colt45 ? &colt45->object() : nullptr; }
+
 void CustSceneManager::OnCreate() { Restore(); }
 
 void CustSceneManager::Restore() {

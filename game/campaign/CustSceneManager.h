@@ -19,6 +19,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/MagazineTaker.h"
 
 namespace dm {
 
@@ -27,7 +28,7 @@ class MouseLookRecoil;
 class Police9mm;
 class SceneObject;
 
-class CustSceneManager : public Component {
+class CustSceneManager : public Component, public PistolKeeper {
   DM_COMPONENT(CustSceneManager)
  public:
   bool iscustscene = false;
@@ -52,6 +53,7 @@ class CustSceneManager : public Component {
 
   void OnCreate() override;
   void OnStart() override;
+  SceneObject* KeptPistol() const override;  // the campaign pistol's, which the pickups fill
 
  private:
   void Restore();

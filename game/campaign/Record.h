@@ -22,6 +22,13 @@
 
 namespace dm {
 
+// A field of settings a holder inherits, as a field of the holder: one list of the settings'
+// fields then serves both a record that holds them and a component that inherits them.
+template <class Owner, class Settings, class T>
+T Owner::*Inherited(T Settings::*member) {
+  return member;
+}
+
 template <class R>
 class RecordBuilder {
  public:

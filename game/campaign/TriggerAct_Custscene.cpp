@@ -7,36 +7,12 @@
 
 namespace dm {
 
-namespace {
-
-// The cutscene's settings are this component's own fields.
-template <class T>
-T TriggerAct_Custscene::*Own(T CustScene::*member) {
-  return member;
-}
-
-}  // namespace
-
 void TriggerAct_Custscene::Reflect(TypeBuilder<TriggerAct_Custscene>& type) {
   type.Base<CampaignTrigger>()
       .Field("manager", &TriggerAct_Custscene::manager)
-      .Field("isCustScene", Own(&CustScene::isCustScene))
-      .Field("disablePlayer", Own(&CustScene::disablePlayer))
-      .Field("useSkinMesh", &TriggerAct_Custscene::useSkinMesh)
-      .Field("meshesforplayer", Own(&CustScene::meshesforplayer))
-      .Field("useCamAnim", Own(&CustScene::useCamAnim))
-      .Field("camAnim", Own(&CustScene::camAnim))
-      .Field("useObjects", Own(&CustScene::useObjects))
-      .Field("activeObjs", Own(&CustScene::activeObjs))
-      .Field("deactiveObjs", Own(&CustScene::deactiveObjs))
-      .Field("secondsWaitAnim", Own(&CustScene::secondsWaitAnim))
-      .Field("specialObjects", Own(&CustScene::specialObjects))
-      .Field("specialTime", Own(&CustScene::specialTime))
-      .Field("isEnd", Own(&CustScene::isEnd))
-      .Field("intermediumanim", Own(&CustScene::intermediumanim))
-      .Field("endTime", Own(&CustScene::endTime))
-      .Field("cam2", Own(&CustScene::cam2))
-      .Field("Zizedor", &TriggerAct_Custscene::Zizedor)
+      .Field("useSkinMesh", &TriggerAct_Custscene::useSkinMesh);
+  CustScene::Fields<TriggerAct_Custscene>(type);
+  type.Field("Zizedor", &TriggerAct_Custscene::Zizedor)
       .Field("jtag", &TriggerAct_Custscene::jtag)
       .Field("npc", &TriggerAct_Custscene::npc)
       .Field("position", &TriggerAct_Custscene::position)

@@ -26,6 +26,7 @@ inline constexpr const char* ScreenHeight = "ScreenHeight";    // int
 inline constexpr const char* WindowMode = "WindowMode";        // int: 0 windowed, 1 borderless, 2 full screen
 inline constexpr const char* Vsync = "Vsync";                  // int: 1 waits for the screen's refresh
 inline constexpr const char* FrameRateCap = "FrameRateCap";    // int: frames a second at most, 0 no cap
+inline constexpr const char* FavouriteServers = "FavouriteServers";  // string: the lobby's favourites, "host:port" a line
 
 // ----- Look, sound and comfort (each read by the system it tunes, within a frame of a change,
 // so a settings page only writes the key) -----

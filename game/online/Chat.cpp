@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/world/World.h"
 #include "engine/input/Input.h"
@@ -173,7 +174,7 @@ void Chat::DrawMessages() {
 void Chat::SendLine() {
   net::NetClient& client = world().net();
   const std::string typed = Shown(ChatInput, net::kMaxChatChars);
-  if (BarCommand(typed)) {
+  if (LocalCommand(typed)) {
     ChatInput.clear();
     Close();
     return;
@@ -217,6 +218,7 @@ void Chat::SendMessage(std::string newmessage, std::string compare) {
   const std::string text = Shown(newmessage, net::kMaxChatChars);
   if (text.empty()) return;
   // The tag claims the sender is the host: shown only when the room service agrees.
+  if (IsMuted(sender.actorNumber)) return;
   const std::string tag = compare == kHostTag && sender.isMasterClient ? kHostTag : "";
   messageslist.push_back({Shown(sender.nickName, net::kMaxNameBytes) + tag + ": " + text, kLineSeconds});
 }
@@ -225,17 +227,98 @@ void Chat::OnMasterClientSwitched(const net::PlayerInfo& newMaster) {
   if (!newMaster.isLocal) return;
   TakeChatAllowance();  // the notice is a chat line like any other to the room service
   wire::Send(world().netBridge(), object(), "SendMessage",
-             {std::string(kNewMasterNotice) + world().net().NickName(), std::string(kHostTag)});
+             {std::string(kNewMasterNotice) + newMaster.nickName, std::string(kHostTag)});
 }
 
-void Chat::OnLeftRoom() { messageslist.clear(); }
+void Chat::OnLeftRoom() {
+  messageslist.clear();
+  muted.clear();  // numbers belong to the room just left
+}
+
+namespace {
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The player a command names: his number, else his nickname (unique within the room).
+std::optional<net::PlayerInfo> NamedPlayer(const net::NetClient& client, const std::string& who) {
+  const std::vector<net::PlayerInfo> players = client.PlayerList();
+  for (const net::PlayerInfo& p : players)
+    if (std::to_string(p.actorNumber) == who) return p;
+  for (const net::PlayerInfo& p : players)
+    if (p.nickName == who) return p;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Chat::Note(const std::string& spanish, const std::string& english) {
+  messageslist.push_back({IsEnglish(world().prefs()) ? english : spanish, kLineSeconds});
+}
+
+bool Chat::LocalCommand(const std::string& typed) {
+  if (typed == kHelpCommand) {
+    ShowHelp();
+    return true;
+  }
+  if (typed == kPlayersCommand) {
+    ShowPlayers();
+    return true;
+  }
+  return MuteCommand(typed) || BarCommand(typed);
+}
+
+void Chat::ShowHelp() {
+  Note("Órdenes: /players (los números), /mute N y /unmute N (N: número o nombre)",
+       "Commands: /players (their numbers), /mute N and /unmute N (N: number or name)");
+  if (world().net().IsMasterClient())
+    Note("Anfitrión: /kick NOMBRE, /bars (los expulsados), /unbar N", "Host: /kick NAME, /bars (those removed), /unbar N");
+}
+
+void Chat::ShowPlayers() {
+  std::string list;
+  for (const net::PlayerInfo& p : world().net().PlayerList()) {
+    list += (list.empty() ? " " : "; ") + std::to_string(p.actorNumber) + " " + Shown(p.nickName, net::kMaxNameBytes);
+    if (p.isMasterClient) list += kHostTag;
+    if (IsMuted(p.actorNumber)) list += IsEnglish(world().prefs()) ? " (muted)" : " (silenciado)";
+  }
+  Note("Jugadores:" + list, "Players:" + list);
+}
+
+bool Chat::MuteCommand(const std::string& typed) {
+  const bool mute = StartsWith(typed, kMuteCommand);
+  if (!mute && !StartsWith(typed, kUnmuteCommand)) return false;
+  const std::string who = typed.substr(std::string(mute ? kMuteCommand : kUnmuteCommand).size());
+  const auto player = NamedPlayer(world().net(), who);
+  if (!player || player->isLocal) {
+    Note("No hay otro jugador \"" + who + "\" (/players los lista)", "No other player \"" + who + "\" (/players lists them)");
+    return true;
+  }
+  SetMuted(player->actorNumber, mute);
+  return true;
+}
+
+bool Chat::SetMuted(int32_t actorNumber, bool mute) {
+  const auto player = world().net().FindPlayer(actorNumber);
+  if (!player || player->isLocal) return false;
+  const std::string name = Shown(player->nickName, net::kMaxNameBytes);
+  if (mute) {
+    muted.insert(actorNumber);
+    Note(name + " silenciado: no verás sus mensajes", name + " muted: you will not see his lines");
+  } else {
+    muted.erase(actorNumber);
+    Note(name + " ya no está silenciado", name + " unmuted");
+  }
+  return true;
+}
 
 bool Chat::BarCommand(const std::string& typed) {
   net::NetClient& client = world().net();
   if (!client.IsMasterClient()) return false;
   const std::string unbar = kUnbarCommand;
   if (typed == kBarsCommand) return client.ListBars();
-  if (typed.size() > unbar.size() && typed.compare(0, unbar.size(), unbar) == 0) {
+  if (StartsWith(typed, unbar)) {
     return client.LiftBar(std::atoi(typed.c_str() + unbar.size()));
   }
   return false;

@@ -6,8 +6,12 @@
 // for 30 seconds after the sender's nickname (and " (Host)" for the master client). While
 // the chat is open the local avatar's controls are off. The master client removes a player
 // from the room with "/kick " and his nickname; the room service carries the kick out.
+// Any player mutes another ("/mute", or the name tag's menu): that player's lines are no
+// longer shown here, for as long as this client stays in the room; nothing is stored.
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +87,20 @@ class Chat : public Component, public net::NetListener {
   static constexpr const char* kBarsCommand = "/bars";
   static constexpr const char* kUnbarCommand = "/unbar ";
   void OnRoomBars(const std::vector<net::RoomBarInfo>& bars) override;
+  // Everyone's own commands, never sent either: "/help" shows the commands, "/players" the
+  // players' numbers, "/mute N" and "/unmute N" (N a number or a nickname) hide and show a
+  // player's lines.
+  static constexpr const char* kHelpCommand = "/help";
+  static constexpr const char* kPlayersCommand = "/players";
+  static constexpr const char* kMuteCommand = "/mute ";
+  static constexpr const char* kUnmuteCommand = "/unmute ";
+
+  // The players (by number) whose lines are not shown.
+  std::set<int32_t> muted;
+  // Mutes or unmutes another player of the room and says so in the chat; false (and nothing
+  // changes) for oneself or a number not in the room.
+  bool SetMuted(int32_t actorNumber, bool mute);
+  bool IsMuted(int32_t actorNumber) const { return muted.count(actorNumber) > 0; }
 
  private:
   void Open();
@@ -90,8 +108,15 @@ class Chat : public Component, public net::NetListener {
   // Whether the room service would relay one more line of this player now; takes it if so.
   bool TakeChatAllowance();
   void SendLine();
-  // A master's bar command, handled here; false for any other line.
+  // A command of this client's own (help, players, mute, a master's bars), handled here;
+  // false for any other line.
+  bool LocalCommand(const std::string& typed);
   bool BarCommand(const std::string& typed);
+  bool MuteCommand(const std::string& typed);
+  void ShowHelp();
+  void ShowPlayers();
+  // Says a line in this chat only, in the player's language.
+  void Note(const std::string& spanish, const std::string& english);
   void HoldControls();
   void AgeMessages(float dt);
   void DrawMessages();

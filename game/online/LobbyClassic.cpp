@@ -18,6 +18,7 @@
 #include "game/common/Prefs.h"
 #include "game/frontend/MenuTips.h"
 #include "game/common/WireContract.h"
+#include "game/online/ServerPicker.h"
 
 namespace dm {
 
@@ -166,7 +167,12 @@ void LobbyClassic::OnFrame() {
     if (createroommenu) createroommenu->SetActive(createroom);
   }
   if (connectedlabel) connectedlabel->SetActive(!connected);
-  if (connected && rooms.size() != client.RoomList().size()) RebuildRoomList();
+  const ServerPicker* picker = object().GetComponent<ServerPicker>();
+  const size_t lanRooms = picker ? picker->LanRooms().size() : 0;
+  const size_t serverRooms = connected ? client.RoomList().size() : 0;
+  if (serverRooms != listedServerRooms_ || lanRooms != listedLanRooms_ || client.ServerAddress() != listedServer_)
+    RebuildRoomList();
+  UpdatePings();
   UpdateNoRoomsIndicator();
   UpdateDifficultyLabel();
 }
@@ -218,33 +224,75 @@ void LobbyClassic::UpdateDifficultyLabel() {
 
 // ----- The room list --------------------------------------------------------------------------
 
+SceneObject* LobbyClassic::MakeRow(const std::string& name, const std::string& mode, const std::string& ambience,
+                                   const std::string& map, const std::string& players, const std::string& host) {
+  SceneObject& rowTemplate = *room;
+  SceneObject* row = world().Instantiate(roomTemplate, rowTemplate.localPosition, rowTemplate.localRotation);
+  if (!row) return nullptr;
+  row->SetParent(rowTemplate.Parent(), false);
+  row->localScale = rowTemplate.localScale;
+  SetChildText(*row, 0, name);
+  if (mode == wire::kClassic) SetChildText(*row, 1, "Gather");
+  if (mode == wire::kMassacre) SetChildText(*row, 1, "Slaughter");
+  SetChildText(*row, 3, players);
+  std::string shown = ambience;
+  for (const MapAmbienceLabel& l : kMapAmbienceLabels)
+    if (ambience == l.ambience && map == l.map) shown = l.label;
+  SetChildText(*row, 2, shown);
+  SetChildText(*row, 6, host);
+  row->SetActive(true);
+  rooms.emplace_back(row);
+  return row;
+}
+
 void LobbyClassic::RebuildRoomList() {
   for (const Ref<SceneObject>& row : rooms)
     if (row) world().Destroy(row.get());
   rooms.clear();
+  net::NetClient& client = world().net();
+  const ServerPicker* picker = object().GetComponent<ServerPicker>();
+  listedServerRooms_ = client.IsConnected() ? client.RoomList().size() : 0;
+  listedLanRooms_ = picker ? picker->LanRooms().size() : 0;
+  listedServer_ = client.ServerAddress();
   if (!room) return;
-  SceneObject& rowTemplate = *room;
-  for (const net::RoomInfo& info : world().net().RoomList()) {
-    SceneObject* row = world().Instantiate(roomTemplate, rowTemplate.localPosition, rowTemplate.localRotation);
-    if (!row) continue;
-    row->SetParent(rowTemplate.Parent(), false);
-    row->localScale = rowTemplate.localScale;
-    SetChildText(*row, 0, info.name);
-    const std::string mode = StringProperty(info.customProperties, wire::kGameMode);
-    if (mode == wire::kClassic) SetChildText(*row, 1, "Gather");
-    if (mode == wire::kMassacre) SetChildText(*row, 1, "Slaughter");
-    SetChildText(*row, 3, std::to_string(info.playerCount) + "/" + std::to_string(info.maxPlayers));
-    std::string ambience = StringProperty(info.customProperties, wire::kAmbientType);
-    const std::string mapName = StringProperty(info.customProperties, wire::kMapName);
-    for (const MapAmbienceLabel& l : kMapAmbienceLabels)
-      if (ambience == l.ambience && mapName == l.map) ambience = l.label;
-    SetChildText(*row, 2, ambience);
-    if (SceneObject* join = row->Child(4))
+  auto onClick = [&](SceneObject& row, const char* component, const char* method, Value argument) {
+    if (SceneObject* join = row.Child(4))
       if (Button* button = join->GetComponent<Button>())
-        button->onClick = {WidgetAction{Ref<SceneObject>(&object()), "LobbyClassic", "JoinRoom", Value(ChildText(*row, 0))}};
-    row->SetActive(true);
-    rooms.emplace_back(row);
+        button->onClick = {WidgetAction{Ref<SceneObject>(&object()), component, method, std::move(argument)}};
+  };
+  if (client.IsConnected()) {
+    for (const net::RoomInfo& info : client.RoomList()) {
+      SceneObject* row = MakeRow(info.name, StringProperty(info.customProperties, wire::kGameMode),
+                                 StringProperty(info.customProperties, wire::kAmbientType),
+                                 StringProperty(info.customProperties, wire::kMapName),
+                                 std::to_string(info.playerCount) + "/" + std::to_string(info.maxPlayers), listedServer_);
+      if (row) onClick(*row, "LobbyClassic", "JoinRoom", Value(ChildText(*row, 0)));
+    }
   }
+  if (!picker) return;
+  // The rooms of games and servers on the local network, after the server's.
+  for (size_t i = 0; i < picker->LanRooms().size(); ++i) {
+    const ServerPicker::LanRoom& lan = picker->LanRooms()[i];
+    SceneObject* row = MakeRow(lan.room.name, lan.room.gameMode, lan.room.ambience, lan.room.map,
+                               std::to_string(lan.room.playerCount) + "/" + std::to_string(lan.room.maxPlayers), lan.host);
+    if (row) onClick(*row, "ServerPicker", "JoinLanRoom", Value(static_cast<int>(i)));
+  }
+}
+
+void LobbyClassic::UpdatePings() {
+  const ServerPicker* picker = object().GetComponent<ServerPicker>();
+  const std::string serverPing = ServerPicker::PingText(world().net().RoundTripMs());
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    if (!rooms[i]) continue;
+    const size_t lan = i - std::min(i, listedServerRooms_);
+    const bool isLan = i >= listedServerRooms_ && picker && lan < picker->LanRooms().size();
+    SetChildText(*rooms[i], 5, isLan ? picker->LanPing(picker->LanRooms()[lan].address) : serverPing);
+  }
+}
+
+void LobbyClassic::ConnectNow() {
+  nextAttempt_ = 0.0;
+  connecting_ = true;
 }
 
 // ----- Creating and joining -------------------------------------------------------------------
@@ -325,7 +373,14 @@ void LobbyClassic::OnDisconnected(const std::string& reason) {
   if (!connecting_) return;  // the menu's own goodbye to the last room: connect at once
   // The player sees why (an unknown or unreachable server) while the lobby waits to retry.
   nextAttempt_ = world().time().unscaledTime + kRetrySeconds;
-  ShowStatus(reason + ". Reintentando...", reason + ". Retrying...");
+  const std::string server = world().net().ServerAddress();
+  const ServerPicker* picker = object().GetComponent<ServerPicker>();
+  if (server.empty() || !picker) {
+    ShowStatus(reason + ". Reintentando...", reason + ". Retrying...");
+  } else {
+    const std::string text = picker->Say("unreachable", server, reason);
+    ShowStatus(text, text);
+  }
 }
 
 DM_REGISTER_COMPONENT(LobbyClassic)

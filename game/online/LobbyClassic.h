@@ -63,6 +63,8 @@ class LobbyClassic : public Component, public net::NetListener {
   void AmbientType(int ambient1) { ambient = ambient1; }
   void GameMode(std::string gm) { gameMode = std::move(gm); }
   void Back();  // to the main menu
+  // Connects at once (the player chose another server), without waiting for the retry.
+  void ConnectNow();
   void CreateRoom();
   void JoinRoom(std::string newRoomName);
   Routine LoadMap(std::string LevelName);
@@ -83,6 +85,11 @@ class LobbyClassic : public Component, public net::NetListener {
   void UpdateNoRoomsIndicator();
   void UpdateDifficultyLabel();
   void RebuildRoomList();
+  // A row of the room list from the template, under the template's parent.
+  SceneObject* MakeRow(const std::string& name, const std::string& mode, const std::string& ambience,
+                       const std::string& map, const std::string& players, const std::string& host);
+  // The round trip shown in the server's rows (the lobby connection's), every frame.
+  void UpdatePings();
   void DressLoadingScreen();
 
   bool isInstance_ = false;
@@ -92,6 +99,9 @@ class LobbyClassic : public Component, public net::NetListener {
   // Set once this lobby has asked for a connection: a disconnection from before it (the menu
   // ends the last room's connection) is no failed attempt and must not delay the first one.
   bool connecting_ = false;
+  // What the list was built from: a change of either count rebuilds it.
+  size_t listedServerRooms_ = 0, listedLanRooms_ = 0;
+  std::string listedServer_;
 };
 
 }  // namespace dm

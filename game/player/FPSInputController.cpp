@@ -21,7 +21,7 @@ void FPSInputController::OnCreate() {
   if (!motor) motor = Ref<CharacterMotor>(GetComponent<CharacterMotor>());
 }
 
-void FPSInputController::OnFrame() {
+void FPSInputController::OnInput() {
   // Without control the motor keeps its last inputs; the callers stop it through canControl.
   if (!m_isActive) return;
   CharacterMotor* m = motor.get();

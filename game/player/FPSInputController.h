@@ -1,6 +1,6 @@
 #pragma once
-// Movement from the on-screen stick, fed to the character motor each frame while the player
-// has control. The engine's on-screen stick reports through the virtual axes "Horizontal" and
+// Movement from the on-screen stick, fed to the character motor each frame before the physics
+// steps, while the player has control. The engine's on-screen stick reports through the virtual axes "Horizontal" and
 // "Vertical" (as do the movement keys), so those are read here.
 
 #include <vector>
@@ -27,7 +27,7 @@ class FPSInputController : public Component, public ControlMember {
   void SetControlled(bool active) override { SetIsActive(active); }
 
   void OnCreate() override;
-  void OnFrame() override;
+  void OnInput() override;  // before the physics steps, so the push moves the body this frame
 
  private:
   bool m_isActive = true;

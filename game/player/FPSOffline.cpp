@@ -21,7 +21,7 @@ void FPSOffline::OnCreate() {
   if (!motor) motor = Ref<CharacterMotor>(GetComponent<CharacterMotor>());
 }
 
-void FPSOffline::OnFrame() {
+void FPSOffline::OnInput() {
   if (!m_Enabled) return;
   CharacterMotor* m = motor.get();
   if (!m) return;

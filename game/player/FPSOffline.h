@@ -1,6 +1,6 @@
 #pragma once
 // Movement from the virtual axes "Horizontal" and "Vertical", fed to the character motor each
-// frame while `enabled` is set.
+// frame before the physics steps, while `enabled` is set.
 
 #include <vector>
 
@@ -24,7 +24,7 @@ class FPSOffline : public Component {
   void SetInputEnabled(bool on) { m_Enabled = on; }
 
   void OnCreate() override;
-  void OnFrame() override;
+  void OnInput() override;  // before the physics steps, so the push moves the body this frame
 
  private:
   bool m_Enabled = true;

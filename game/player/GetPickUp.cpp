@@ -4,8 +4,9 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/common/FindImplementer.h"
+#include "game/common/MagazineTaker.h"
 #include "game/player/Flashlight.h"
-#include "game/weapons/Colt45.h"
 
 namespace dm {
 
@@ -19,10 +20,7 @@ bool GetPickUp::Give(SceneObject& player) {
       light->batteryLife = static_cast<float>(power);
   if (isAmmo) {
     // The pistol is the player's "9mm" object; it is kept (hidden) while he carries the knife.
-    if (Colt45* pistol = player.GetComponentInChildren<Colt45>(true)) {
-      pistol->bulletsLeft += kMagazineRounds;
-      pistol->UpdateTexts();
-    }
+    if (MagazineTaker* pistol = FindImplementer<MagazineTaker>(player)) pistol->TakeMagazine(kMagazineRounds);
   }
   return true;
 }

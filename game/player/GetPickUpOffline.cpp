@@ -3,9 +3,9 @@
 #include "engine/world/World.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/campaign/CustSceneManager.h"
+#include "game/common/FindImplementer.h"
+#include "game/common/MagazineTaker.h"
 #include "game/player/FlashlightOffline.h"
-#include "game/weapons/Police9mm.h"
 
 namespace dm {
 
@@ -28,11 +28,13 @@ void GetPickUpOffline::OnStart() {
 // The campaign pistol is the one the campaign manager names; a level without a manager has
 // only the player's.
 void GetPickUpOffline::FindPistol() {
-  if (const auto* manager = world().FindComponent<CustSceneManager>()) {
-    colt45 = manager->colt45;
+  if (const auto* keeper = FindImplementer<PistolKeeper>(world())) {
+    colt45 = Ref<SceneObject>(keeper->KeptPistol());
     return;
   }
-  if (!colt45) colt45 = Ref<Police9mm>(world().FindComponent<Police9mm>());
+  if (colt45) return;
+  if (auto* pistol = dynamic_cast<Component*>(FindImplementer<MagazineTaker>(world())))
+    colt45 = Ref<SceneObject>(&pistol->object());
 }
 
 bool GetPickUpOffline::Counts(const SceneObject&) const { return true; }
@@ -47,10 +49,9 @@ bool GetPickUpOffline::Give(SceneObject& player) {
     }
   }
   if (isAmmo) {
-    Police9mm* pistol = colt45 ? colt45.get() : player.GetComponentInChildren<Police9mm>(true);
+    MagazineTaker* pistol = FindImplementer<MagazineTaker>(colt45 ? *colt45 : player);
     if (pistol) {
-      pistol->bulletsLeft += kMagazineRounds;
-      pistol->UpdateTexts();
+      pistol->TakeMagazine(kMagazineRounds);
       used = true;
     }
   }

@@ -9,12 +9,12 @@
 namespace dm {
 
 class FlashlightOffline;
-class Police9mm;
+class SceneObject;
 
 class GetPickUpOffline : public PickUpBase {
   DM_COMPONENT(GetPickUpOffline)
  public:
-  Ref<Police9mm> colt45;
+  Ref<SceneObject> colt45;  // the pistol's object: the level's, else the first one shown
   Ref<FlashlightOffline> flashlight;
 
   void OnCreate() override;

@@ -202,6 +202,11 @@ void FirearmBase::Select() {
 
 void FirearmBase::UpdateTexts() { WeaponRules::ShowAmmo(world(), weaponRef.get(), bulletsInClip, bulletsLeft); }
 
+void FirearmBase::TakeMagazine(int rounds) {
+  bulletsLeft += rounds;
+  UpdateTexts();
+}
+
 void FirearmBase::RefillAmmo() {
   bulletsLeft = clipSize + maxAmmo;
   UpdateTexts();

@@ -14,6 +14,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "game/common/MagazineTaker.h"
 #include "game/common/PlayerControl.h"
 #include "engine/scene/Routine.h"
 
@@ -26,7 +27,7 @@ class SceneObject;
 class Text;
 struct RaycastHit;
 
-class FirearmBase : public Component, public ControlMember {
+class FirearmBase : public Component, public ControlMember, public MagazineTaker {
   DM_COMPONENT(FirearmBase)
  public:
   static constexpr float kDrawSeconds = 1.0f;
@@ -76,6 +77,7 @@ class FirearmBase : public Component, public ControlMember {
   void CheckReload();
   void Select();
   void UpdateTexts();
+  void TakeMagazine(int rounds) override;
   void EnableWeapon();
   void OffMuzzle();
   void ResetIsReloading();

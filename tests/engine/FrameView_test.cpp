@@ -16,6 +16,7 @@
 #include "engine/render/SnowFall.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/InterfacePainter.h"
 #include "engine/ui/Text.h"
 
 namespace dm::test {
@@ -53,7 +54,7 @@ class FrameViewTest : public ::testing::Test {
   }
 
   World world;
-  FrameViewBuilder builder{kFont};
+  FrameViewBuilder builder{kFont, std::make_unique<InterfacePainter>()};
   SceneObject* eye = nullptr;
   Camera* camera = nullptr;
 };

@@ -19,6 +19,7 @@ class Recorder : public Component {
 
   void OnCreate() override { Note("create"); }
   void OnStart() override { Note("start"); }
+  void OnInput() override { Note("input"); }
   void OnFrame() override { Note("frame"); }
   void OnFixedStep() override { Note("fixed"); }
   void OnGui() override { Note("gui"); }

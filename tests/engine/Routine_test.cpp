@@ -65,7 +65,7 @@ TEST_F(RoutineTest, EndOfFrameComesAfterTheGui) {
     s.push_back("end of frame");
   }(steps));
   Frames(1);
-  EXPECT_EQ(steps, (std::vector<std::string>{"o:frame", "o:gui", "end of frame"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"o:input", "o:frame", "o:gui", "end of frame"}));
 }
 
 TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {

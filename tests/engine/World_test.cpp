@@ -28,11 +28,11 @@ TEST_F(WorldTest, HooksRunInTheDocumentedOrder) {
   journal.clear();  // creation happened at AddComponent
   world.time().fixedDeltaTime = 0.01f;
   world.Step(0.015f);  // one fixed step fits
-  EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "b:start", "a:fixed", "b:fixed", "a:frame", "b:frame",
-                                               "a:gui", "b:gui"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "b:start", "a:input", "b:input", "a:fixed", "b:fixed",
+                                               "a:frame", "b:frame", "a:gui", "b:gui"}));
   journal.clear();
   world.Step(0.004f);  // no fixed step this frame
-  EXPECT_EQ(journal, (std::vector<std::string>{"a:frame", "b:frame", "a:gui", "b:gui"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:input", "b:input", "a:frame", "b:frame", "a:gui", "b:gui"}));
 }
 
 TEST_F(WorldTest, CreatedDuringAFrameStartsBeforeItsFirstFrame) {
@@ -46,7 +46,8 @@ TEST_F(WorldTest, CreatedDuringAFrameStartsBeforeItsFirstFrame) {
   late.label = "late";
   late.journal = &journal;
   world.Step(0.01f);
-  EXPECT_EQ(journal, (std::vector<std::string>{"late:start", "a:frame", "late:frame", "a:gui", "late:gui"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"late:start", "a:input", "late:input", "a:frame", "late:frame", "a:gui",
+                                               "late:gui"}));
 }
 
 TEST_F(WorldTest, InactiveObjectsWaitForActivationToBeCreated) {
@@ -61,7 +62,7 @@ TEST_F(WorldTest, InactiveObjectsWaitForActivationToBeCreated) {
   EXPECT_TRUE(journal.empty());
   parent.SetActive(true);
   world.Step(0.01f);
-  EXPECT_EQ(journal, (std::vector<std::string>{"child:create", "child:start", "child:frame", "child:gui"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"child:create", "child:start", "child:input", "child:frame", "child:gui"}));
 }
 
 TEST_F(WorldTest, FindsByNameAndTagInCreationOrder) {

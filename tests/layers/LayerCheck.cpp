@@ -63,6 +63,8 @@ Rules ParseRules(const std::string& text, std::vector<std::string>& errors) {
       rules.layers.push_back({folder, rest});
     } else if (kind == "never" && colon && !rest.empty()) {
       for (const std::string& header : rest) rules.nevers.push_back({folder, header});
+    } else if (kind == "allow" && colon && !rest.empty()) {
+      for (const std::string& header : rest) rules.allowed.emplace_back(folder, header);
     } else if (kind == "known" && words.size() == 4 && words[2] == "->") {
       rules.known.emplace_back(words[1], words[3]);
     } else {
@@ -83,6 +85,8 @@ std::vector<std::string> Check(const Rules& rules, const IncludeMap& includes) {
   auto ours = [&](const std::string& header) {
     return std::any_of(roots.begin(), roots.end(), [&](const std::string& r) { return Under(header, r); });
   };
+  const std::set<std::pair<std::string, std::string>> allowed(rules.allowed.begin(), rules.allowed.end());
+  std::set<std::pair<std::string, std::string>> unusedAllowed = allowed;
   std::set<std::pair<std::string, std::string>> unusedKnown(rules.known.begin(), rules.known.end());
   std::vector<std::string> faults;
   for (const auto& [file, headers] : includes) {
@@ -94,7 +98,10 @@ std::vector<std::string> Check(const Rules& rules, const IncludeMap& includes) {
     for (const std::string& header : headers) {
       if (!ours(header)) continue;
       std::string why;
-      if (!Allows(*layer, file, header)) why = "not below " + layer->folder;
+      if (!Allows(*layer, file, header)) {
+        if (allowed.count({file, header}) > 0) unusedAllowed.erase({file, header});
+        else why = "not below " + layer->folder;
+      }
       for (const Rules::Never& never : rules.nevers)
         if (Under(file, never.folder) && header == never.header) why = "never from " + never.folder;
       if (why.empty()) continue;
@@ -102,6 +109,8 @@ std::vector<std::string> Check(const Rules& rules, const IncludeMap& includes) {
       faults.push_back(file + " includes " + header + ": " + why);
     }
   }
+  for (const auto& [file, header] : unusedAllowed)
+    faults.push_back("allow " + file + ": " + header + ": not needed; remove it from the rules");
   for (const auto& [file, header] : unusedKnown)
     faults.push_back("known " + file + " -> " + header + ": holds no more; remove it from the rules");
   return faults;

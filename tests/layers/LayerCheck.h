@@ -1,8 +1,9 @@
 #pragma once
 // Checks the includes of the source tree against the layer rules of tests/layers/layers.txt.
-// The rules name, for each folder, what its files may include of our own code; the check
-// lists every include that breaks them, and every listed known exception that no longer
-// occurs (so that the list of exceptions only shrinks).
+// The rules name, for each folder, what its files may include of our own code, and the few
+// single files allowed a header more than their folder; the check lists every include that
+// breaks them, and every listed allowance or known exception that no longer occurs (so that
+// those lists only shrink).
 
 #include <map>
 #include <string>
@@ -24,7 +25,8 @@ struct Rules {
   };
   std::vector<Layer> layers;
   std::vector<Never> nevers;
-  std::vector<std::pair<std::string, std::string>> known;  // file, header
+  std::vector<std::pair<std::string, std::string>> allowed;  // file, header
+  std::vector<std::pair<std::string, std::string>> known;    // file, header
 };
 
 // Parses the rules text; a line it cannot read is an error naming its number.
@@ -33,7 +35,8 @@ Rules ParseRules(const std::string& text, std::vector<std::string>& errors);
 // The top folders the layers live in (engine, game, ...): only includes of these are ours.
 std::vector<std::string> Roots(const Rules& rules);
 
-// One line per broken rule ("FILE includes HEADER: WHY") and per stale known exception.
+// One line per broken rule ("FILE includes HEADER: WHY") and per stale allowance or known
+// exception.
 std::vector<std::string> Check(const Rules& rules, const IncludeMap& includes);
 
 // Reads the quoted includes of every .h and .cpp file under the given top folders.

@@ -72,6 +72,23 @@ TEST(LayerCheck, AKnownExceptionIsToleratedUntilItIsGone) {
   EXPECT_TRUE(Check(rules, {{"game/common/Old.cpp", {"game/player/Health.h"}}}).empty());
 }
 
+// A single file may include a header its folder may not; the allowance goes once it is unused.
+TEST(LayerCheck, AnAllowanceCoversOneFileAndMustBeUsed) {
+  const Rules rules = Parse(R"(
+layer engine/core:
+layer engine/scene: engine/core
+layer engine/world: engine/core engine/scene
+allow engine/scene/Loader.cpp: engine/world/World.h
+)");
+  EXPECT_TRUE(Check(rules, {{"engine/scene/Loader.cpp", {"engine/world/World.h"}}}).empty());
+  EXPECT_EQ(Check(rules, {{"engine/scene/Loader.cpp", {"engine/world/World.h"}},
+                          {"engine/scene/Other.cpp", {"engine/world/World.h"}}}),
+            (std::vector<std::string>{"engine/scene/Other.cpp includes engine/world/World.h: not below engine/scene"}));
+  EXPECT_EQ(Check(rules, {{"engine/scene/Loader.cpp", {"engine/core/Log.h"}}}),
+            (std::vector<std::string>{
+                "allow engine/scene/Loader.cpp: engine/world/World.h: not needed; remove it from the rules"}));
+}
+
 TEST(LayerCheck, AnUnreadableRuleNamesItsLine) {
   std::vector<std::string> errors;
   ParseRules("layer engine/core:\nlayer engine/scene engine/core\n", errors);

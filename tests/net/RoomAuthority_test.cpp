@@ -182,7 +182,7 @@ TEST_F(RoomAuthority, ChatLinesArriveAsPlainTextOfBoundedLength) {
   EXPECT_EQ(std::get<std::string>(calls[0].args[0]), "unodos[2Jtres");
   EXPECT_EQ(CharCount(std::get<std::string>(calls[1].args[0])), kMaxChatChars);
   // Other calls carry their text untouched.
-  From(1, msg::Rpc{NetClient::SceneViewId(1), "Name", RpcTarget::All, {std::string("a\nb")}});
+  From(1, msg::Rpc{NetClient::SceneViewId(1), "Taunt", RpcTarget::All, {std::string("a\nb")}});
   EXPECT_EQ(std::get<std::string>(out.Of<msg::RpcCall>(2).back().args[0]), "a\nb");
 }
 

@@ -240,6 +240,24 @@ TEST_F(HubTest, NothingAClientClaimsAboutItselfIsTrusted) {
   EXPECT_EQ(host.net.OwnerOf(avatar), 1);
 }
 
+// Two players may ask for one nickname; the room suffixes the second, and his name tag's call
+// carries the suffixed name whatever text his client put in it, late joiners' copies too.
+TEST_F(HubTest, ANameTagCarriesTheNameTheRoomKnowsItsPlayerBy) {
+  HubClient& host = Creator("Dos");
+  HubClient& guest = Joiner("Dos");
+  Settle();
+  EXPECT_EQ(guest.net.LocalPlayer().nickName, "Dos (2)");
+  EXPECT_EQ(guest.net.NickName(), "Dos") << "the name he asked for stays his for the next room";
+  const int32_t avatar = guest.net.Instantiate("Player", {}, {});
+  ASSERT_TRUE(guest.net.Rpc(avatar, "Name", RpcTarget::AllBuffered, {std::string("Dos")}));
+  Settle();
+  const std::string tag = "Rpc " + Id(avatar) + " Name [\"Dos (2)\"] from 2 Dos (2)";
+  EXPECT_THAT(host.rec.Only("Rpc"), ElementsAre(tag));
+  HubClient& late = Joiner("Tres");
+  Settle();
+  EXPECT_THAT(late.rec.Only("Rpc"), ElementsAre(tag));
+}
+
 TEST_F(HubTest, StreamsGoToTheOthersOnlyAtTheSendRate) {
   HubClient& host = Creator("Host");
   HubClient& guest = Joiner("Guest");

@@ -11,6 +11,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/NetBridge.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +20,7 @@
 #include "game/common/PrefKeys.h"
 #include "game/online/Chat.h"
 #include "game/online/ChatFilter.h"
+#include "game/online/PlayerNameGUI.h"
 #include "game/online/RoomManager.h"
 #include "game/common/WireContract.h"
 #include "game/player/FPSInputController.h"
@@ -233,6 +235,20 @@ class ChatTogether : public ::testing::Test {
     for (const Messages& m : Chat::m_chat(w)->messageslist) out.push_back(m.message);
     return out;
   }
+  // Types a line into w's chat and sends it.
+  void Type(World& w, const std::string& line) {
+    auto key = [&](const char* k) {
+      w.input().SetKey(k, true);
+      net.Frames(1);
+      w.input().SetKey(k, false);
+      net.Frames(1);
+    };
+    key("t");
+    w.input().AddText(line);
+    net.Frames(1);
+    key("return");
+    net.Frames(3);
+  }
   // A "SendMessage" as any client could make it, past its own chat's checks.
   static void Raw(World& w, const std::string& text, const std::string& tag) {
     ASSERT_TRUE(wire::Send(w.netBridge(), Chat::m_chat(w)->object(), "SendMessage", {text, tag}));
@@ -262,19 +278,7 @@ TEST_F(ChatTogether, TheOperatorsNoticeReachesEveryChatMarkedAsTheServers) {
 
 TEST_F(ChatTogether, TheMasterListsAndLiftsTheBarsOfThoseHeRemovedWithoutTellingTheRoom) {
   World& host = net[0];
-  auto type = [&](const std::string& line) {
-    auto key = [&](const char* k) {
-      host.input().SetKey(k, true);
-      net.Frames(1);
-      host.input().SetKey(k, false);
-      net.Frames(1);
-    };
-    key("t");
-    host.input().AddText(line);
-    net.Frames(1);
-    key("return");
-    net.Frames(3);
-  };
+  auto type = [&](const std::string& line) { Type(host, line); };
   type("/kick Dos");
   ASSERT_TRUE(net.FramesUntil([&] { return !net[1].net().InRoom(); }));
   type("/bars");
@@ -325,6 +329,92 @@ TEST_F(ChatTogether, WhenTheMasterLeavesTheNewOneSaysSo) {
   net.Frames(3);
   EXPECT_EQ(Lines(net[1]),
             std::vector<std::string>{"Dos (Host): There is a new master, his name is: Dos"});
+}
+
+// Muting is this client's own: the muted player's lines stop here (his own chat and the
+// others' still show them), the commands never travel as chat, and unmuting shows his next
+// line. Numbers and nicknames both name a player; oneself and strangers are refused.
+TEST_F(ChatTogether, AMutedPlayersLinesAreNotShownUntilHeIsUnmuted) {
+  World& uno = net[0];
+  Type(uno, "/mute Dos");
+  EXPECT_EQ(Lines(uno).back(), "Dos silenciado: no verás sus mensajes");
+  Raw(net[1], "primera", "");
+  net.Frames(3);
+  EXPECT_EQ(Lines(net[1]).back(), "Dos: primera");
+  for (const std::string& line : Lines(uno)) EXPECT_EQ(line.find("primera"), std::string::npos);
+  Type(uno, "/players");
+  EXPECT_EQ(Lines(uno).back(), "Jugadores: 1 Uno (Host); 2 Dos (silenciado)");
+  struct Case {
+    const char* typed;
+    const char* said;
+  } refused[] = {
+      {"/mute Uno", "No hay otro jugador \"Uno\" (/players los lista)"},
+      {"/mute 9", "No hay otro jugador \"9\" (/players los lista)"},
+  };
+  for (const Case& c : refused) {
+    Type(uno, c.typed);
+    EXPECT_EQ(Lines(uno).back(), c.said);
+  }
+  Type(uno, "/unmute 2");
+  EXPECT_EQ(Lines(uno).back(), "Dos ya no está silenciado");
+  Raw(net[1], "segunda", "");
+  net.Frames(3);
+  EXPECT_EQ(Lines(uno).back(), "Dos: segunda");
+  for (const std::string& line : Lines(net[1])) EXPECT_EQ(line.find('/'), std::string::npos) << line;
+}
+
+TEST_F(ChatTogether, TheHelpNamesTheCommandsAndTheHostsOwnOnlyToTheHost) {
+  net[1].prefs().SetInt(PrefKeys::LanguajeID, 1);
+  Type(net[0], "/help");
+  Type(net[1], "/help");
+  EXPECT_EQ(Lines(net[0]).size(), 2u);
+  EXPECT_NE(Lines(net[0]).back().find("/kick"), std::string::npos);
+  EXPECT_EQ(Lines(net[1]), std::vector<std::string>{
+                               "Commands: /players (their numbers), /mute N and /unmute N (N: number or name)"});
+}
+
+// The name tag's menu over another player: its digit keys mute, unmute and (for the master)
+// kick him; the menu shuts after each choice.
+TEST_F(ChatTogether, TheNameTagsMenuMutesUnmutesAndKicks) {
+  World& uno = net[0];
+  PlayerNameGUI* dos = nullptr;
+  for (Component* c : uno.FindComponents(PlayerNameGUI::StaticType(), true))
+    if (!uno.netBridge().IsMine(c->object())) dos = static_cast<PlayerNameGUI*>(c);
+  ASSERT_TRUE(dos);
+  ASSERT_TRUE(net.FramesUntil([&] { return dos->owner == 2; }, 100));
+  Camera* view = Camera::Main(uno);
+  ASSERT_TRUE(view);
+  SceneObject* camera = &view->object();
+  auto choose = [&](const char* key) {
+    // The other avatar stands in front of the view while the menu is worked.
+    dos->object().SetPosition(camera->Position() + camera->Forward() * 6.0f);
+    dos->menuOpen = true;
+    uno.input().SetKey(key, true);
+    uno.Step(OnlineWorlds::kFrame);
+    uno.input().SetKey(key, false);
+    net.Frames(3);
+    EXPECT_FALSE(dos->menuOpen) << key;
+  };
+  // Q opens the menu of the tag under the crosshair, and shuts it again.
+  auto pressQ = [&] {
+    SceneObject& avatar = dos->object();
+    const glm::vec3 tagAboveFeet = (dos->pos ? dos->pos->Position() : avatar.Position()) - avatar.Position();
+    avatar.SetPosition(camera->Position() + camera->Forward() * 8.0f - tagAboveFeet);
+    uno.input().SetKey("q", true);
+    uno.Step(OnlineWorlds::kFrame);
+    uno.input().SetKey("q", false);
+    uno.Step(OnlineWorlds::kFrame);
+    return dos->menuOpen;
+  };
+  EXPECT_TRUE(pressQ());
+  EXPECT_FALSE(pressQ());
+  Chat& chat = *Chat::m_chat(uno);
+  choose("1");
+  EXPECT_TRUE(chat.IsMuted(2));
+  choose("1");
+  EXPECT_FALSE(chat.IsMuted(2));
+  choose("2");
+  EXPECT_TRUE(net.FramesUntil([&] { return !net[1].net().InRoom(); }));
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/common/PrefKeys.h"
 #include "game/online/LobbyClassic.h"
+#include "game/online/ServerPicker.h"
+#include "server/EnetServer.h"
 #include "game/common/WireContract.h"
 
 namespace dm {
@@ -57,6 +59,14 @@ class LobbyTest : public ::testing::Test {
     return nullptr;
   }
   bool ShowsRooms(size_t n) { return lobby->rooms.size() == n; }
+  // Moving to another server (the field, a favourite) reaches the same in-process service;
+  // `asked` records the addresses.
+  void OtherServersAreTheHub(std::vector<std::string>& asked) {
+    lobbyWorld().net().SetTransportFactory([&](const std::string& address) {
+      asked.push_back(address);
+      return net.Hub().CreateTransport();
+    });
+  }
   World& lobbyWorld() { return net[0]; }
 
   OnlineWorlds net;
@@ -248,6 +258,94 @@ TEST_F(LobbyTest, SelectButtonsMarkTheCurrentChoice) {
   EXPECT_EQ(colour("BT_Massacre"), green);
   EXPECT_EQ(colour("BT_Classic"), white);
   EXPECT_EQ(lobby->ambient, 1);
+}
+
+// The server field: what is no address is refused with the reason and changes nothing; an
+// address moves the lobby there (here: the same in-process service under another name) and
+// it is back in a lobby at once.
+TEST_F(LobbyTest, TheServerFieldRefusesWhatIsNoAddressAndMovesToOneThatIs) {
+  lobbyWorld().prefs().SetInt(PrefKeys::LanguajeID, 1);
+  std::vector<std::string> asked;
+  OtherServersAreTheHub(asked);
+  OpenLobby();
+  ServerPicker& picker = *lobbyWorld().FindObject("Lobby")->GetComponent<ServerPicker>();
+  const char* bad[] = {"", "   ", "host:", "host:0", "host:70000", "two words:27015", ":27015", "-x:1", "a;rm -rf /:2"};
+  for (const char* typed : bad) {
+    picker.serverField->text = typed;
+    picker.Connect();
+    EXPECT_NE(picker.serverStatus->text.find("is not a server address: type HOST:PORT"), std::string::npos) << typed;
+  }
+  EXPECT_TRUE(asked.empty());
+  picker.serverField->text = " games.example.org ";
+  picker.Connect();
+  EXPECT_EQ(asked, std::vector<std::string>{"games.example.org:27015"});
+  EXPECT_EQ(picker.serverStatus->text, "Connecting to games.example.org:27015...");
+  EXPECT_EQ(picker.serverField->text, "games.example.org:27015");
+  EXPECT_TRUE(net.FramesUntil([&] { return lobbyWorld().net().InLobby(); }, 50));
+}
+
+TEST_F(LobbyTest, WithoutAWayToOtherServersTheFieldSaysSo) {
+  OpenLobby();
+  ServerPicker& picker = *lobbyWorld().FindObject("Lobby")->GetComponent<ServerPicker>();
+  picker.serverField->text = "192.168.1.20:27015";
+  picker.Connect();
+  EXPECT_EQ(picker.serverStatus->text, "Esta partida juega en su servicio interno: no cambia de servidor");
+  EXPECT_TRUE(lobbyWorld().net().InLobby());
+}
+
+// Favourites live in the preferences, one address a line: added from the field (once each, six
+// at most), listed as rows whose buttons pick or remove them, and pinged: a server that
+// answers LAN queries shows its round trip, one that does not reads "no answer".
+TEST_F(LobbyTest, FavouritesAreKeptListedPickedRemovedAndPinged) {
+  lobbyWorld().prefs().SetInt(PrefKeys::LanguajeID, 1);
+  net::EnetServerOptions options;
+  options.bindAddress = "127.0.0.1";
+  options.port = 0;
+  options.answerLan = true;
+  net::EnetServer lan(options, {});
+  ASSERT_TRUE(lan.Start());
+  const std::string answering = "127.0.0.1:" + std::to_string(lan.Port());
+  std::vector<std::string> asked;
+  OtherServersAreTheHub(asked);
+  OpenLobby();
+  ServerPicker& picker = *lobbyWorld().FindObject("Lobby")->GetComponent<ServerPicker>();
+  for (const std::string& address : {answering, std::string("127.0.0.1:9"), answering}) {
+    picker.serverField->text = address;
+    picker.AddFavourite();
+  }
+  EXPECT_EQ(picker.serverStatus->text, answering + " is already a favourite");
+  EXPECT_EQ(lobbyWorld().prefs().GetString(PrefKeys::FavouriteServers), answering + "\n127.0.0.1:9");
+  ASSERT_EQ(picker.favouriteRows.size(), 2u);
+  for (int i = 3; i <= 7; ++i) {
+    picker.serverField->text = "127.0.0." + std::to_string(i);  // loopback: nothing leaves the machine
+    picker.AddFavourite();
+  }
+  EXPECT_EQ(picker.Favourites().size(), ServerPicker::kMaxFavourites);
+  EXPECT_EQ(picker.serverStatus->text, "There are 6 favourites already: remove one first");
+  // The pings go out every few seconds on the lobby's clock; the server answers as it runs.
+  auto pingOf = [&](size_t row) { return RowText(*picker.favouriteRows[row], 1); };
+  const bool measured = net.FramesUntil([&] {
+    lan.Service(0);
+    return pingOf(0).find(" ms") != std::string::npos && pingOf(1) == "no answer";
+  }, 400);
+  EXPECT_TRUE(measured) << pingOf(0) << " / " << pingOf(1);
+  // A row's buttons: remove the second, pick the first.
+  picker.favouriteRows[1]->Child(3)->GetComponent<Button>()->Click();
+  net.Frames(1);
+  EXPECT_EQ(picker.Favourites().size(), 5u);
+  EXPECT_EQ(picker.Favourites()[1], "127.0.0.3:27015");
+  picker.favouriteRows[0]->Child(2)->GetComponent<Button>()->Click();
+  EXPECT_EQ(picker.serverField->text, answering);
+  EXPECT_EQ(asked.back(), answering);
+}
+
+// The rooms' rows show the round trip of the lobby's connection (none in-process: 0 ms).
+TEST_F(LobbyTest, ARowShowsTheRoundTripToItsServer) {
+  MakeRoom("Near", RoomWith("Classic", "Wiki", "Dawn"));
+  OpenLobby();
+  ASSERT_TRUE(net.FramesUntil([&] { return ShowsRooms(1); }));
+  net.Frames(1);
+  EXPECT_EQ(RowText(*Row("Near"), 5), "0 ms");
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <algorithm>
 
+#include "OnlineWorlds.h"
+#include "engine/net/NetClient.h"
 #include "engine/world/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/GuiCanvas.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -106,6 +109,34 @@ TEST(NameTagPoint, SitsJustAboveTheShippedAvatarsHead) {
   const float headTop = head->Position().y + 0.31f;
   EXPECT_GT(point->Position().y, headTop);
   EXPECT_LT(point->Position().y, headTop + 0.5f);
+}
+
+// Two players who typed the same nickname: each sees the other's tag under the name the room
+// knows him by, the second with his suffix.
+TEST(NameTagOnline, ShowsTheSuffixedNameOfASecondPlayerOfTheSameName) {
+  testing::OnlineWorlds net(2);
+  for (size_t i = 0; i < 2; ++i) {
+    World& w = net[i];
+    w.net().SetNickName("Dos");
+    ASSERT_TRUE(w.net().ConnectUsingSettings("v1.5"));
+    ASSERT_TRUE(net.FramesUntil([&] { return w.net().InLobby(); }));
+    if (i == 0)
+      w.net().CreateRoom("Room");
+    else
+      w.net().JoinRoom("Room");
+    ASSERT_TRUE(net.FramesUntil([&] { return w.net().InRoom(); }));
+  }
+  // Both in the room before the map: each avatar is made where the other can see it.
+  for (size_t i = 0; i < 2; ++i) ASSERT_EQ(net[i].scenes().LoadSceneNow("Wiki"), "");
+  auto othersTag = [](World& w) {
+    for (Component* c : w.FindComponents(PlayerNameGUI::StaticType(), true)) {
+      auto* tag = static_cast<PlayerNameGUI*>(c);
+      if (!w.netBridge().IsMine(tag->object())) return tag->pname;
+    }
+    return std::string("(no other tag)");
+  };
+  EXPECT_TRUE(net.FramesUntil([&] { return othersTag(net[0]) == "Dos (2)"; }, 200)) << othersTag(net[0]);
+  EXPECT_TRUE(net.FramesUntil([&] { return othersTag(net[1]) == "Dos"; }, 200)) << othersTag(net[1]);
 }
 
 }  // namespace

@@ -71,6 +71,17 @@ TEST_P(MovementInput, ShortPushesAreCurvedDown) {
   }
 }
 
+// A key held before a frame moves the body in that frame: the controller reads it before the
+// motor's physics step, not after it.
+TEST_P(MovementInput, AKeyMovesTheBodyInTheFrameThatReadsIt) {
+  Frames(2);  // settle on the ground
+  const glm::vec3 before = body->Position();
+  world.input().SetAxis("Vertical", 1.0f);
+  Frames(1);
+  EXPECT_GT(body->Position().z - before.z, 0.001f);
+  EXPECT_GT(motor->velocity.z, 0.0f);
+}
+
 TEST_P(MovementInput, AHalfPushMovesAtAQuarterOfTheSpeed) {
   Direction(0, 0.5f);
   Seconds(1);

@@ -3,7 +3,8 @@
 // canvases' order: text, images and filled bars, buttons with their hover, pressed and
 // keyboard-selected looks, sliders, toggles, dropdowns (the open list on top of everything)
 // and input fields with a caret. The look of the interface is decided here: dark panels with
-// a blood-red accent. Plain CPU work; the backend only uploads what it is given.
+// a blood-red accent. It also hands on the immediate GUI's frame. Plain CPU work; the backend
+// only uploads what it is given.
 
 #include <string>
 
@@ -11,23 +12,17 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/FrameView.h"
+#include "engine/render/InterfaceSource.h"
 
 namespace dm {
 
-class World;
 class Canvas;
-class FontAtlas;
 struct UiNode;
 
-class InterfacePainter {
+class InterfacePainter : public InterfaceSource {
  public:
-  explicit InterfacePainter(const FontAtlas& font) : font_(font) {}
-
-  // Replaces `out` with the quads of every shown canvas at this window width.
-  void Paint(const World& world, int width, InterfaceQuads& out);
-  // Adds a line of text on a dark strip at the top left, over everything Paint drew: what
-  // the program says about the run itself (a replay's frame, speed and pause).
-  void Caption(const std::string& text, InterfaceQuads& out);
+  // The quads of every shown canvas, in the canvases' order, at the view's width.
+  void Paint(World& world, const FontAtlas& font, FrameView& view) override;
 
  private:
   void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color);
@@ -37,8 +32,10 @@ class InterfacePainter {
   void Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color, bool centred);
   void Widget(Canvas& canvas, const UiNode& node, float scale);
   void OpenList(Canvas& canvas, float scale);
+  // The view's caption on a dark strip at the top left, over everything else.
+  void Caption(const std::string& text);
 
-  const FontAtlas& font_;
+  const FontAtlas* font_ = nullptr;
   InterfaceQuads* out_ = nullptr;
   float time_ = 0.0f;
 };

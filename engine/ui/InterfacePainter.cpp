@@ -1,4 +1,4 @@
-#include "engine/render/InterfacePainter.h"
+#include "engine/ui/InterfacePainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImmediateGui.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -49,7 +50,7 @@ void InterfacePainter::Textured(bool font, const Asset* picture, glm::vec2 a, gl
 }
 
 void InterfacePainter::Rect(glm::vec2 a, glm::vec2 b, glm::vec4 color) {
-  const glm::vec2 white = font_.WhiteUv();
+  const glm::vec2 white = font_->WhiteUv();
   Textured(true, nullptr, a, b, white, white, color);
 }
 
@@ -62,15 +63,15 @@ void InterfacePainter::Frame(glm::vec2 a, glm::vec2 b, float t, glm::vec4 color)
 
 void InterfacePainter::Label(const std::string& text, glm::vec2 a, glm::vec2 b, float pixels, glm::vec4 color, bool centred) {
   if (text.empty() || pixels < 1.0f) return;
-  const std::vector<std::string> lines = font_.Wrap(text, pixels, std::max(b.x - a.x, pixels));
-  const float lineHeight = font_.LineHeight(pixels);
+  const std::vector<std::string> lines = font_->Wrap(text, pixels, std::max(b.x - a.x, pixels));
+  const float lineHeight = font_->LineHeight(pixels);
   float y = (a.y + b.y) * 0.5f - lineHeight * static_cast<float>(lines.size()) * 0.5f;
   for (const std::string& line : lines) {
-    float x = centred ? (a.x + b.x) * 0.5f - font_.Measure(line, pixels) * 0.5f : a.x;
-    const float baseline = std::round(y + (lineHeight - pixels) * 0.5f + font_.Ascent(pixels));
+    float x = centred ? (a.x + b.x) * 0.5f - font_->Measure(line, pixels) * 0.5f : a.x;
+    const float baseline = std::round(y + (lineHeight - pixels) * 0.5f + font_->Ascent(pixels));
     for (size_t i = 0; i < line.size();) {
       GlyphQuad q;
-      const float advance = font_.Glyph(FontAtlas::NextCodePoint(line, i), pixels, q);
+      const float advance = font_->Glyph(FontAtlas::NextCodePoint(line, i), pixels, q);
       if (q.max.x > q.min.x)
         Textured(true, nullptr, {x + q.min.x, baseline + q.min.y}, {x + q.max.x, baseline + q.max.y}, q.uvMin, q.uvMax,
                  color);
@@ -134,7 +135,7 @@ void InterfacePainter::Widget(Canvas& canvas, const UiNode& node, float scale) {
     Label(field->text, {a.x + pad, a.y}, {b.x - pad, b.y}, pixels, field->interactable ? kInk : kDimmed, false);
     // The caret blinks after the text while the field takes the keyboard.
     if (focused && std::fmod(time_, 1.0f) < 0.6f) {
-      const float x = a.x + pad + font_.Measure(field->text, pixels) + 1.0f;
+      const float x = a.x + pad + font_->Measure(field->text, pixels) + 1.0f;
       const float mid = (a.y + b.y) * 0.5f;
       Rect({x, mid - pixels * 0.6f}, {x + line, mid + pixels * 0.6f}, kInk);
     }
@@ -157,10 +158,13 @@ void InterfacePainter::OpenList(Canvas& canvas, float scale) {
   }
 }
 
-void InterfacePainter::Paint(const World& world, int width, InterfaceQuads& out) {
+void InterfacePainter::Paint(World& world, const FontAtlas& font, FrameView& view) {
+  InterfaceQuads& out = view.interface;
   out.vertices.clear();
   out.runs.clear();
   out_ = &out;
+  font_ = &font;
+  const int width = view.width;
   time_ = static_cast<float>(world.time().unscaledTime);
   std::vector<Canvas*> canvases;
   for (Component* c : world.FindComponents(Canvas::StaticType()))
@@ -172,18 +176,20 @@ void InterfacePainter::Paint(const World& world, int width, InterfaceQuads& out)
     for (const UiNode& node : canvas->Layout()) Widget(*canvas, node, scale);
     OpenList(*canvas, scale);
   }
+  Caption(view.caption);
   out_ = nullptr;
+  font_ = nullptr;
+  view.gui = world.gui().LastFrame();
+  view.guiContext = world.gui().Context();
 }
 
-void InterfacePainter::Caption(const std::string& text, InterfaceQuads& out) {
+void InterfacePainter::Caption(const std::string& text) {
   if (text.empty()) return;
-  out_ = &out;
   const float pixels = 14.0f, margin = 6.0f, pad = 5.0f;
-  const float width = font_.Measure(text, pixels), height = font_.LineHeight(pixels);
+  const float width = font_->Measure(text, pixels), height = font_->LineHeight(pixels);
   Rect({margin, margin}, {margin + width + 2 * pad, margin + height + 2 * pad}, {0.0f, 0.0f, 0.0f, 0.65f});
   Label(text, {margin + pad, margin + pad}, {margin + pad + width + 1.0f, margin + pad + height}, pixels,
         {1.0f, 0.85f, 0.45f, 1.0f}, false);
-  out_ = nullptr;
 }
 
 }  // namespace dm
