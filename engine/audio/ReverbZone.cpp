@@ -4,7 +4,7 @@
 
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 
 namespace dm {
 
@@ -21,7 +21,7 @@ bool ReverbZone::Contains(const glm::vec3& point) const {
 
 float ReverbZone::Volume() const { return std::fabs(size.x * size.y * size.z); }
 
-const ReverbZone* ReverbZone::At(const World& world, const glm::vec3& point,
+const ReverbZone* ReverbZone::At(const WorldServices& world, const glm::vec3& point,
                                   const std::function<bool(const std::string&)>& known) {
   const ReverbZone* best = nullptr;
   for (Component* c : world.FindComponents(StaticType())) {

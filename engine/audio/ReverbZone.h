@@ -14,7 +14,7 @@
 
 namespace dm {
 
-class World;
+class WorldServices;
 
 class ReverbZone : public Component {
   DM_COMPONENT(ReverbZone)
@@ -27,7 +27,7 @@ class ReverbZone : public Component {
   float Volume() const;
 
   // The smallest zone holding `point` whose preset `known` accepts; null where none does.
-  static const ReverbZone* At(const World& world, const glm::vec3& point,
+  static const ReverbZone* At(const WorldServices& world, const glm::vec3& point,
                               const std::function<bool(const std::string&)>& known);
 };
 
