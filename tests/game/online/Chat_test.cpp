@@ -392,8 +392,8 @@ TEST_F(ChatTogether, TheNameTagsMenuMutesUnmutesAndKicks) {
     uno.input().SetKey(key, true);
     uno.Step(OnlineWorlds::kFrame);
     uno.input().SetKey(key, false);
-    net.Frames(3);
     EXPECT_FALSE(dos->menuOpen) << key;
+    net.Frames(3);  // a kicked player's avatar goes with him
   };
   // The other avatar stands still in front of the crosshair, its tag on the view's line, at
   // the start of every frame.
