@@ -197,7 +197,7 @@ write_scene("Conexion", "Conexion.json", lobby_objects)
 
 HURT_SOUNDS = ["hurt1", "hurt2", "hurt3"]
 # Seconds a player who has just appeared cannot be hurt.
-SPAWN_PROTECTION = 4.0
+SPAWN_PROTECTION = 6.0
 JUMP_SOUNDS = ["jump1", "jump2"]
 # Footstep clips by the tag of the ground under the player.
 FOOTSTEPS = [("Terrain", "footstep_dirt"), ("Untagged", "footstep_concrete"), ("Wood", "footstep_wood"),
@@ -555,13 +555,15 @@ LAYOUTS = {
 
 
 def player_spawns(layout):
-    """Where a human may come into a Massacre room: the player's spawn and four more points
-    spread along the walls (the south corners and the middles of the sides), facing inward."""
+    """Where a human may come into a Massacre room: the player's spawn and seven more points
+    spread along all four walls (every corner, the middles of the sides and of the far end),
+    facing inward. With points at both ends, the creature cannot hold the middle between them."""
     edge = layout["size"] / 2 - 10
     # East and west, they stay off the banks that rise along those walls.
     _, run, top = layout["banks"] or (0.0, 0.0, 0.0)
     side = min(edge, layout["size"] / 2 - run - top - 4)
-    return [layout["player"], (-side, -edge), (side, -edge), (-side, 0), (side, 0)]
+    return [layout["player"], (-side, -edge), (side, -edge), (-side, 0), (side, 0), (-side, edge), (side, edge),
+            (0, edge)]
 
 
 def facing_centre(point):

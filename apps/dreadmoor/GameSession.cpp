@@ -65,18 +65,21 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   // Only a plain file is removed: --prefs may name a FIFO or a device, which is no store.
   std::error_code ec;
   const std::string controlsPath = ControlsPathFor(index);
-  if (options_.freshPrefs) {
+  if (options_.freshPrefs && !replay()) {
     for (const std::string& path : {prefsPath, controlsPath})
       if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) std::filesystem::remove(path, ec);
   }
   // The store's warnings reach the world's log once it exists; until then, stderr.
   auto warnings = std::make_shared<World*>(nullptr);
-  wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [this, warnings, prefix](const std::string& w) {
-    if (*warnings)
-      (*warnings)->log().Line("Preferences: " + w);
-    else
-      PrintError(prefix + "Preferences: " + w);
-  });
+  if (replay())
+    wo.prefs = replay_.Preferences();
+  else
+    wo.prefs = std::make_unique<FilePreferenceStore>(prefsPath, [this, warnings, prefix](const std::string& w) {
+      if (*warnings)
+        (*warnings)->log().Line("Preferences: " + w);
+      else
+        PrintError(prefix + "Preferences: " + w);
+    });
   // The browser's lines join the world's log, where a probe can expect them.
   auto log = [this, warnings, prefix](const std::string& line) {
     if (*warnings)
@@ -90,8 +93,12 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   else
     wo.browser = std::make_unique<OfflineBrowserOpener>(log);
   wo.net = std::make_unique<net::NetClient>();
-  if (hub_) {
-    wo.net->UseTransport(hub_->CreateTransport());
+  if (replay()) {
+    // The network is the recording's: the client hears what it heard, and moves nowhere.
+    wo.net->UseTransport(replay_.Transport());
+    wo.net->SetTransportFactory([this](const std::string&) { return replay_.Transport(); });
+  } else if (hub_) {
+    wo.net->UseTransport(TransportFor(index, hub_->CreateTransport()));
   } else {
     std::string host;
     uint16_t port = 0;
@@ -99,13 +106,13 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
       error = "bad server address \"" + options_.server + "\" (expected HOST or HOST:PORT)";
       return nullptr;
     }
-    wo.net->UseTransport(std::make_unique<net::EnetTransport>(host, port));
+    wo.net->UseTransport(TransportFor(index, std::make_unique<net::EnetTransport>(host, port)));
     // A room of the fleet may live on another server: the client moves there to join it.
-    wo.net->SetTransportFactory([](const std::string& address) -> std::unique_ptr<net::Transport> {
+    wo.net->SetTransportFactory([this, index](const std::string& address) -> std::unique_ptr<net::Transport> {
       std::string toHost;
       uint16_t toPort = 0;
       if (!net::EnetTransport::ParseAddress(address, toHost, toPort)) return nullptr;
-      return std::make_unique<net::EnetTransport>(toHost, toPort);
+      return TransportFor(index, std::make_unique<net::EnetTransport>(toHost, toPort));
     });
   }
   auto world = std::make_unique<World>(std::move(wo));
@@ -113,13 +120,31 @@ std::unique_ptr<World> GameSession::MakeWorld(size_t index, std::string& error) 
   // A map's navigation mesh is built once and loaded from the cache while its level is unchanged.
   world->navigation().UseCache(NavMeshCache::DefaultDir());
   world->input().touchHud = options_.touch;
-  if (auto e = world->input().LoadOverrides(controlsPath); !e.empty()) world->log().Line("Controls: " + e);
+  // A replay binds the recorded controls, and keeps no file of its own.
+  if (!replay())
+    if (auto e = world->input().LoadOverrides(controlsPath); !e.empty()) world->log().Line("Controls: " + e);
   world->scenes().onSceneChanged = [this, prefix](const std::string& scene) { Print(prefix + "Scene: " + scene); };
   if (options_.headless || !options_.script.empty())
     world->scenes().onLoadFailed = [this](const std::string& error) {
       if (loadFailure_.empty()) loadFailure_ = "a scene failed to load: " + error;
     };
   return world;
+}
+
+std::unique_ptr<net::Transport> GameSession::TransportFor(size_t index, std::unique_ptr<net::Transport> transport) {
+  if (index != 0 || options_.record.empty()) return transport;
+  return recorder_.Wrap(std::move(transport));
+}
+
+std::string GameSession::BeginRecordingOrReplay() {
+  if (replay()) {
+    replay_.Attach(*worlds_.front());
+    return {};
+  }
+  if (options_.record.empty()) return {};
+  if (auto e = recorder_.Begin(options_.record, *worlds_.front(), options_); !e.empty()) return e;
+  Print("dreadmoor: recording the run to " + options_.record);
+  return {};
 }
 
 void GameSession::Print(const std::string& line) {
@@ -154,13 +179,17 @@ std::string GameSession::Start() {
     PrintError("dreadmoor: the last run crashed; its report is in " + earlier.string());
   // Scripted runs keep to an in-process service unless told otherwise, windowed or not.
   const bool scripted = options_.headless || !options_.script.empty();
-  const bool useHub = options_.server.empty() && scripted && !options_.host;
+  const bool useHub = options_.server.empty() && scripted && !options_.host && !replay();
   // Tests and probes run headless or scripted: the web stays untouched unless asked for, so a
   // test run sends nothing off the machine. A real-time run against a real server plays online.
-  networkAllowed_ = !scripted || options_.online || (options_.realtime && !useHub);
+  // A recorded run keeps off the web too: a replay could not hear the same answer at the same
+  // moment, and a replay reaches nothing outside.
+  networkAllowed_ = (!scripted || options_.online || (options_.realtime && !useHub)) && options_.record.empty() && !replay();
   // A game hosting on a port of its own plays on it too, unless told another server.
   if (options_.server.empty()) options_.server = "127.0.0.1:" + std::to_string(options_.hostPort.value_or(net::kDefaultPort));
-  if (useHub) {
+  if (replay()) {
+    networkDescription_ = "the network of the recording";
+  } else if (useHub) {
     hub_ = std::make_unique<net::InProcessHub>();
     networkDescription_ = "in-process room service";
   } else {
@@ -183,12 +212,16 @@ std::string GameSession::Start() {
   options_.assetsDir = LocateAssets(options_.assetsDir, &assetsError);
   if (options_.assetsDir.empty()) return assetsError;
   Print("dreadmoor: assets from " + options_.assetsDir);
+  if (replay())
+    if (auto e = replay_.Load(options_.replay, options_.replayPartial, options_.assetsDir, options_); !e.empty()) return e;
   for (int i = 0; i < options_.clients; ++i) {
     std::string error;
     auto world = MakeWorld(static_cast<size_t>(i), error);
     if (!world) return error;
     worlds_.push_back(std::move(world));
   }
+  // The recording starts from the preferences as they are before the first scene loads.
+  if (auto e = BeginRecordingOrReplay(); !e.empty()) return e;
   for (auto& world : worlds_) {
     const std::string scene = FirstSceneOf(*world);
     if (scene.empty()) return "no build list: is the asset folder " + world->assetsDir() + " complete?";
@@ -233,15 +266,24 @@ float GameSession::NextFrameTime() {
 }
 
 void GameSession::Step() {
-  const float dt = NextFrameTime();
+  const float dt = replay() && !replay_.Done() ? replay_.NextFrameTime() : NextFrameTime();
   if (host_) host_->BeginFrame(*worlds_.front());
+  StepWorlds(dt);
+  if (host_) host_->EndFrame(*worlds_.front());
+}
+
+void GameSession::StepWorlds(float dt) {
   for (size_t i = 0; i < worlds_.size(); ++i) {
     if (AutoplayOn(i)) autoplay_[i]->Update();
     worlds_[i]->Step(dt);
     PumpServices();
   }
-  if (host_) host_->EndFrame(*worlds_.front());
+  if (recorder())
+    if (std::string failure = recorder_.AfterFrame(); !failure.empty()) PrintError("dreadmoor: " + failure);
+  if (replay() && replayFailure_.empty()) replayFailure_ = replay_.AfterFrame();
 }
+
+void GameSession::FinishRecording() { recorder_.Finish(); }
 
 void GameSession::SetAutoplay(size_t client, bool on) {
   if (client >= worlds_.size()) return;
@@ -262,12 +304,13 @@ std::string GameSession::Screenshot(const std::string& path) {
 
 std::string GameSession::FailureReason() const {
   if (StopSignal()) return std::string("stopped by ") + StopSignalName();
+  if (!replayFailure_.empty()) return replayFailure_;
   return loadFailure_;
 }
 
 bool GameSession::QuitRequested() const {
   if (host_ && host_->CloseRequested()) return true;
-  if (StopSignal() || !loadFailure_.empty()) return true;
+  if (StopSignal() || !loadFailure_.empty() || !replayFailure_.empty()) return true;
   for (const auto& world : worlds_)
     if (world->QuitRequested()) return true;
   return false;

@@ -9,12 +9,15 @@
 
 #include "LogFile.h"
 #include "Options.h"
+#include "RunRecorder.h"
+#include "RunReplay.h"
 
 namespace dm {
 
 class World;
 class PlatformHost;
 namespace net {
+class Transport;
 class InProcessHub;
 class EnetServer;
 }  // namespace net
@@ -33,6 +36,15 @@ class GameSession {
   // Steps every world by one frame (and the in-process room service between them). With
   // realtime pacing it first waits for the frame's moment on the wall clock.
   void Step();
+  // Steps the worlds alone, without the window's events or drawing (a replay shown faster or
+  // slower than it was played draws once for several steps, or for none).
+  void StepWorlds(float dt);
+  // Closes the recording with its last check and end mark (a run that crashed has neither).
+  void FinishRecording();
+  // The recording this run writes, or plays (null when it does neither).
+  RunRecorder* recorder() { return recorder_.Recording() ? &recorder_ : nullptr; }
+  RunReplay* replay() { return options_.replay.empty() ? nullptr : &replay_; }
+  PlatformHost* host() { return host_; }
   void SetRealtime(bool on) { realtime_ = on; }
   // Frames take the time the wall clock says they took (a window whose vsync paces them).
   void SetClockPaced(bool on) { clockPaced_ = on; }
@@ -70,6 +82,8 @@ class GameSession {
   void WriteLog(const std::string& line);
   static void ReportNoLogFile(const std::string& why);
   float NextFrameTime();
+  std::unique_ptr<net::Transport> TransportFor(size_t index, std::unique_ptr<net::Transport> transport);
+  std::string BeginRecordingOrReplay();
 
   Options options_;
   std::unique_ptr<net::InProcessHub> hub_;
@@ -82,6 +96,9 @@ class GameSession {
   bool clockPaced_ = false;
   PlatformHost* host_ = nullptr;
   std::string loadFailure_;
+  RunRecorder recorder_;
+  RunReplay replay_;
+  std::string replayFailure_;  // the first way a replay differs from its recording
   LogFile logFile_;
   std::chrono::steady_clock::time_point nextFrame_{}, lastFrame_{};
 };

@@ -75,6 +75,11 @@ void AddOptions(CLI::App& app, Options& o) {
   app.add_flag("--fullscreen", o.fullScreen, "Open the window full screen (Alt+Return switches)");
   app.add_flag("--no-vsync", o.noVsync, "Do not wait for the screen's refresh between frames");
   app.add_option("--log", o.logPath, "Also write the log to FILE, time-stamped (default: $XDG_STATE_HOME/dreadmoor/dreadmoor.log, else ~/.local/state/dreadmoor/dreadmoor.log)")->type_name("FILE");
+  auto* record = app.add_option("--record", o.record, "Record the run (the first client's) to FILE, to replay it with --replay")->type_name("FILE");
+  auto* replay = app.add_option("--replay", o.replay, "Play a recording again, headless or in the window (seed, step, scene and preferences come from it)")->type_name("FILE")->excludes(record);
+  app.add_flag("--partial", o.replayPartial, "With --replay: play a recording that lacks its end mark (its run crashed) as far as it goes")->needs(replay);
+  for (const char* decided : {"--script", "--autoplay", "--seed", "--dt", "--scene", "--clients", "--fresh-prefs", "--touch", "--host"})
+    replay->excludes(app.get_option(decided));
   app.add_option("--assets", o.assetsDir, "Asset folder (default: the one installed beside the program)")->type_name("DIR")->envname("DREADMOOR_ASSETS")->check(Quiet(CLI::ExistingDirectory));
 }
 

@@ -30,6 +30,9 @@ struct Options {
   bool touch = false;        // the touch HUD on a PC, worked by the mouse
   bool fullScreen = false;   // open the window full screen (Alt+Return switches)
   bool noVsync = false;
+  std::string record;        // write the first client's run to this recording
+  std::string replay;        // play this recording instead of the devices and the network
+  bool replayPartial = false;  // a recording without its end mark plays as far as it goes
 };
 
 // Reads the command line (and the environment variables some options fall back to). Returns

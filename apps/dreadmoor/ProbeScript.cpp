@@ -182,11 +182,30 @@ void ProbeScript::Advance(GameSession& session, long frames) {
   }
 }
 
+namespace {
+
+// The commands that act on the game other than through its input (which a recording keeps
+// anyway): a recording keeps these lines, to run them again where they ran.
+bool ActsBesideInput(const std::string& command) {
+  return command == "load" || command == "pref" || command == "call" || command == "set" || command == "web";
+}
+
+}  // namespace
+
+std::string ProbeScript::RunLine(GameSession& session, const std::string& source) {
+  ProbeLine line{0, source, {}};
+  if (auto e = TokenizeProbeLine(source, line.tokens); !e.empty()) return e;
+  if (line.tokens.empty()) return {};
+  return Execute(session, 0, line, 0);
+}
+
 std::string ProbeScript::Execute(GameSession& session, size_t client, const ProbeLine& line, size_t first) {
   const auto& t = line.tokens;
   const size_t argc = t.size() - first;
   auto arg = [&](size_t i) -> const std::string& { return t[first + i].text; };
   const std::string& command = arg(0);
+  if (client == 0 && ActsBesideInput(command))
+    if (RunRecorder* recorder = session.recorder()) recorder->Command(line.source);
   World& world = session.Client(client);
   auto need = [&](size_t n, const char* usage) -> std::string {
     return argc == n + 1 ? std::string() : std::string("usage: ") + usage;

@@ -30,6 +30,8 @@ class ProbeScript {
   std::string Load(const std::string& path);
   // Runs every line; returns 0, or 1 after printing the failing line.
   int Run(GameSession& session);
+  // Runs one line as a script would (a replay runs the recorded ones); returns an error text.
+  std::string RunLine(GameSession& session, const std::string& source);
 
  private:
   std::string Execute(GameSession& session, size_t client, const ProbeLine& line, size_t first);

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "CrashReport.h"
 #include "GameSession.h"
@@ -13,6 +15,7 @@
 #include "StopSignal.h"
 #include "engine/world/World.h"
 #include "engine/platform/PlatformHost.h"
+#include "engine/record/ReplayViewer.h"
 
 namespace {
 
@@ -22,6 +25,65 @@ void RunFrames(dm::GameSession& session, const dm::Options& options) {
   const long limit = options.frames ? static_cast<long>(*options.frames)
                                     : options.seconds ? static_cast<long>(*options.seconds / options.dt + 0.5) : 0;
   for (long frame = 0; !session.QuitRequested() && (!bounded || frame < limit); ++frame) session.Step();
+}
+
+// The recorded probe commands due before the next frame; returns an error text or empty.
+std::string RunRecordedCommands(dm::GameSession& session, dm::ProbeScript& script) {
+  for (const std::string& line : session.replay()->CommandsBeforeNextFrame())
+    if (auto e = script.RunLine(session, line); !e.empty()) return "the recorded command \"" + line + "\" failed: " + e;
+  return {};
+}
+
+// A replay in the window: pause, speed and the free camera (engine/record/ReplayViewer.h),
+// one display frame per recorded frame's time at the usual speed. At the end it stays on the
+// last frame until the window closes, unless the run is bounded.
+std::string WatchReplay(dm::GameSession& session, dm::ProbeScript& script, long limit, bool linger) {
+  dm::RunReplay& replay = *session.replay();
+  dm::PlatformHost& host = *session.host();
+  dm::World& world = session.Client(0);
+  dm::record::ReplayViewer viewer;
+  auto next = std::chrono::steady_clock::now();
+  while (!session.QuitRequested()) {
+    const bool over = replay.Done() || (limit >= 0 && replay.FramesPlayed() >= limit);
+    if (over && !linger) break;
+    const float seconds = replay.Done() ? session.FrameTime() : replay.NextFrameTime();
+    host.BeginFrame(world);
+    viewer.Control(replay.PollLiveInput(), world, seconds);
+    for (int n = over ? 0 : viewer.FramesToPlay(); n > 0 && !replay.Done() && !session.QuitRequested(); --n) {
+      if (auto e = RunRecordedCommands(session, script); !e.empty()) return e;
+      session.StepWorlds(replay.NextFrameTime());
+    }
+    viewer.Show(host.frontend(), replay.FramesPlayed(), replay.FrameCount());
+    host.EndFrame(world);
+    next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(seconds));
+    std::this_thread::sleep_until(next);
+  }
+  return {};
+}
+
+// Plays a recording to its end (or the --frames/--seconds bound): the recorded probe commands
+// before their frames, each frame at its recorded step. Returns the exit status.
+int ReplayFrames(dm::GameSession& session, dm::ProbeScript& script, const dm::Options& options) {
+  dm::RunReplay& replay = *session.replay();
+  const long limit = options.frames ? static_cast<long>(*options.frames)
+                                    : options.seconds ? static_cast<long>(*options.seconds / options.dt + 0.5) : -1;
+  session.Print("dreadmoor: replaying " + options.replay + " (" + std::to_string(replay.FrameCount()) + " frames)");
+  std::string error;
+  if (session.host()) {
+    error = WatchReplay(session, script, limit, limit < 0 && options.screenshot.empty());
+  } else {
+    while (error.empty() && !replay.Done() && !session.QuitRequested() && (limit < 0 || replay.FramesPlayed() < limit)) {
+      error = RunRecordedCommands(session, script);
+      if (error.empty()) session.Step();
+    }
+  }
+  if (!error.empty()) {
+    session.PrintError("dreadmoor: " + error);
+    return 1;
+  }
+  if (!session.FailureReason().empty()) return 0;  // main reports it
+  session.Print("dreadmoor: replayed " + std::to_string(replay.FramesPlayed()) + " frames; " + replay.Summary());
+  return 0;
 }
 
 // A scripted run repeats itself; any other run without --seed gets a fresh seed (distinct
@@ -49,7 +111,7 @@ int main(int argc, char** argv) {
     }
 
   // A run with no end of its own keeps to the wall clock; so does any run asked to.
-  const bool bounded = options.frames || options.seconds || !options.script.empty();
+  const bool bounded = options.frames || options.seconds || !options.script.empty() || !options.replay.empty();
   options.seed = ChooseSeed(options);
   dm::GameSession session(options);
   session.SetRealtime(options.realtime || !bounded);
@@ -79,10 +141,12 @@ int main(int argc, char** argv) {
     }
   }
   session.Print("dreadmoor: " + std::to_string(session.ClientCount()) + " client(s), " + session.NetworkDescription() +
-                ", seed " + std::to_string(*options.seed));
+                ", seed " + std::to_string(*session.options().seed));
 
   int result = 0;
-  if (!options.script.empty()) {
+  if (session.replay()) {
+    result = ReplayFrames(session, script, session.options());
+  } else if (!options.script.empty()) {
     result = script.Run(session);
     if (result == 0 && (options.frames || options.seconds)) RunFrames(session, options);
   } else {
@@ -94,6 +158,7 @@ int main(int argc, char** argv) {
       if (result == 0) result = 1;
     }
   session.AttachHost(nullptr);
+  session.FinishRecording();
   if (const std::string why = session.FailureReason(); !why.empty()) {
     session.PrintError("dreadmoor: " + why);
     // A stop signal ends with the conventional status of a death by that signal.

@@ -271,6 +271,23 @@ void Input::BeginFrame() {
   pendingMouseDelta_ = glm::vec2(0.0f);
   inputString = std::move(pendingText_);
   pendingText_.clear();
+  if (onFrameBegun) onFrameBegun(*this);
+}
+
+InputFrame Input::Frame() const {
+  return InputFrame{keys_, buttons_, axisValues_, padAxes_, mouseDelta_, mousePosition, inputString, touches_, lastDevice_};
+}
+
+void Input::ReplaceFrame(const InputFrame& frame) {
+  keys_ = frame.keys;
+  buttons_ = frame.buttons;
+  axisValues_ = frame.axes;
+  padAxes_ = frame.padAxes;
+  mouseDelta_ = frame.mouseDelta;
+  mousePosition = frame.mousePosition;
+  inputString = frame.text;
+  touches_ = frame.touches;
+  lastDevice_ = frame.lastDevice;
 }
 
 }  // namespace dm

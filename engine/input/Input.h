@@ -19,6 +19,7 @@
 // "right x", "right y" (-1..1, up positive, a dead zone taken out); an axis of the map reads
 // one with {"pad": "left x"}, its keys winning while any is held.
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -45,6 +46,20 @@ struct Touch {
   glm::vec2 position{0.0f};
   glm::vec2 deltaPosition{0.0f};
   enum class Phase { Began, Moved, Stationary, Ended } phase = Phase::Began;
+  bool operator==(const Touch&) const = default;
+};
+
+// Everything the game can read of one frame's input, as the input step leaves it. A recording
+// of a run keeps one of these per frame; its replay puts each back in place of the devices'.
+struct InputFrame {
+  std::set<std::string> keys, buttons;
+  std::map<std::string, float> axes;     // axes held at a value (a stick, a probe)
+  std::map<std::string, float> padAxes;  // raw gamepad sticks
+  glm::vec2 mouseDelta{0.0f}, mousePosition{0.0f};
+  std::string text;
+  std::vector<Touch> touches;
+  InputDevice lastDevice = InputDevice::KeyboardMouse;
+  bool operator==(const InputFrame&) const = default;
 };
 
 class Input {
@@ -120,6 +135,13 @@ class Input {
 
   // The World's input step.
   void BeginFrame();
+  // Called at the end of every input step: a recorder reads the frame there, a replay
+  // replaces it, before any component sees it.
+  std::function<void(Input&)> onFrameBegun;
+  InputFrame Frame() const;
+  // This frame reads as `frame` says; the previous frame stays what it was, so presses and
+  // releases still last one frame.
+  void ReplaceFrame(const InputFrame& frame);
 
  private:
   bool ButtonHeld(const std::string& name, const std::set<std::string>& keys,

@@ -12,13 +12,15 @@
 #include <string>
 #include <tuple>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/render/FontAtlas.h"
 #include "engine/render/FrameView.h"
 #include "engine/render/InterfaceSource.h"
 
 namespace dm {
 
-class World;
+class WorldServices;
 class Light;
 class SceneObject;
 
@@ -30,21 +32,33 @@ class FrameViewBuilder {
   const std::string& error() const { return error_; }
 
   // The frame of this world at this drawable size; valid until the next Build.
-  const FrameView& Build(World& world, int width, int height);
+  const FrameView& Build(WorldServices& world, int width, int height);
+
+  // A viewer's own eye in place of the scene's camera (a replay's free camera): the scene's
+  // camera still gives the projection and the post effects, the avatar's body shows, and
+  // nothing of the world changes.
+  struct FreeCamera {
+    bool active = false;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // looking along its +Z, as cameras do
+  };
+  FreeCamera freeCamera;
+  // A line over the interface at the top left; empty shows none.
+  std::string caption;
 
  private:
   using BatchKey = std::tuple<MeshShape, const Asset*, const Asset*>;
 
-  void ChooseCamera(World& world, const Camera& camera);
-  void CollectMeshes(World& world, const Camera& camera);
-  void CollectLights(World& world);
-  void ChooseShadow(World& world, const Light* sun);
-  void ReadEnvironment(World& world);
-  void ReadSnow(const World& world);
-  void ReadPost(World& world, const Camera& camera);
+  void ChooseCamera(WorldServices& world, const Camera& camera);
+  void CollectMeshes(WorldServices& world, const Camera& camera);
+  void CollectLights(WorldServices& world);
+  void ChooseShadow(WorldServices& world, const Light* sun);
+  void ReadEnvironment(WorldServices& world);
+  void ReadSnow(const WorldServices& world);
+  void ReadPost(WorldServices& world, const Camera& camera);
   // The blur and vignette of one camera's object, the stronger of each kept.
   static void AddScreenEffects(const SceneObject& o, PostSettings& s);
-  const MeshBatch& Look(World& world, const Asset* material);
+  const MeshBatch& Look(WorldServices& world, const Asset* material);
 
   std::string error_;
   FontAtlas font_;

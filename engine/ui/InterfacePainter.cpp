@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -158,7 +158,7 @@ void InterfacePainter::OpenList(Canvas& canvas, float scale) {
   }
 }
 
-void InterfacePainter::Paint(World& world, const FontAtlas& font, FrameView& view) {
+void InterfacePainter::Paint(WorldServices& world, const FontAtlas& font, FrameView& view) {
   InterfaceQuads& out = view.interface;
   out.vertices.clear();
   out.runs.clear();
@@ -176,10 +176,20 @@ void InterfacePainter::Paint(World& world, const FontAtlas& font, FrameView& vie
     for (const UiNode& node : canvas->Layout()) Widget(*canvas, node, scale);
     OpenList(*canvas, scale);
   }
+  Caption(view.caption);
   out_ = nullptr;
   font_ = nullptr;
   view.gui = world.gui().LastFrame();
   view.guiContext = world.gui().Context();
+}
+
+void InterfacePainter::Caption(const std::string& text) {
+  if (text.empty()) return;
+  const float pixels = 14.0f, margin = 6.0f, pad = 5.0f;
+  const float width = font_->Measure(text, pixels), height = font_->LineHeight(pixels);
+  Rect({margin, margin}, {margin + width + 2 * pad, margin + height + 2 * pad}, {0.0f, 0.0f, 0.0f, 0.65f});
+  Label(text, {margin + pad, margin + pad}, {margin + pad + width + 1.0f, margin + pad + height}, pixels,
+        {1.0f, 0.85f, 0.45f, 1.0f}, false);
 }
 
 }  // namespace dm

@@ -26,6 +26,7 @@
 #include "game/common/Prefs.h"
 #include "game/frontend/SettingsPanel.h"
 #include "game/online/Chat.h"
+#include "game/online/MassacreSpawn.h"
 #include "game/online/PickUpSpawn.h"
 #include "game/common/TouchPadManagerOnline.h"
 #include "game/common/WireContract.h"
@@ -339,21 +340,17 @@ SceneObject* RoomManager::SpawnPlayer() {
 // Outside Massacre everyone starts together at `playerspawn`.
 const SceneObject* RoomManager::PlayerSpawnPoint() const {
   if (gameMode != wire::kMassacre || playerspawns.empty()) return playerspawn.get();
-  const std::vector<SceneObject*> creatures = world().FindObjectsWithTag("NPC");
-  const SceneObject* best = playerspawn.get();
-  float bestDistance = -1.0f;
-  for (const Ref<SceneObject>& ref : playerspawns) {
-    const SceneObject* point = ref.get();
-    if (!point) continue;
-    float nearest = std::numeric_limits<float>::max();
-    for (const SceneObject* creature : creatures)
-      nearest = std::min(nearest, glm::distance(creature->Position(), point->Position()));
-    if (nearest > bestDistance) {
-      bestDistance = nearest;
-      best = point;
-    }
-  }
-  return best;
+  std::vector<const SceneObject*> points;
+  for (const Ref<SceneObject>& ref : playerspawns)
+    if (ref) points.push_back(ref.get());
+  if (points.empty()) return playerspawn.get();
+  auto positions = [](const auto& objects) {
+    std::vector<glm::vec3> at;
+    for (const SceneObject* o : objects) at.push_back(o->Position());
+    return at;
+  };
+  return points[MassacreSpawn::Choose(positions(points), positions(world().FindObjectsWithTag("NPC")),
+                                      positions(world().FindObjectsWithTag("banana")))];
 }
 
 void RoomManager::StopRespawn() {
