@@ -440,6 +440,8 @@ int32_t NetClient::SceneViewId(int sceneIndex) {
 }
 
 int32_t NetClient::AllocateViewId() {
+  // A number past the range of view ids (only a broken server sends one) makes no objects.
+  if (room_->localActor <= 0 || room_->localActor > kMaxActorNumber) return 0;
   int32_t base = room_->localActor * kViewIdsPerActor;
   // Serials wrap round; ids still in use are skipped.
   for (int32_t tries = 1; tries < kViewIdsPerActor; ++tries) {

@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Whatever state the packets left behind, the usual calls must hold up in it.
   net.SetMessageQueueRunning(true);
-  net.SendState(net.LocalPlayer().actorNumber * kViewIdsPerActor + 1, {1.0f});
+  net.SendState(static_cast<int32_t>(int64_t{net.LocalPlayer().actorNumber} * kViewIdsPerActor + 1), {1.0f});
   net.Rpc(NetClient::SceneViewId(0), "Ping", RpcTarget::All);
   net.LeaveRoom();
   net.Service(now += 0.05);
