@@ -101,8 +101,17 @@ struct LiftBar {
   bool operator==(const LiftBar&) const = default;
 };
 
+// A client whose connection dropped, connected again and greeted, asks for the place the
+// token of its earlier connection holds. Answered with JoinedRoom and Rejoined, or with
+// JoinRoomFailed (NotReady: the earlier connection is not known to be gone yet; try again).
+struct Rejoin {
+  std::string token;
+  bool operator==(const Rejoin&) const = default;
+};
+
 using ClientMessage = std::variant<Hello, JoinLobby, CreateRoom, JoinRoom, LeaveRoom, SetNickName,
-                                   SetRoomFlags, Instantiate, Destroy, Rpc, State, Kick, ListBars, LiftBar>;
+                                   SetRoomFlags, Instantiate, Destroy, Rpc, State, Kick, ListBars, LiftBar,
+                                   Rejoin>;
 
 // ----- Server to client ---------------------------------------------------------------------
 
@@ -113,8 +122,13 @@ struct Stats {
   bool operator==(const Stats&) const = default;
 };
 
+// `rejoinToken` is this connection's proof of its room place should the connection drop
+// (random, never derived from the address); `serverStart` differs with every start of the
+// server, so a client tells a restarted server (whose rooms are gone) from a dropped link.
 struct Welcome {
   Stats stats;
+  std::string rejoinToken;
+  std::string serverStart;
   bool operator==(const Welcome&) const = default;
 };
 
@@ -267,10 +281,26 @@ struct ServerNotice {
   bool operator==(const ServerNotice&) const = default;
 };
 
+// Follows the JoinedRoom that answers a Rejoin: the room's live networked objects (what the
+// client knew of that is not listed went while it was away) and the players still away. The
+// objects and the calls buffered since the drop follow as for a late joiner.
+struct Rejoined {
+  std::vector<int32_t> liveViews;
+  std::vector<int32_t> awayActors;
+  bool operator==(const Rejoined&) const = default;
+};
+
+// A player's connection dropped and the room keeps his place (away), or he is back.
+struct PlayerAway {
+  int32_t actorNumber = 0;
+  bool away = true;
+  bool operator==(const PlayerAway&) const = default;
+};
+
 using ServerMessage =
     std::variant<Welcome, Stats, LobbyJoined, RoomList, CreateRoomFailed, JoinRoomFailed,
                  JoinedRoom, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NickChanged,
                  RoomFlags, Instantiated, Destroyed, RpcCall, StateUpdate, InstantiateRefused,
-                 RoomElsewhere, Kicked, BarList, ServerNotice>;
+                 RoomElsewhere, Kicked, BarList, ServerNotice, Rejoined, PlayerAway>;
 
 }  // namespace dm::net::msg

@@ -12,6 +12,7 @@ const char* DropReasonText(DropReason reason) {
     case DropReason::HelloTimeout: return "Dropped by the server: no hello in time";
     case DropReason::TooManyFromAddress: return "The server holds as many connections from this address as it allows";
     case DropReason::Banned: return "This address is banned from the server";
+    case DropReason::ClientLeft: return "The client closed the connection";
   }
   return "Disconnected";
 }

@@ -15,8 +15,10 @@ inline constexpr uint16_t kDefaultPort = 27015;
 // Raise it whenever a message is added or changes its layout: a peer of the old version would
 // otherwise take a message it does not know for a malformed packet. Version 2 added the
 // refusal, redirect and kick messages (InstantiateRefused, RoomElsewhere, Kick, Kicked);
-// version 3 kicks by player number and lets the master list and lift a room's bars.
-inline constexpr uint8_t kProtocolVersion = 3;
+// version 3 kicks by player number and lets the master list and lift a room's bars;
+// version 4 lets a dropped player take his place again (the welcome's rejoin token and the
+// server's start id, Rejoin, Rejoined, PlayerAway).
+inline constexpr uint8_t kProtocolVersion = 4;
 
 // ENet channels: room events, calls and instantiations travel reliable and ordered; state
 // streams unreliable but sequenced (a late stream packet never overtakes a newer one).
@@ -42,6 +44,8 @@ inline constexpr size_t kMaxRoomPlayers = 64;        // the largest player limit
 inline constexpr int32_t kMaxPlayersLimit = 64;
 inline constexpr size_t kMaxAddressBytes = 255;      // "host:port" of another server
 inline constexpr size_t kMaxListedBars = 256;        // bars one room lists
+inline constexpr size_t kMaxTokenBytes = 64;         // a rejoin token, a server's start id
+inline constexpr size_t kMaxListedViews = 65535;     // live objects a Rejoined lists
 
 // View ids. A networked object's id tells who made it: ids 1..kViewIdsPerActor-1 belong to
 // objects placed in a map scene (room objects every client numbers the same way, by scene
@@ -79,6 +83,9 @@ enum class DropReason : uint32_t {
   HelloTimeout = 5,     // connected but never said hello in time
   TooManyFromAddress = 6,
   Banned = 7,           // the address is on the server's ban list
+  // Sent by a client that closes its connection on purpose: its room place goes at once.
+  // Any other end of a connection (a timeout) keeps the place for the rejoin grace.
+  ClientLeft = 8,
 };
 
 const char* DropReasonText(DropReason reason);

@@ -213,6 +213,8 @@ void Get(R& r, msg::Rpc& m) {
   Get(r, m.target);
   Get(r, m.args);
 }
+void Put(W& w, const msg::Rejoin& m) { w.String(m.token, kMaxTokenBytes); }
+void Get(R& r, msg::Rejoin& m) { m.token = r.String(kMaxTokenBytes); }
 void Put(W& w, const msg::State& m) {
   w.I32(m.viewId);
   Put(w, m.values);
@@ -234,8 +236,16 @@ void Get(R& r, msg::Stats& m) {
   m.countOfRooms = r.I32();
   m.countOfPlayersInRooms = r.I32();
 }
-void Put(W& w, const msg::Welcome& m) { Put(w, m.stats); }
-void Get(R& r, msg::Welcome& m) { Get(r, m.stats); }
+void Put(W& w, const msg::Welcome& m) {
+  Put(w, m.stats);
+  w.String(m.rejoinToken, kMaxTokenBytes);
+  w.String(m.serverStart, kMaxTokenBytes);
+}
+void Get(R& r, msg::Welcome& m) {
+  Get(r, m.stats);
+  m.rejoinToken = r.String(kMaxTokenBytes);
+  m.serverStart = r.String(kMaxTokenBytes);
+}
 void Put(W&, const msg::LobbyJoined&) {}
 void Get(R&, msg::LobbyJoined&) {}
 void Put(W& w, const msg::RoomList& m) {
@@ -413,6 +423,31 @@ void Put(W& w, const msg::RoomElsewhere& m) {
 void Get(R& r, msg::RoomElsewhere& m) {
   m.name = r.String(kMaxNameBytes);
   m.address = r.String(kMaxAddressBytes);
+}
+
+void Put(W& w, const std::vector<int32_t>& numbers, size_t maxCount) {
+  w.Count(numbers.size(), maxCount);
+  for (int32_t n : numbers) w.I32(n);
+}
+void Get(R& r, std::vector<int32_t>& numbers, size_t maxCount) {
+  size_t n = r.Count(maxCount);
+  for (size_t i = 0; i < n && r.Ok(); ++i) numbers.push_back(r.I32());
+}
+void Put(W& w, const msg::Rejoined& m) {
+  Put(w, m.liveViews, kMaxListedViews);
+  Put(w, m.awayActors, kMaxRoomPlayers);
+}
+void Get(R& r, msg::Rejoined& m) {
+  Get(r, m.liveViews, kMaxListedViews);
+  Get(r, m.awayActors, kMaxRoomPlayers);
+}
+void Put(W& w, const msg::PlayerAway& m) {
+  w.I32(m.actorNumber);
+  w.Bool(m.away);
+}
+void Get(R& r, msg::PlayerAway& m) {
+  m.actorNumber = r.I32();
+  m.away = r.Bool();
 }
 
 // ----- Framing --------------------------------------------------------------------------

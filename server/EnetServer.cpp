@@ -356,7 +356,9 @@ void EnetServer::HandleEvent(void* raw) {
       event.peer->data = nullptr;
       if (id != 0) {
         peers_.erase(id);
-        service_->PeerDisconnected(id);
+        // A client that closes its connection says so; anything else is a lost link, and a
+        // player in a room keeps his place for a while.
+        service_->PeerDisconnected(id, event.data != static_cast<uint32_t>(DropReason::ClientLeft));
       }
       break;
     }

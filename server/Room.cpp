@@ -59,14 +59,41 @@ std::vector<PeerId> Room::Peers(int32_t exceptActor) const {
   std::vector<PeerId> peers;
   peers.reserve(players_.size());
   for (const auto& p : players_) {
-    if (p.actorNumber != exceptActor) peers.push_back(p.peer);
+    if (p.actorNumber != exceptActor && !p.away) peers.push_back(p.peer);
   }
   return peers;
 }
 
 int32_t Room::HandMasterOver() {
-  masterActor_ = players_.empty() ? 0 : players_.front().actorNumber;
+  auto here = std::find_if(players_.begin(), players_.end(), [](const RoomPlayer& p) { return !p.away; });
+  masterActor_ = here != players_.end() ? here->actorNumber : players_.empty() ? 0 : players_.front().actorNumber;
   return masterActor_;
+}
+
+void Room::SetAway(int32_t actorNumber) {
+  if (RoomPlayer* p = FindPlayer(actorNumber)) {
+    p->away = true;
+    p->peer = 0;
+  }
+}
+
+void Room::SetBack(int32_t actorNumber, PeerId peer) {
+  if (RoomPlayer* p = FindPlayer(actorNumber)) {
+    p->away = false;
+    p->peer = peer;
+  }
+}
+
+bool Room::MasterAway() const {
+  return std::any_of(players_.begin(), players_.end(),
+                     [&](const RoomPlayer& p) { return p.actorNumber == masterActor_ && p.away; });
+}
+
+std::vector<int32_t> Room::AwayActors() const {
+  std::vector<int32_t> away;
+  for (const auto& p : players_)
+    if (p.away) away.push_back(p.actorNumber);
+  return away;
 }
 
 std::string Room::UniqueNickName(const std::string& wanted, int32_t exceptActor) const {
@@ -140,6 +167,13 @@ std::vector<int32_t> Room::ObjectsOwnedBy(int32_t actorNumber) const {
   return owned;
 }
 
+std::vector<int32_t> Room::LiveViews() const {
+  std::vector<int32_t> views;
+  views.reserve(objects_.size());
+  for (const auto& [viewId, seq] : objects_) views.push_back(viewId);
+  return views;
+}
+
 size_t Room::CallBytes(const msg::RpcCall& call) {
   // What the call costs in the heap: its record, the map nodes that index it, its texts.
   constexpr size_t kNodeBytes = 48;
@@ -184,12 +218,12 @@ void Room::DropCallsOf(int32_t viewId) {
   callsByView_.erase(it);
 }
 
-std::vector<msg::ServerMessage> Room::JoinSnapshot() const {
+std::vector<msg::ServerMessage> Room::JoinSnapshot(uint64_t callsAfter) const {
   std::vector<std::pair<uint64_t, msg::ServerMessage>> items;
   items.reserve(objectLog_.size() + destroyedScene_.size() + calls_.size());
   for (const auto& [seq, object] : objectLog_) items.emplace_back(seq, object);
   for (const auto& [viewId, seq] : destroyedScene_) items.emplace_back(seq, msg::Destroyed{viewId});
-  for (const auto& [seq, call] : calls_) items.emplace_back(seq, call.call);
+  for (auto it = calls_.upper_bound(callsAfter); it != calls_.end(); ++it) items.emplace_back(it->first, it->second.call);
   std::sort(items.begin(), items.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<msg::ServerMessage> snapshot;

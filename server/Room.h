@@ -19,8 +19,10 @@ using PeerId = uint32_t;
 
 struct RoomPlayer {
   int32_t actorNumber = 0;
-  PeerId peer = 0;
+  PeerId peer = 0;  // 0 while away
   std::string nickName;
+  // His connection dropped and the room keeps his place, objects and name for a while.
+  bool away = false;
 };
 
 // A player the master removed: he may not come back while the room lives, neither from his
@@ -72,10 +74,17 @@ class Room {
   RoomPlayer* FindPlayer(int32_t actorNumber);
   const std::vector<RoomPlayer>& Players() const { return players_; }
   bool Empty() const { return players_.empty(); }
+  // The connections of the players who are here (not away).
   std::vector<PeerId> Peers(int32_t exceptActor = 0) const;
   int32_t MasterActor() const { return masterActor_; }
-  // Picks the lowest remaining actor number as master; returns it (0 when empty).
+  // Picks the lowest remaining actor number among the players who are here as master (among
+  // the away ones when no one is here); returns it (0 when empty).
   int32_t HandMasterOver();
+  // A player's connection dropped (his place is kept, with peer 0), or he is back on `peer`.
+  void SetAway(int32_t actorNumber);
+  void SetBack(int32_t actorNumber, PeerId peer);
+  bool MasterAway() const;
+  std::vector<int32_t> AwayActors() const;
   // `wanted`, or it with a suffix (" (2)", " (3)"...) when another player of the room has it.
   std::string UniqueNickName(const std::string& wanted, int32_t exceptActor = 0) const;
 
@@ -96,6 +105,8 @@ class Room {
   // Removes an object (or marks a scene object destroyed) with all its buffered calls.
   void RemoveObject(int32_t viewId);
   std::vector<int32_t> ObjectsOwnedBy(int32_t actorNumber) const;
+  // The view ids of every live instantiated object.
+  std::vector<int32_t> LiveViews() const;
   size_t ObjectCount() const { return objects_.size(); }
   // Live objects whose view id is from this actor's range (room objects it made included).
   size_t ObjectsMadeBy(int32_t actorNumber) const;
@@ -108,8 +119,11 @@ class Room {
   size_t BufferedCallCount() const { return calls_.size(); }
 
   // What a joining client must receive after its JoinedRoom, in sending order: objects that
-  // still exist, destroyed scene objects, and buffered calls.
-  std::vector<msg::ServerMessage> JoinSnapshot() const;
+  // still exist, destroyed scene objects, and buffered calls (those kept after `callsAfter`
+  // only: a returning player has the earlier ones).
+  std::vector<msg::ServerMessage> JoinSnapshot(uint64_t callsAfter = 0) const;
+  // The send sequence of the last thing kept: what a player has seen when he was last heard.
+  uint64_t LastSequence() const { return nextSeq_ - 1; }
 
  private:
   struct Call {

@@ -24,6 +24,7 @@ RoomService::RoomService(ServiceOutput& output, RoomServiceOptions options, LogS
     };
   }
   if (!options_.bufferBudget) options_.bufferBudget = std::make_shared<BufferBudget>(options_.maxBufferedBytes);
+  if (options_.serverStart.empty()) options_.serverStart = RandomToken(8);
   summaryAt_ = options_.clock();
 }
 
@@ -119,10 +120,11 @@ void RoomService::ForgetAddress(const Peer& peer) {
   if (it != peersByAddress_.end() && --it->second == 0) peersByAddress_.erase(it);
 }
 
-void RoomService::PeerDisconnected(PeerId peer) {
+void RoomService::PeerDisconnected(PeerId peer, bool lost) {
   auto it = peers_.find(peer);
   if (it == peers_.end()) return;  // already dropped
-  Log(Describe(it->second) + " disconnected");
+  Log(Describe(it->second) + (lost ? " lost its connection" : " disconnected"));
+  if (lost) HoldPlace(it->second);
   Forget(peer);
 }
 
@@ -166,6 +168,7 @@ void RoomService::DropAll(DropReason reason) {
 void RoomService::Tick(uint64_t nowMs) {
   nowMs_ = nowMs;
   ExpireUngreeted();
+  ExpireHeldPlaces();
   if (options_.bans && options_.bans->Generation() != bansSeen_) ApplyNewBans();
   if (directory_) {
     // Changes go out within a tenth of a second, without rebuilding the list every tick of a
@@ -228,6 +231,10 @@ void RoomService::PacketReceived(PeerId id, std::span<const uint8_t> bytes) {
     return;
   }
   Handle(peer, *message);
+  // Whatever the room kept until now reached him, should his link drop (his own calls too).
+  if (auto again = peers_.find(id); again != peers_.end() && again->second.room) {
+    again->second.heardSeq = again->second.room->LastSequence();
+  }
 }
 
 void RoomService::Handle(Peer& peer, msg::ClientMessage& message) {
@@ -253,10 +260,11 @@ void RoomService::On(Peer& peer, msg::Hello& m) {
   peer.chatCheckedAt = options_.clock();
   peer.gameVersion = std::move(m.gameVersion);
   peer.nickName = std::move(m.nickName);
+  peer.rejoinToken = RandomToken();
   ++greetedPeers_;
   statsDirty_ = true;
   Log(Describe(peer) + " greeted with game version '" + peer.gameVersion + "'");
-  SendTo(peer.id, msg::Welcome{MakeStats()});
+  SendTo(peer.id, msg::Welcome{MakeStats(), peer.rejoinToken, options_.serverStart});
 }
 
 void RoomService::On(Peer& peer, msg::JoinLobby&) {
@@ -473,14 +481,11 @@ void RoomService::EnterRoom(Peer& peer, Room& room, bool created) {
   peer.actor = room.AddPlayer(peer.id, room.UniqueNickName(peer.nickName));
   const std::string& nickName = room.FindPlayer(peer.actor)->nickName;
   peer.room = &room;
+  peer.heardSeq = room.LastSequence();
   ++playersInRooms_;
 
-  msg::JoinedRoom joined{created,          room.Name(),       peer.actor,
-                         room.MasterActor(), room.MaxPlayers(), room.IsOpen(),
-                         room.IsVisible(),   room.Properties(), room.LobbyKeys(),
-                         {}};
-  for (const auto& p : room.Players()) joined.players.push_back({p.actorNumber, p.nickName});
-  SendTo(peer.id, joined);
+  SendTo(peer.id, MakeJoined(room, peer.actor, created));
+  for (int32_t away : room.AwayActors()) SendTo(peer.id, msg::PlayerAway{away, true});
   std::vector<PeerId> others = room.Peers(peer.actor);
   SendTo(others, msg::PlayerEntered{{peer.actor, nickName}});
   for (const auto& message : room.JoinSnapshot()) SendTo(peer.id, message);
@@ -495,9 +500,25 @@ void RoomService::On(Peer& peer, msg::LeaveRoom&) {
   SendTo(peer.id, msg::LeftRoom{});
 }
 
+msg::JoinedRoom RoomService::MakeJoined(const Room& room, int32_t actor, bool created) const {
+  msg::JoinedRoom joined{created,          room.Name(),       actor,
+                         room.MasterActor(), room.MaxPlayers(), room.IsOpen(),
+                         room.IsVisible(),   room.Properties(), room.LobbyKeys(),
+                         {}};
+  for (const auto& p : room.Players()) joined.players.push_back({p.actorNumber, p.nickName});
+  return joined;
+}
+
 void RoomService::ExitRoom(Peer& peer) {
   Room& room = *peer.room;
-  int32_t actor = peer.actor;
+  const int32_t actor = peer.actor;
+  peer.room = nullptr;
+  peer.actor = 0;
+  Log(Describe(peer) + " left room '" + room.Name() + "'");
+  RemoveFromRoom(room, actor);
+}
+
+void RoomService::RemoveFromRoom(Room& room, int32_t actor) {
   bool wasMaster = room.MasterActor() == actor;
   std::vector<int32_t> owned = room.ObjectsOwnedBy(actor);
   const size_t held = room.BufferedBytes();
@@ -505,10 +526,7 @@ void RoomService::ExitRoom(Peer& peer) {
   // What went with the player's objects, or goes with the room, is handed back below.
   const bool freesMuch = held - room.BufferedBytes() >= kTrimAfterBytes || (room.Players().size() == 1 && held >= kTrimAfterBytes);
   room.RemovePlayer(actor);
-  peer.room = nullptr;
-  peer.actor = 0;
   --playersInRooms_;
-  Log(Describe(peer) + " left room '" + room.Name() + "'");
   if (room.Empty()) {
     CloseRoom(room);
     if (freesMuch) ReturnFreedMemory();
@@ -524,6 +542,129 @@ void RoomService::ExitRoom(Peer& peer) {
     Log("Room '" + room.Name() + "' has a new master client: actor " + std::to_string(master));
   }
   MarkListDirty(room.GameVersion());
+}
+
+// ----- A dropped player's place ---------------------------------------------------------------
+
+namespace {
+// Rejoin asks one connection may make: enough to wait out an old connection's time-out, far
+// too few to guess a token.
+constexpr int kMaxRejoinAsks = 120;
+}  // namespace
+
+void RoomService::HoldPlace(Peer& peer) {
+  if (!peer.room || !peer.greeted || options_.rejoinGraceMs == 0) return;
+  Room& room = *peer.room;
+  const int32_t actor = peer.actor;
+  held_.push_back({peer.rejoinToken, peer.gameVersion, &room, actor, peer.host, nowMs_ + options_.rejoinGraceMs, peer.heardSeq});
+  room.SetAway(actor);
+  peer.room = nullptr;
+  peer.actor = 0;
+  Log(Describe(peer) + " is away: room '" + room.Name() + "' keeps player " + std::to_string(actor) + "'s place for " +
+      std::to_string(options_.rejoinGraceMs / 1000) + " s");
+  std::vector<PeerId> others = room.Peers();
+  SendTo(others, msg::PlayerAway{actor, true});
+  // The room plays on with a master who is here; the returning player does not take it back
+  // (the new master's copies of the room objects lead now, and a second switch would jolt them).
+  if (room.MasterActor() == actor) {
+    int32_t master = room.HandMasterOver();
+    if (master != actor) {
+      SendTo(others, msg::MasterChanged{master});
+      Log("Room '" + room.Name() + "' has a new master client: actor " + std::to_string(master));
+    }
+  }
+}
+
+size_t RoomService::FindHeld(const std::string& gameVersion, const std::string& token) const {
+  // Every place is compared, the match or not, so the time taken tells nothing.
+  size_t found = held_.size();
+  for (size_t i = 0; i < held_.size(); ++i) {
+    if (SameToken(held_[i].token, token) && held_[i].gameVersion == gameVersion) found = i;
+  }
+  return found;
+}
+
+size_t RoomService::FindHeld(Room* room, int32_t actor) const {
+  for (size_t i = 0; i < held_.size(); ++i)
+    if (held_[i].room == room && held_[i].actor == actor) return i;
+  return held_.size();
+}
+
+void RoomService::On(Peer& peer, msg::Rejoin& m) {
+  auto fail = [&](ErrorCode code, const std::string& why) {
+    Refuse(peer, "could not take a room place again: " + why);
+    SendTo(peer.id, msg::JoinRoomFailed{code, why});
+  };
+  if (peer.room) return fail(ErrorCode::NotReady, "Already in a room");
+  if (++peer.rejoinAsks > kMaxRejoinAsks) {
+    DropPeer(peer, DropReason::ProtocolError, "asked for a room place again too often");
+    return;
+  }
+  const size_t index = FindHeld(peer.gameVersion, m.token);
+  if (index == held_.size()) {
+    // The old connection may still look alive here (its time-out has not run out yet): the
+    // client asks again, but a live player's place is never taken from him.
+    bool live = false;
+    for (const auto& [id, other] : peers_) live |= other.room != nullptr && SameToken(other.rejoinToken, m.token);
+    if (live) return fail(ErrorCode::NotReady, "Your earlier connection is not closed yet");
+    return fail(ErrorCode::RoomNotFound, "Your place in the room is no longer kept");
+  }
+  HeldPlace& held = held_[index];
+  const RoomPlayer* player = held.room->FindPlayer(held.actor);
+  if (!player || held.room->IsBarred(player->nickName, peer.host)) {
+    return fail(ErrorCode::Barred, "The room's master removed you from this room");
+  }
+  HeldPlace taken = std::move(held);
+  held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(index));
+  TakePlace(peer, std::move(taken));
+}
+
+void RoomService::TakePlace(Peer& peer, HeldPlace held) {
+  Room& room = *held.room;
+  if (peer.inLobby) {
+    versions_[peer.gameVersion].lobby.erase(peer.id);
+    peer.inLobby = false;
+  }
+  room.SetBack(held.actor, peer.id);
+  peer.room = &room;
+  peer.actor = held.actor;
+  peer.nickName = room.FindPlayer(held.actor)->nickName;
+  peer.heardSeq = room.LastSequence();
+  // Everyone was away: the room needs a master who is here.
+  const bool takesMaster = room.MasterAway();
+  if (takesMaster) room.HandMasterOver();
+  SendTo(peer.id, MakeJoined(room, peer.actor, false));
+  SendTo(peer.id, msg::Rejoined{room.LiveViews(), room.AwayActors()});
+  for (const auto& message : room.JoinSnapshot(held.heardSeq)) SendTo(peer.id, message);
+  std::vector<PeerId> others = room.Peers(peer.actor);
+  SendTo(others, msg::PlayerAway{peer.actor, false});
+  if (takesMaster) SendTo(others, msg::MasterChanged{peer.actor});
+  Log(Describe(peer) + " took player " + std::to_string(peer.actor) + "'s place in room '" + room.Name() + "' again");
+}
+
+void RoomService::ReleasePlace(size_t index, const std::string& why) {
+  HeldPlace held = std::move(held_[index]);
+  held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(index));
+  Log("Room '" + held.room->Name() + "' lets player " + std::to_string(held.actor) + "'s place go: " + why);
+  RemoveFromRoom(*held.room, held.actor);
+}
+
+void RoomService::ExpireHeldPlaces() {
+  for (size_t i = 0; i < held_.size();) {
+    if (nowMs_ >= held_[i].untilMs) {
+      ReleasePlace(i, "he did not come back in time");
+    } else {
+      ++i;
+    }
+  }
+}
+
+void RoomService::KickAway(Room& room, int32_t actor, const std::string& by) {
+  const size_t index = FindHeld(&room, actor);
+  if (index == held_.size()) return;
+  Log(by + " removed player " + std::to_string(actor) + ", who is away, from room '" + room.Name() + "'");
+  room.Bar(room.FindPlayer(actor)->nickName, held_[index].host);
+  ReleasePlace(index, "removed");
 }
 
 void RoomService::CloseRoom(Room& room) {
@@ -672,9 +813,13 @@ void RoomService::On(Peer& peer, msg::Kick& m) {
   const std::string whom = m.actorNumber != 0 ? "player " + std::to_string(m.actorNumber) : "'" + m.nickName + "'";
   if (!FromMaster(peer, "removing " + whom)) return;
   PeerId kicked = 0;
+  int32_t awayActor = 0;
   for (const RoomPlayer& p : peer.room->Players()) {
-    if (m.actorNumber != 0 ? p.actorNumber == m.actorNumber : p.nickName == m.nickName) kicked = p.peer;
+    if (m.actorNumber != 0 ? p.actorNumber != m.actorNumber : p.nickName != m.nickName) continue;
+    kicked = p.peer;
+    if (p.away) awayActor = p.actorNumber;
   }
+  if (awayActor != 0) return KickAway(*peer.room, awayActor, Describe(peer));
   auto it = peers_.find(kicked);
   if (it == peers_.end() || it->second.room != peer.room) return;
   Room& room = *peer.room;
@@ -808,6 +953,10 @@ bool RoomService::KickByOperator(const std::string& roomName, int32_t actor, std
     auto room = space.byName.find(roomName);
     if (room == space.byName.end()) continue;
     RoomPlayer* player = room->second->FindPlayer(actor);
+    if (player && player->away) {
+      KickAway(*room->second, actor, "The operator");
+      return true;
+    }
     auto peer = player ? peers_.find(player->peer) : peers_.end();
     if (peer == peers_.end()) continue;
     Log("The operator removed " + Describe(peer->second) + " from room '" + roomName + "'");

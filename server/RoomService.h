@@ -34,6 +34,7 @@
 #include "server/BanList.h"
 #include "server/BufferBudget.h"
 #include "server/Directory.h"
+#include "server/RejoinToken.h"
 #include "server/Room.h"
 #include "server/RoomRules.h"
 #include "server/ServiceOutput.h"
@@ -84,6 +85,12 @@ struct RoomServiceOptions {
   uint64_t helloDeadlineMs = 5000;
   // How often the rooms are published to a directory even when nothing changed.
   uint64_t publishIntervalMs = 1000;
+  // A player whose connection drops (not one who leaves or closes it) keeps his place, his
+  // objects and his name this long, for a connection that proves it is his (0: never kept).
+  uint64_t rejoinGraceMs = 60000;
+  // Tells this start of the server from any other (a client that finds another one after a
+  // drop knows its room is gone). Shared by the shards of a process; empty: a random one.
+  std::string serverStart;
 };
 
 struct RoomServiceCounters {
@@ -104,7 +111,9 @@ class RoomService {
   RoomService& operator=(const RoomService&) = delete;
 
   void PeerConnected(PeerId peer, const std::string& address = {});
-  void PeerDisconnected(PeerId peer);
+  // `lost`: the link timed out (or the client did not say it was leaving): a player in a
+  // room keeps his place for the rejoin grace.
+  void PeerDisconnected(PeerId peer, bool lost = false);
   void PacketReceived(PeerId peer, std::span<const uint8_t> bytes);
   // Sends lobby members the room lists and statistics that changed since the last call.
   // The hub calls it after every pump; the ENet server a few times a second.
@@ -127,7 +136,9 @@ class RoomService {
 
   size_t PeerCount() const { return peers_.size(); }
   size_t RoomCount() const { return roomCount_; }
-  size_t PlayersInRooms() const { return playersInRooms_; }
+  size_t PlayersInRooms() const { return playersInRooms_; }  // away ones included
+  size_t PlacesKept() const { return held_.size(); }
+  const std::string& ServerStart() const { return options_.serverStart; }
   const RoomServiceCounters& Counters() const { return counters_; }
   // ----- For the operator's channel -----
   // One line per room: name, version, players, flags, master.
@@ -164,6 +175,19 @@ class RoomService {
     uint64_t connectedAtMs = 0;
     double refusalLoggedAt = -1e300;  // when a refusal of this peer was last logged
     uint64_t refusalsUnlogged = 0;    // refusals since, counted but not logged
+    std::string rejoinToken;          // given at hello: proves a dropped place is his
+    uint64_t heardSeq = 0;            // the room's send sequence when he was last heard from
+    int rejoinAsks = 0;
+  };
+  // The place of a player whose connection dropped, until `untilMs` or his return.
+  struct HeldPlace {
+    std::string token;
+    std::string gameVersion;
+    Room* room = nullptr;
+    int32_t actor = 0;
+    std::string host;
+    uint64_t untilMs = 0;
+    uint64_t heardSeq = 0;
   };
   // Everything of one game version: clients of different versions share nothing.
   struct VersionSpace {
@@ -188,6 +212,7 @@ class RoomService {
   void On(Peer& peer, msg::Kick& m);
   void On(Peer& peer, msg::ListBars& m);
   void On(Peer& peer, msg::LiftBar& m);
+  void On(Peer& peer, msg::Rejoin& m);
   // Whether the master client sent it; logs the refusal otherwise.
   bool FromMaster(Peer& peer, const std::string& what);
   // Counts a refused message and logs it, at most once per peer in refusalLogSeconds.
@@ -213,6 +238,17 @@ class RoomService {
   // Takes the peer out of its room: its objects go for everyone, the master moves on, an
   // empty room closes.
   void ExitRoom(Peer& peer);
+  void RemoveFromRoom(Room& room, int32_t actor);
+  msg::JoinedRoom MakeJoined(const Room& room, int32_t actor, bool created) const;
+  // A dropped player's place: kept (he is away), taken again, let go.
+  void HoldPlace(Peer& peer);
+  void TakePlace(Peer& peer, HeldPlace held);
+  void ReleasePlace(size_t index, const std::string& why);
+  size_t FindHeld(Room* room, int32_t actor) const;
+  size_t FindHeld(const std::string& gameVersion, const std::string& token) const;
+  void ExpireHeldPlaces();
+  // The master's or the operator's kick of a player who is away: barred, his place let go.
+  void KickAway(Room& room, int32_t actor, const std::string& by);
   void CloseRoom(Room& room);
   void Forget(PeerId peer);
   void DropPeer(Peer& peer, DropReason reason, const std::string& why);
@@ -239,6 +275,7 @@ class RoomService {
   bool statsDirty_ = false;
   RoomServiceCounters counters_;
   uint64_t nowMs_ = 0;
+  std::vector<HeldPlace> held_;
   std::deque<std::pair<uint64_t, PeerId>> awaitingHello_;  // connection time order
   size_t pendingPeers_ = 0;                                // connected, not yet greeted
   std::unordered_map<std::string, size_t> peersByAddress_;  // by host, without the port

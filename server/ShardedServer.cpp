@@ -1,5 +1,7 @@
 #include "server/ShardedServer.h"
 
+#include "server/RejoinToken.h"
+
 #include <enet/enet.h>
 
 #include <pthread.h>
@@ -43,6 +45,8 @@ bool ShardedServer::Start(std::string* error) {
   // One budget of buffered calls for the whole process, whichever shard holds a room.
   auto& service = options_.server.service;
   if (!service.bufferBudget) service.bufferBudget = std::make_shared<BufferBudget>(service.maxBufferedBytes);
+  // Every shard tells clients the same start of the server.
+  if (service.serverStart.empty()) service.serverStart = RandomToken(8);
   for (size_t i = 0; i < count; ++i) {
     EnetServerOptions so = options_.server;
     if (so.port != 0) so.port = static_cast<uint16_t>(options_.server.port + i);

@@ -125,6 +125,22 @@ mode_buttons = [
 
 PREVIEWS = ["preview_dawn", "preview_night", "preview_halloween", "preview_blizzard", "preview_underworld"]
 
+# What became of a dropped connection: the reconnecting line of a map, and in the lobby why the
+# room could not be joined again. Spanish first, then English.
+REJOIN_TEXTS = {
+    "reconnecting": ["Conexión perdida. Reconectando...", "Connection lost. Reconnecting..."],
+    "expired": ["No se pudo volver a la sala a tiempo.", "Could not get back into the room in time."],
+    "notKept": ["La sala ya no guardaba tu lugar.", "The room no longer kept your place."],
+    "restarted": ["El servidor se reinició: las salas no sobreviven a un reinicio.",
+                  "The server was restarted: rooms do not survive a restart."],
+}
+
+
+def rejoin_status(name, texts):
+    return obj(name, component("Text", enabled=False, text="", fontSize=24, color="#ffb040"),
+               component("RejoinStatus", **texts))
+
+
 lobby_objects = [
     obj("Main Camera", component("Camera", clearFlags=1, backgroundColor="#101010")),
     obj(LOBBY, component("LobbyClassic",
@@ -140,6 +156,7 @@ lobby_objects = [
     obj("Canvas", canvas(), children=[
         # The status sits below everything else, clear of the name field and the room list.
         placed(label("ConnectedLabel", "Conectando...", active=False), (0.5, 1), (0, -30), (1100, 32)),
+        placed(rejoin_status("RejoinNotice", REJOIN_TEXTS), (0.5, 1), (0, -70), (1100, 32)),
         obj("MainLobby", children=[
             *server_panel,
             # Right of the favourites: the title, the nickname and the buttons, then the rooms
@@ -180,7 +197,7 @@ write_scene("Conexion", "Conexion.json", lobby_objects)
 
 HURT_SOUNDS = ["hurt1", "hurt2", "hurt3"]
 # Seconds a player who has just appeared cannot be hurt.
-SPAWN_PROTECTION = 4.0
+SPAWN_PROTECTION = 6.0
 JUMP_SOUNDS = ["jump1", "jump2"]
 # Footstep clips by the tag of the ground under the player.
 FOOTSTEPS = [("Terrain", "footstep_dirt"), ("Untagged", "footstep_concrete"), ("Wood", "footstep_wood"),
@@ -337,6 +354,7 @@ def hud():
         placed(obj("progresstext", component("Text", enabled=False, text="", fontSize=24)), (0.5, 0), (0, 60),
                (900, 40)),
         placed(label("objetivetext", "", 20), (0.5, 0), (0, 20), (900, 30)),
+        placed(rejoin_status("reconnectline", REJOIN_TEXTS), (0.5, 0.5), (0, -140), (900, 40)),
         placed(obj("crosshair", component("Image", sprite="crosshair"), legacy_animation("fire", "default")),
                (0.5, 0.5), (0, 0), (32, 32)),
         stretched(obj("bloodhud", component("Image", sprite="bloodhud"), active=False)),
@@ -537,13 +555,15 @@ LAYOUTS = {
 
 
 def player_spawns(layout):
-    """Where a human may come into a Massacre room: the player's spawn and four more points
-    spread along the walls (the south corners and the middles of the sides), facing inward."""
+    """Where a human may come into a Massacre room: the player's spawn and seven more points
+    spread along all four walls (every corner, the middles of the sides and of the far end),
+    facing inward. With points at both ends, the creature cannot hold the middle between them."""
     edge = layout["size"] / 2 - 10
     # East and west, they stay off the banks that rise along those walls.
     _, run, top = layout["banks"] or (0.0, 0.0, 0.0)
     side = min(edge, layout["size"] / 2 - run - top - 4)
-    return [layout["player"], (-side, -edge), (side, -edge), (-side, 0), (side, 0)]
+    return [layout["player"], (-side, -edge), (side, -edge), (-side, 0), (side, 0), (-side, edge), (side, edge),
+            (0, edge)]
 
 
 def facing_centre(point):

@@ -50,7 +50,7 @@ def flashlight_lights():
 def pistol_fields(root, pistol):
     """What both pistols are given: clips, sounds, marks, the look that takes the recoil."""
     return dict(model=ref(pistol), fireanim="pistol_fire", reloadanim="pistol_reload", source=ref(pistol),
-                cam2=ref(root), muzzleflash=ref(pistol + "/MuzzleFlash"), decal=BULLET_HOLE, blood=BLOOD,
+                cam2=ref(root), muzzleflash=ref(pistol + "/Model/MuzzleFlash"), decal=BULLET_HOLE, blood=BLOOD,
                 fireSound="pistol_shot", dryFireSound="pistol_dry", magInSound="mag_in", magOutSound="mag_out",
                 drawSound="pistol_draw", boltSound="pistol_bolt", spread=PISTOL_RANGE,
                 fireRate=PISTOL_FIRE_RATE, recoil=PISTOL_RECOIL)
@@ -58,8 +58,9 @@ def pistol_fields(root, pistol):
 
 # The weapons as the player holds them, in the hand's space (+z ahead). Each hangs its look on
 # a "Model" child that the clips move (the draw, the kick, the reload's stages, the stab), so
-# the weapon object itself, which aims the shots, never moves: a pistol with its slide and
-# magazine as parts of their own, and a knife, each in a gloved hand.
+# the weapon object itself never moves: a pistol with its slide and
+# magazine as parts of their own, and a knife, each in a gloved hand. (The shots themselves
+# leave from the eye, the camera the rig hangs under.)
 HAND = shape("model", "player_glove", model="fp_hand", shadows=False)
 
 
@@ -72,13 +73,18 @@ MUZZLE_LOOK = [
     shape("sphere", "fire", size=(0.045, 0.045, 0.08), center=(0, 0, 0.03), shadows=False),
     shape("box", "lamp_glass", size=(0.018, 0.018, 0.018), shadows=False),
 ]
-MUZZLE = (0, 0.06, 0.13)  # where the muzzle is as the gun kicks, in the weapon's space
+MUZZLE = (0, 0.022, 0.165)  # the barrel's mouth, in the model's space
 
 
 def pistol_model():
+    """The pistol as the clips move it. The flash hangs on the model at the barrel's mouth, so
+    it bursts from the muzzle wherever the kick or a reload's stage has the gun; it lights the
+    scene around the player."""
     return obj("Model", held("pistol_frame", "metal_dark"), held("pistol_barrel", "metal_light"), HAND, children=[
         obj("Slide", held("pistol_slide", "metal_gun")),
         obj("Mag", held("pistol_magazine", "metal_dark")),
+        obj("MuzzleFlash", component("Light", kind=POINT, intensity=3.0, range=9.0, color="#ffc060"),
+            *MUZZLE_LOOK, active=False, position=MUZZLE),
     ])
 
 
@@ -148,13 +154,7 @@ def pistol(name, kind, root, path, **fields):
                component("LegacyAnimation", clips=["pistol_fire", "pistol_reload", "pistol_draw"],
                          clip="pistol_draw"),
                quiet_source(),
-               active=False, position=(0.18, -0.16, 0.3), children=[
-                   pistol_model(),
-                   # The flash lights the scene around the player and bursts from the muzzle as
-                   # the gun kicks.
-                   obj("MuzzleFlash", component("Light", kind=POINT, intensity=3.0, range=9.0, color="#ffc060"),
-                       *MUZZLE_LOOK, active=False, position=MUZZLE),
-               ])
+               active=False, position=(0.18, -0.16, 0.3), children=[pistol_model()])
 
 
 def knife(path):

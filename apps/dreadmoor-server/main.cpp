@@ -56,6 +56,7 @@ struct Arguments {
   std::string adminSocket;
   std::string metrics;
   size_t bufferedMiB = 512;
+  unsigned rejoinGraceSeconds = 60;
   bool quiet = false;
   bool verbose = false;
 };
@@ -111,6 +112,12 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   app.add_option("--max-buffered-mb", args.bufferedMiB,
                  "MiB every room together keeps of buffered calls for late joiners (8 a room, 2 a player)")
       ->capture_default_str()->check(CLI::Range(1, 65536));
+  app.add_option("--rejoin-grace-s", args.rejoinGraceSeconds,
+                 "Seconds a player whose connection drops keeps his room place, objects and name (0: not kept)")
+      ->capture_default_str()->check(CLI::Range(0, 3600));
+  app.add_option("--link-timeout-ms", o.link.silenceMs,
+                 "Milliseconds without a sign of life after which a client's link counts as dropped")
+      ->capture_default_str()->check(CLI::Range(1000, 120000));
   app.add_option("--threads", args.threads,
                  "Shards of rooms, each on a thread and UDP port of its own (the ports after --port)")
       ->capture_default_str()->check(CLI::Range(1, 256));
@@ -168,6 +175,7 @@ std::optional<int> ParseArguments(int argc, char** argv, Arguments& args) {
   }
   o.service.maxBufferedBytes = args.bufferedMiB * 1024 * 1024;
   o.lanName = dm::net::LanServerName(o.lanName);
+  o.service.rejoinGraceMs = static_cast<uint64_t>(args.rejoinGraceSeconds) * 1000;
   return std::nullopt;
 }
 

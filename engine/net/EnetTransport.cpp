@@ -126,8 +126,9 @@ std::vector<TransportEvent> EnetTransport::PollLookup() {
 
 void EnetTransport::Disconnect() {
   if (peer_ && connected_) {
-    // Tell the server at once; it would otherwise notice only by timeout.
-    enet_peer_disconnect_now(peer_, 0);
+    // Tell the server at once; it would otherwise notice only by timeout, and keep this
+    // player's room place for a connection that is not coming back.
+    enet_peer_disconnect_now(peer_, static_cast<uint32_t>(DropReason::ClientLeft));
   }
   Close();
 }
@@ -180,7 +181,7 @@ std::vector<TransportEvent> EnetTransport::Poll() {
         } else {
           reason = "Lost the connection to the server";
         }
-        events.push_back({TransportEvent::Kind::Disconnected, {}, reason});
+        events.push_back({TransportEvent::Kind::Disconnected, {}, reason, connected_ ? event.data : 0});
         closed = true;
         break;
       }

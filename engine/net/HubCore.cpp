@@ -68,7 +68,7 @@ void HubCore::Drop(PeerId peer, DropReason reason) {
   auto it = connections_.find(peer);
   if (it == connections_.end()) return;
   it->second.dropped = true;
-  it->second.inbox.push_back({TransportEvent::Kind::Disconnected, {}, DropReasonText(reason)});
+  it->second.inbox.push_back({TransportEvent::Kind::Disconnected, {}, DropReasonText(reason), static_cast<uint32_t>(reason)});
 }
 
 }  // namespace dm::net

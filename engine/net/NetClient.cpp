@@ -15,10 +15,14 @@ bool IsRoomScoped(const msg::ServerMessage& m) {
          std::holds_alternative<msg::MasterChanged>(m) || std::holds_alternative<msg::NickChanged>(m) ||
          std::holds_alternative<msg::RoomFlags>(m) || std::holds_alternative<msg::Instantiated>(m) ||
          std::holds_alternative<msg::Destroyed>(m) || std::holds_alternative<msg::RpcCall>(m) ||
-         std::holds_alternative<msg::StateUpdate>(m) || std::holds_alternative<msg::InstantiateRefused>(m);
+         std::holds_alternative<msg::StateUpdate>(m) || std::holds_alternative<msg::InstantiateRefused>(m) ||
+         std::holds_alternative<msg::PlayerAway>(m) || std::holds_alternative<msg::Rejoined>(m);
 }
 
 constexpr int32_t kOfflineActor = 1;
+// The longest pause between two attempts to get back into a room: a server that is back
+// after a restart is found within a few seconds.
+constexpr double kMaxRejoinPause = 4.0;
 
 }  // namespace
 
@@ -31,6 +35,7 @@ const char* ConnectionStateName(ConnectionState state) {
     case ConnectionState::InLobby: return "InLobby";
     case ConnectionState::Joining: return "Joining";
     case ConnectionState::InRoom: return "InRoom";
+    case ConnectionState::Reconnecting: return "Reconnecting";
     case ConnectionState::Leaving: return "Leaving";
     case ConnectionState::Disconnecting: return "Disconnecting";
   }
@@ -52,6 +57,7 @@ void NetClient::UseTransport(std::unique_ptr<Transport> transport) {
     state_ = ConnectionState::Disconnected;
   }
   linkUp_ = false;
+  reconnect_.reset();
   ForgetRoomRequest();
   transport_ = std::move(transport);
 }
@@ -82,6 +88,7 @@ void NetClient::Disconnect() {
   if (transport_ && !offline_) transport_->Disconnect();
   linkUp_ = false;
   leavingRoom_ = false;
+  reconnect_.reset();
   queue_.clear();
   ClearRoom();
   ForgetRoomRequest();
@@ -93,7 +100,8 @@ void NetClient::Disconnect() {
 }
 
 bool NetClient::IsConnected() const {
-  return state_ != ConnectionState::Disconnected && state_ != ConnectionState::Connecting;
+  return state_ != ConnectionState::Disconnected && state_ != ConnectionState::Connecting &&
+         state_ != ConnectionState::Reconnecting;
 }
 
 bool NetClient::IsConnectedAndReady() const {
@@ -101,9 +109,68 @@ bool NetClient::IsConnectedAndReady() const {
          state_ == ConnectionState::InRoom;
 }
 
-void NetClient::ConnectionLost(const std::string& reason) {
+void NetClient::ConnectionLost(const std::string& reason, bool mayRejoin) {
   linkUp_ = false;
-  Enqueue(false, [this, m = LostConnection{reason}]() mutable { Deliver(m); });
+  Enqueue(false, [this, m = LostConnection{reason, mayRejoin}]() mutable { Deliver(m); });
+}
+
+// ----- Dropped links ------------------------------------------------------------------------
+
+double NetClient::RejoinSecondsLeft() const {
+  if (!reconnect_) return 0.0;
+  return std::max(0.0, reconnect_->startedAt + rejoinWindow_ - now_);
+}
+
+void NetClient::BeginReconnect(const std::string& reason) {
+  Log("The connection to the room dropped (" + reason + "); taking the place again");
+  reconnect_ = Reconnect{};
+  reconnect_->startedAt = now_;
+  reconnect_->nextAt = now_;
+  state_ = ConnectionState::Reconnecting;
+  leavingRoom_ = false;
+  pendingStates_.clear();
+  if (listener_) listener_->OnReconnecting();
+}
+
+// Called as the transport is read: starts the next attempt, asks for the place, or gives up.
+void NetClient::AdvanceReconnect() {
+  Reconnect& r = *reconnect_;
+  if (now_ - r.startedAt >= rejoinWindow_) {
+    GiveUpRejoin(RejoinEnd::Expired, "Could not get back into the room within " +
+                                         std::to_string(static_cast<int>(rejoinWindow_)) + " s");
+    return;
+  }
+  if (now_ < r.nextAt) return;
+  if (!r.connecting) {
+    r.connecting = true;
+    r.welcomed = r.asked = false;
+    if (!transport_->Connect()) RetryLater();
+  } else if (r.welcomed && !r.asked && linkUp_) {
+    r.asked = Send(msg::Rejoin{rejoinToken_});
+  }
+}
+
+// This attempt did not get the place: the next one after a longer pause.
+void NetClient::RetryLater() {
+  Reconnect& r = *reconnect_;
+  r.nextAt = now_ + r.pause;
+  r.pause = std::min(r.pause * 2.0, kMaxRejoinPause);
+}
+
+void NetClient::GiveUpRejoin(RejoinEnd end, const std::string& reason) {
+  Log("Giving up the room: " + reason);
+  reconnect_.reset();
+  if (transport_) transport_->Disconnect();
+  linkUp_ = false;
+  rejoinEnd_ = end;
+  ++roomEpoch_;
+  ClearRoom();
+  ForgetRoomRequest();
+  roomList_.clear();
+  state_ = ConnectionState::Disconnected;
+  Enqueue(false, [this, reason] {
+    if (listener_) listener_->OnDisconnected(reason);
+  });
 }
 
 // ----- Offline mode -------------------------------------------------------------------------
@@ -225,6 +292,19 @@ bool NetClient::JoinRoom(const std::string& name) {
 }
 
 bool NetClient::LeaveRoom() {
+  if (state_ == ConnectionState::Reconnecting) {
+    // No room to tell: stop trying. The place the server keeps runs out on its own.
+    reconnect_.reset();
+    transport_->Disconnect();
+    linkUp_ = false;
+    ++roomEpoch_;
+    ClearRoom();
+    state_ = ConnectionState::Disconnected;
+    Enqueue(false, [this] {
+      if (listener_) listener_->OnLeftRoom();
+    });
+    return true;
+  }
   if (state_ != ConnectionState::InRoom) return false;
   ++roomEpoch_;  // whatever of this room is still queued is stale now
   state_ = ConnectionState::Leaving;
@@ -297,6 +377,7 @@ bool NetClient::KickPlayer(int32_t actorNumber) {
 void NetClient::ClearRoom() {
   room_.reset();
   objects_.clear();
+  keptThroughDrop_.clear();
   pendingStates_.clear();
   nextViewSerial_ = 1;
 }
@@ -324,6 +405,7 @@ PlayerInfo NetClient::MakePlayer(int32_t actor) const {
     if (it != room_->players.end()) info.nickName = it->second;
     info.isMasterClient = actor == room_->masterActor;
     info.isLocal = actor == room_->localActor;
+    info.isAway = room_->away.count(actor) != 0;
   }
   return info;
 }
@@ -469,7 +551,8 @@ void NetClient::Service(double nowSeconds) {
   SendOutgoing(nowSeconds);
 }
 
-void NetClient::DispatchIncoming(double) {
+void NetClient::DispatchIncoming(double nowSeconds) {
+  now_ = nowSeconds;
   if (dispatching_) return;
   ReadTransport();
   if (running_) DispatchQueue();
@@ -478,6 +561,10 @@ void NetClient::DispatchIncoming(double) {
 void NetClient::ReadTransport() {
   if (!transport_ || offline_ || state_ == ConnectionState::Disconnected) return;
   if (hopTo_) Hop();
+  if (reconnect_) {
+    AdvanceReconnect();
+    if (!reconnect_) return;
+  }
   for (TransportEvent& event : transport_->Poll()) {
     if (hopTo_) break;  // the rest came from the server this client is leaving
     switch (event.kind) {
@@ -488,7 +575,13 @@ void NetClient::ReadTransport() {
       case TransportEvent::Kind::Packet:
         if (!Receive(event.data)) return;
         break;
-      case TransportEvent::Kind::Disconnected: ConnectionLost(event.reason); return;
+      case TransportEvent::Kind::Disconnected: {
+        // A time-out or a server going down for a restart may leave the room's place waiting;
+        // a refusal (a ban, a protocol error) does not.
+        const bool mayRejoin = event.code == 0 || event.code == static_cast<uint32_t>(DropReason::ServerShutdown);
+        ConnectionLost(event.reason, mayRejoin);
+        return;
+      }
     }
   }
 }
@@ -574,6 +667,20 @@ void NetClient::Log(const std::string& line) const {
 // ----- Delivery: state first, then the listener ---------------------------------------------
 
 void NetClient::Deliver(msg::Welcome& m) {
+  if (reconnect_) {
+    stats_ = m.stats;
+    if (m.serverStart != serverStart_) {
+      GiveUpRejoin(RejoinEnd::ServerRestarted, "The server was restarted; rooms do not survive a restart");
+      return;
+    }
+    reconnect_->welcomed = true;
+    reconnect_->connectionToken = m.rejoinToken;
+    AdvanceReconnect();
+    return;
+  }
+  // The place this connection may take again (a new server's after a redirect).
+  rejoinToken_ = m.rejoinToken;
+  serverStart_ = m.serverStart;
   if (hopping_) {
     // The new server knows nothing of the lobby this client was in: ask it for the room.
     hopping_ = false;
@@ -626,6 +733,16 @@ void NetClient::Deliver(msg::CreateRoomFailed& m) {
 }
 
 void NetClient::Deliver(msg::JoinRoomFailed& m) {
+  if (reconnect_) {
+    reconnect_->asked = false;
+    // The server has not yet noticed the old connection is gone: ask again in a moment.
+    if (m.code == ErrorCode::NotReady) {
+      RetryLater();
+      return;
+    }
+    GiveUpRejoin(RejoinEnd::NotKept, m.message);
+    return;
+  }
   if (state_ == ConnectionState::Joining) state_ = stateBeforeJoin_;
   if (listener_) listener_->OnJoinRoomFailed(static_cast<int>(m.code), m.message);
 }
@@ -650,11 +767,67 @@ void NetClient::NotifyJoined(bool created) {
 }
 
 void NetClient::Deliver(msg::JoinedRoom& m) {
+  if (reconnect_ && reconnect_->asked) {
+    ApplyRejoined(m);
+    return;
+  }
   if (state_ != ConnectionState::Joining) return;
   roomRequest_.reset();
   bool created = m.created;
   ApplyJoined(m);
   NotifyJoined(created);
+}
+
+// Back in the room: the players and master as they are now; the objects are reconciled by
+// the Rejoined that follows.
+void NetClient::ApplyRejoined(msg::JoinedRoom& m) {
+  rejoinToken_ = reconnect_->connectionToken;
+  reconnect_.reset();
+  std::map<int32_t, std::string> before = room_->players;
+  const int32_t masterBefore = room_->masterActor;
+  room_->players.clear();
+  for (const auto& p : m.players) room_->players[p.actorNumber] = p.nickName;
+  room_->masterActor = m.masterActor;
+  room_->info.isOpen = m.isOpen;
+  room_->info.isVisible = m.isVisible;
+  room_->away.clear();
+  state_ = ConnectionState::InRoom;
+  Log("Back in room '" + room_->info.name + "' as player " + std::to_string(room_->localActor));
+  if (!listener_) return;
+  for (const auto& [actor, nick] : before) {
+    if (!room_->players.count(actor)) listener_->OnPlayerLeftRoom(PlayerInfo{actor, nick, false, false, false});
+  }
+  for (const auto& [actor, nick] : room_->players) {
+    if (!before.count(actor) && listener_) listener_->OnPlayerEnteredRoom(MakePlayer(actor));
+  }
+  if (masterBefore != room_->masterActor && listener_) listener_->OnMasterClientSwitched(MakePlayer(room_->masterActor));
+}
+
+void NetClient::Deliver(msg::Rejoined& m) {
+  if (!room_ || state_ != ConnectionState::InRoom) return;
+  room_->away.insert(m.awayActors.begin(), m.awayActors.end());
+  // What went while this client was away goes here too; what stayed is kept as it is.
+  std::set<int32_t> live(m.liveViews.begin(), m.liveViews.end());
+  std::vector<int32_t> gone;
+  for (const auto& [viewId, owner] : objects_)
+    if (!live.count(viewId)) gone.push_back(viewId);
+  for (int32_t viewId : gone) {
+    objects_.erase(viewId);
+    if (listener_) listener_->OnNetDestroy(viewId);
+  }
+  keptThroughDrop_.clear();
+  for (const auto& [viewId, owner] : objects_) keptThroughDrop_.insert(viewId);
+  if (listener_) listener_->OnReconnected();
+}
+
+void NetClient::Deliver(msg::PlayerAway& m) {
+  if (!room_ || !room_->players.count(m.actorNumber)) return;
+  if (m.away) {
+    room_->away.insert(m.actorNumber);
+  } else {
+    room_->away.erase(m.actorNumber);
+  }
+  if (listener_) listener_->OnPlayerAway(MakePlayer(m.actorNumber), m.away);
 }
 
 void NetClient::ApplyLeft() {
@@ -705,6 +878,10 @@ void NetClient::Deliver(msg::RoomFlags& m) {
 
 void NetClient::Deliver(msg::Instantiated& m) {
   if (!room_) return;
+  if (keptThroughDrop_.erase(m.viewId)) {
+    objects_[m.viewId] = m.ownerActor;  // kept through the drop: no second copy
+    return;
+  }
   objects_[m.viewId] = m.ownerActor;
   if (listener_) listener_->OnInstantiate({m.viewId, m.templateName, m.position, m.rotation, m.ownerActor});
 }
@@ -747,6 +924,15 @@ void NetClient::Deliver(msg::Kicked&) {
 
 void NetClient::Deliver(LostConnection& m) {
   if (state_ == ConnectionState::Disconnected) return;
+  if (reconnect_) {
+    reconnect_->connecting = false;
+    RetryLater();
+    return;
+  }
+  if (state_ == ConnectionState::InRoom && m.mayRejoin && rejoinWindow_ > 0.0 && !rejoinToken_.empty()) {
+    BeginReconnect(m.reason);
+    return;
+  }
   ClearRoom();
   ForgetRoomRequest();
   roomList_.clear();

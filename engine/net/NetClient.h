@@ -20,6 +20,15 @@
 // instantiations, streams, disconnects); SetMessageQueueRunning(true) dispatches all of them
 // at once, in order, before it returns.
 //
+// Dropped links: when the connection of a client in a room drops (a time-out, or the server
+// shutting down), the client keeps the room, its players and objects as they were
+// (Reconnecting: not InRoom, nothing is sent), fires OnReconnecting and connects again on its
+// own, with growing pauses, for up to RejoinWindow() seconds. The server's welcome gave it a
+// token for its place; with it the room takes the client back under its old number and
+// objects (OnReconnected, then whatever changed meanwhile). Past the window, or when the
+// place is no longer kept, or when the server is another start (its rooms are gone), it ends
+// Disconnected with OnDisconnected, and RejoinEnd() says which.
+//
 // Offline mode: SetOfflineMode(true) needs no transport. The client is connected at once
 // (OnConnectedToMaster), is the master client and owns every networked object; CreateRoom
 // makes the room at once (OnCreatedRoom, OnJoinedRoom); calls run only their local handler;
@@ -41,6 +50,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -97,6 +107,19 @@ class NetClient {
   bool InLobby() const { return state_ == ConnectionState::InLobby; }
   bool InRoom() const { return state_ == ConnectionState::InRoom; }
   const std::string& GameVersion() const { return gameVersion_; }
+  // ----- Dropped links -----
+  // Seconds a client tries to take its room place again after its link dropped (0: it does not).
+  void SetRejoinWindow(double seconds) { rejoinWindow_ = seconds; }
+  double RejoinWindow() const { return rejoinWindow_; }
+  bool Reconnecting() const { return state_ == ConnectionState::Reconnecting; }
+  // Seconds left of the rejoin window while reconnecting (0 otherwise).
+  double RejoinSecondsLeft() const;
+  enum class RejoinEnd { None, Expired, NotKept, ServerRestarted };
+  // Why the last attempt to take a place again failed, until ClearRejoinEnd (None when it
+  // never failed).
+  RejoinEnd LastRejoinEnd() const { return rejoinEnd_; }
+  void ClearRejoinEnd() { rejoinEnd_ = RejoinEnd::None; }
+
   // Join the lobby by itself after connecting and after leaving a room (default on).
   void SetAutoJoinLobby(bool on) { autoJoinLobby_ = on; }
   bool AutoJoinLobby() const { return autoJoinLobby_; }
@@ -191,6 +214,7 @@ class NetClient {
     std::map<int32_t, std::string> players;  // actor -> nickname
     int32_t masterActor = 0;
     int32_t localActor = 0;
+    std::set<int32_t> away;  // players whose connection dropped, their place kept
   };
   struct Pending {
     bool roomScoped = false;
@@ -199,6 +223,17 @@ class NetClient {
   };
   struct LostConnection {
     std::string reason;
+    bool mayRejoin = false;  // a time-out or a server shutting down, not a refusal
+  };
+  // A dropped link on its way back into its room.
+  struct Reconnect {
+    double startedAt = 0.0;
+    double nextAt = 0.0;     // the next connection attempt, or the next ask for the place
+    double pause = 0.5;      // doubles after every failed attempt, up to kMaxRejoinPause
+    bool connecting = false; // an attempt is under way
+    bool welcomed = false;   // this attempt's server said welcome
+    bool asked = false;      // Rejoin sent, no answer yet
+    std::string connectionToken;  // the token of this attempt's connection
   };
 
   void ReadTransport();
@@ -213,7 +248,12 @@ class NetClient {
   void NotifyLeft();
   void Enqueue(bool roomScoped, std::function<void()> run);
   void DispatchQueue();
-  void ConnectionLost(const std::string& reason);
+  void ConnectionLost(const std::string& reason, bool mayRejoin = false);
+  void BeginReconnect(const std::string& reason);
+  void AdvanceReconnect();
+  void RetryLater();
+  void GiveUpRejoin(RejoinEnd end, const std::string& reason);
+  void ApplyRejoined(msg::JoinedRoom& m);
   bool Send(const msg::ClientMessage& message, bool reliable = true);
   bool Online() const { return !offline_ && transport_ != nullptr; }
   bool CanStartRoomOperation() const;
@@ -247,6 +287,8 @@ class NetClient {
   void Deliver(msg::BarList& m);
   void Deliver(msg::ServerNotice& m);
   void Deliver(msg::InstantiateRefused& m);
+  void Deliver(msg::Rejoined& m);
+  void Deliver(msg::PlayerAway& m);
   void Deliver(msg::RoomElsewhere& m);
   void Deliver(LostConnection& m);
 
@@ -272,6 +314,14 @@ class NetClient {
   std::vector<RoomInfo> roomList_;
   std::optional<RoomData> room_;
   std::unordered_map<int32_t, int32_t> objects_;  // view id -> owner actor (0 = room object)
+  // Objects this client kept through a drop, whose instantiation the rejoin snapshot repeats.
+  std::set<int32_t> keptThroughDrop_;
+  std::optional<Reconnect> reconnect_;
+  std::string rejoinToken_;  // proves this client's place should its link drop
+  std::string serverStart_;  // which start of the server gave it
+  double rejoinWindow_ = 60.0;
+  RejoinEnd rejoinEnd_ = RejoinEnd::None;
+  double now_ = 0.0;
   int32_t nextViewSerial_ = 1;
 
   std::map<int32_t, StreamData> pendingStates_;

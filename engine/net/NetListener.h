@@ -25,6 +25,12 @@ class NetListener {
   virtual void OnPlayerLeftRoom(const PlayerInfo&) {}
   virtual void OnMasterClientSwitched(const PlayerInfo& /*newMaster*/) {}
   virtual void OnDisconnected(const std::string& /*reason*/) {}
+  // The link to the room dropped and the client is trying to take its place again (the room
+  // and its objects stay as they were meanwhile), or it has.
+  virtual void OnReconnecting() {}
+  virtual void OnReconnected() {}
+  // Another player's connection dropped and the room keeps his place, or he is back.
+  virtual void OnPlayerAway(const PlayerInfo& /*player*/, bool /*away*/) {}
   virtual void OnInstantiate(const SpawnInfo&) {}
   virtual void OnNetDestroy(int32_t /*viewId*/) {}
   virtual void OnRemoteCall(int32_t /*viewId*/, const std::string& /*method*/,

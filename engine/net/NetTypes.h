@@ -18,6 +18,7 @@ struct PlayerInfo {
   std::string nickName;
   bool isMasterClient = false;
   bool isLocal = false;
+  bool isAway = false;  // his connection dropped; the room keeps his place while he reconnects
 };
 
 // A player the room's master removed and barred from the room, as the master sees him.
@@ -74,6 +75,7 @@ enum class ConnectionState {
   InLobby,
   Joining,           // a create or join is on its way
   InRoom,
+  Reconnecting,      // the link to the room dropped; trying to take the place again
   Leaving,
   Disconnecting,
 };

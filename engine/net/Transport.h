@@ -15,6 +15,7 @@ struct TransportEvent {
   Kind kind = Kind::Packet;
   std::vector<uint8_t> data;  // Packet
   std::string reason;         // Disconnected
+  uint32_t code = 0;          // Disconnected: the server's DropReason; 0 when the link just went
 };
 
 class Transport {

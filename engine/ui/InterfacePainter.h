@@ -22,7 +22,7 @@ struct UiNode;
 class InterfacePainter : public InterfaceSource {
  public:
   // The quads of every shown canvas, in the canvases' order, at the view's width.
-  void Paint(World& world, const FontAtlas& font, FrameView& view) override;
+  void Paint(WorldServices& world, const FontAtlas& font, FrameView& view) override;
 
  private:
   void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color);
@@ -32,7 +32,8 @@ class InterfacePainter : public InterfaceSource {
   void Label(const std::string& text, glm::vec2 min, glm::vec2 max, float pixels, glm::vec4 color, bool centred);
   void Widget(Canvas& canvas, const UiNode& node, float scale);
   void OpenList(Canvas& canvas, float scale);
-  // The view's caption on a dark strip at the top left, over everything else.
+  // A line of text on a dark strip at the top left, over everything else: what the program
+  // says about the run itself (a replay's frame, speed and pause).
   void Caption(const std::string& text);
 
   const FontAtlas* font_ = nullptr;

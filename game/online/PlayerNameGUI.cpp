@@ -12,6 +12,7 @@
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/ui/GuiCanvas.h"
 #include "game/common/Prefs.h"
 #include "game/common/WireContract.h"
 #include "game/online/Chat.h"
@@ -74,7 +75,13 @@ void PlayerNameGUI::OnGui() {
   style.depth = 2;
   style.bold = true;
   style.align = GuiAlign::LowerCenter;
-  world().canvas().Label(tag, pname, style);
+  std::string text = pname;
+  if (OwnerAway()) {
+    // His connection dropped: the room keeps his place, and his avatar stands still meanwhile.
+    text += IsEnglish(world().prefs()) ? " (reconnecting...)" : " (reconectando...)";
+    style.color = {0.7f, 0.7f, 0.7f, 1.0f};
+  }
+  world().canvas().Label(tag, text, style);
   OpenOrCloseMenu(tag);
   if (menuOpen) RunMenu(tag);
 }
@@ -131,6 +138,12 @@ void PlayerNameGUI::Apply(PlayerTagMenu::Choice choice) {
   Chat* chat = Chat::m_chat(world());
   if (chat && (choice == Choice::Mute || choice == Choice::Unmute)) chat->SetMuted(owner, choice == Choice::Mute);
   if (choice == Choice::Kick) world().net().KickPlayer(owner);
+}
+
+bool PlayerNameGUI::OwnerAway() const {
+  if (owner == 0) return false;
+  const auto player = world().net().FindPlayer(owner);
+  return player && player->isAway;
 }
 
 DM_REGISTER_COMPONENT(PlayerNameGUI)

@@ -45,6 +45,8 @@ class PlayerNameGUI : public Component {
   void OpenOrCloseMenu(const GuiRect& tag);
   void RunMenu(const GuiRect& tag);
   void Apply(PlayerTagMenu::Choice choice);
+  // The avatar's player is away (reconnecting); his tag says so.
+  bool OwnerAway() const;
 };
 
 }  // namespace dm

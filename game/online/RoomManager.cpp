@@ -26,6 +26,7 @@
 #include "game/common/Prefs.h"
 #include "game/frontend/SettingsPanel.h"
 #include "game/online/Chat.h"
+#include "game/online/MassacreSpawn.h"
 #include "game/online/PickUpSpawn.h"
 #include "game/common/TouchPadManagerOnline.h"
 #include "game/common/WireContract.h"
@@ -117,7 +118,7 @@ RoomManager::RoomManager()
 
 void RoomManager::OnCreate() {
   net::NetClient& client = world().net();
-  if (!client.IsConnected()) {
+  if (!client.IsConnected() && !client.Reconnecting()) {
     // Started on its own (--scene, say): a map is played in a room, which only the lobby or
     // the single-player menu makes.
     world().log().Line("Not in a room: a map is played from the lobby or the single-player menu; back to the menu");
@@ -132,6 +133,17 @@ void RoomManager::OnCreate() {
     respawntext = "Respawn in ";
     secondstext = "Seconds...";
   }
+  // A link that dropped while the map loaded: the match starts once the room has this client
+  // back (OnFrame), or ends with it (OnDisconnected).
+  if (client.Reconnecting()) {
+    enterWhenBack_ = true;
+    return;
+  }
+  EnterMatch();
+}
+
+void RoomManager::EnterMatch() {
+  net::NetClient& client = world().net();
   NetBridge& bridge = world().netBridge();
   if (bridge.IsMine(object()) && client.IsMasterClient()) {
     ReadHostSettings();
@@ -202,6 +214,11 @@ void RoomManager::OnStart() {
 
 void RoomManager::OnFrame() {
   if (PPSSettings) PPSSettingsValue = PPSSettings->isOn ? 0 : 1;
+  if (enterWhenBack_) {
+    if (!world().net().InRoom()) return;
+    enterWhenBack_ = false;
+    EnterMatch();
+  }
   // While the chat is open it holds the controls, and "Cancel" is the chat's.
   const bool chatOpen = m_chat && m_chat->isChat;
   if (!chatOpen && world().input().GetButtonDown("Cancel")) {
@@ -234,7 +251,9 @@ void RoomManager::OnFrame() {
 void RoomManager::ApplyPause() {
   if (pause) pause->SetActive(isPause);
   if (crosshair) crosshair->SetActive(!isPause);
-  if (SceneObject* avatar = playerAvatar.get()) PlayerControl::SetOnline(*avatar, !isPause);
+  // While the client reconnects its avatar stands still: nothing it did would reach the room.
+  const bool playing = !isPause && !world().net().Reconnecting();
+  if (SceneObject* avatar = playerAvatar.get()) PlayerControl::SetOnline(*avatar, playing);
   // On a PC the mouse turns the view while playing; the pause menu, and a touch HUD worked
   // with the mouse, need the pointer instead.
   const bool mouseLook = !isPause && !world().input().touchHud;
@@ -321,21 +340,17 @@ SceneObject* RoomManager::SpawnPlayer() {
 // Outside Massacre everyone starts together at `playerspawn`.
 const SceneObject* RoomManager::PlayerSpawnPoint() const {
   if (gameMode != wire::kMassacre || playerspawns.empty()) return playerspawn.get();
-  const std::vector<SceneObject*> creatures = world().FindObjectsWithTag("NPC");
-  const SceneObject* best = playerspawn.get();
-  float bestDistance = -1.0f;
-  for (const Ref<SceneObject>& ref : playerspawns) {
-    const SceneObject* point = ref.get();
-    if (!point) continue;
-    float nearest = std::numeric_limits<float>::max();
-    for (const SceneObject* creature : creatures)
-      nearest = std::min(nearest, glm::distance(creature->Position(), point->Position()));
-    if (nearest > bestDistance) {
-      bestDistance = nearest;
-      best = point;
-    }
-  }
-  return best;
+  std::vector<const SceneObject*> points;
+  for (const Ref<SceneObject>& ref : playerspawns)
+    if (ref) points.push_back(ref.get());
+  if (points.empty()) return playerspawn.get();
+  auto positions = [](const auto& objects) {
+    std::vector<glm::vec3> at;
+    for (const SceneObject* o : objects) at.push_back(o->Position());
+    return at;
+  };
+  return points[MassacreSpawn::Choose(positions(points), positions(world().FindObjectsWithTag("NPC")),
+                                      positions(world().FindObjectsWithTag("banana")))];
 }
 
 void RoomManager::StopRespawn() {
@@ -386,6 +401,14 @@ void RoomManager::OnDisconnected(const std::string& reason) {
   // A disconnect held in the queue from an earlier match is old news once connected again.
   if (world().net().IsConnected()) return;
   world().log().Line("Disconnected from the room service: " + reason);
+  // A place that could not be taken again after a drop: back to the lobby of the same server,
+  // which says why.
+  if (world().net().LastRejoinEnd() != net::NetClient::RejoinEnd::None) {
+    if (goingToMenu_) return;
+    goingToMenu_ = true;
+    StartRoutine(LoadMap("Conexion"));
+    return;
+  }
   GoToMenu();
 }
 

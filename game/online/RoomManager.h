@@ -4,7 +4,8 @@
 // resumes the messages the lobby held, reads the match settings, creates this client's avatar
 // and, on the master client, the NPCs (or, in a Massacre room, becomes the regenerated enemy),
 // runs the pause menu and its graphics settings, counts down respawns, ends the match in
-// defeat or victory, and goes back to "MENU" after leaving the room or losing the connection.
+// defeat or victory, and goes back to "MENU" after leaving the room or losing the connection
+// (to the lobby when a dropped connection could not take its place in the room again).
 
 #include <string>
 #include <vector>
@@ -96,6 +97,8 @@ class RoomManager : public Component, public net::NetListener, public Match {
   void OnDisconnected(const std::string& reason) override;
 
  private:
+  // This client's avatar and, on the master client, the NPCs (or the regenerated enemy).
+  void EnterMatch();
   void ReadHostSettings();
   void ReadRoomSettings();
   void CreateNpcs();
@@ -112,6 +115,7 @@ class RoomManager : public Component, public net::NetListener, public Match {
   std::string wintext, losertext, respawntext, secondstext;
   RoutineHandle respawnRoutine_;
   bool goingToMenu_ = false;
+  bool enterWhenBack_ = false;  // the map loaded while the client was reconnecting
   // A Massacre room's defeat: a "Player" has been in the match, and none has been for a while.
   static constexpr float kAllCaughtSeconds = 6.0f;  // past the 5-second respawn countdown
   bool preySeen_ = false;

@@ -10,6 +10,7 @@
 #include "engine/world/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 #include "game/common/Prefs.h"
@@ -17,9 +18,15 @@
 
 namespace dm::WeaponRules {
 
+const SceneObject& Eye(const SceneObject& weapon) {
+  const Camera* view = weapon.GetComponentInParent<Camera>();
+  return view ? view->object() : weapon;
+}
+
 void CastRay(World& world, const SceneObject& weapon, float reach, const std::function<void(const RaycastHit&)>& onHit) {
+  const SceneObject& eye = Eye(weapon);
   RaycastHit hit;
-  if (world.physics().Raycast(weapon.Position(), weapon.Forward(), reach, hit) && hit.collider) onHit(hit);
+  if (world.physics().Raycast(eye.Position(), eye.Forward(), reach, hit) && hit.collider) onHit(hit);
 }
 
 void LeaveMark(World& world, const std::string& templateName, const RaycastHit& hit) {

@@ -22,9 +22,14 @@ inline constexpr const char* kBodyParts = "bodyparts";
 inline constexpr const char* kTerrain = "Terrain";
 inline constexpr const char* kMissingRelay = "Cannot found Health Component on Enemy.";
 
-// Casts the weapon's ray from `weapon` along its forward direction, at most `reach` long, and
-// hands the first collider met to `onHit`. Colliders the ray starts inside (the player's own
-// body) are not met.
+// Where a weapon's ray starts and looks along: the eye (the camera the weapon hangs under),
+// so that a shot meets what is under the crosshair, whatever lies between the gun and the
+// wall beside it; a weapon under no camera aims by itself.
+const SceneObject& Eye(const SceneObject& weapon);
+
+// Casts the weapon's ray from its eye along the view, at most `reach` long, and hands the
+// first collider met to `onHit`. Colliders the ray starts inside (the player's own body) are
+// not met.
 void CastRay(World& world, const SceneObject& weapon, float reach, const std::function<void(const RaycastHit&)>& onHit);
 
 inline constexpr float kMarkLift = 0.01f;

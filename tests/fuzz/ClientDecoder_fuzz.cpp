@@ -1,7 +1,7 @@
 // Fuzzes the client's handling of whatever a server sends: the decoder, and the NetClient
 // that acts on every message, in each situation a client can be in (connecting, in the
 // lobby, joining with the means to move to another server, in a room as master or guest,
-// leaving, with its queue held). Property: nothing crashes, leaks or reads out of bounds;
+// leaving, with its queue held, reconnecting after a dropped link). Property: nothing crashes, leaks or reads out of bounds;
 // a packet that does not decode ends the connection with a protocol error.
 //
 // Input: [situation][length u32 LE][packet]... ; a length past the end takes the rest.
@@ -62,7 +62,7 @@ void Bring(NetClient& net, std::deque<TransportEvent>& feed, uint8_t situation, 
   net.ConnectUsingSettings("v1.5");
   net.Service(now += 0.05);
   if (situation == 0) return;  // connecting: the hello is out, no welcome yet
-  Feed(feed, net, msg::Welcome{}, now);
+  Feed(feed, net, msg::Welcome{{}, "token", "start"}, now);
   Feed(feed, net, msg::LobbyJoined{}, now);
   if (situation == 1) return;  // in the lobby
   if (situation == 2) {        // a join on its way, with somewhere to move to
@@ -79,6 +79,12 @@ void Bring(NetClient& net, std::deque<TransportEvent>& feed, uint8_t situation, 
   Feed(feed, net, joined, now);
   if (situation == 5) net.LeaveRoom();
   if (situation == 6) net.SetMessageQueueRunning(false);
+  if (situation == 7) {  // the link dropped; connected again, welcomed by the same server, asking
+    feed.push_back({TransportEvent::Kind::Disconnected, {}, "Lost the connection to the server"});
+    net.Service(now += 0.05);
+    net.Service(now += 0.05);
+    Feed(feed, net, msg::Welcome{{}, "token2", "start"}, now);
+  }
 }
 
 }  // namespace
@@ -91,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   net.SetListener(&poker);
   net.UseTransport(std::make_unique<FeedTransport>(&feed));
   double now = 0.0;
-  Bring(net, feed, data[0] % 7, now);
+  Bring(net, feed, data[0] % 8, now);
 
   size_t pos = 1;
   while (pos < size) {
@@ -117,7 +123,7 @@ namespace dm::fuzz {
 // One packet of each server message, in every situation: the corpus a run starts from.
 std::vector<std::vector<uint8_t>> Seeds() {
   std::vector<msg::ServerMessage> samples = {
-      msg::Welcome{{3, 1, 2}}, msg::Stats{5, 2, 4}, msg::LobbyJoined{},
+      msg::Welcome{{3, 1, 2}, "token", "start"}, msg::Stats{5, 2, 4}, msg::LobbyJoined{},
       msg::RoomList{{{"Room", 2, 6, true, true, {{"MapName", std::string("Wiki")}, {"Difficulty", 1}}}}},
       msg::CreateRoomFailed{ErrorCode::RoomNameTaken, "taken"}, msg::JoinRoomFailed{ErrorCode::RoomFull, "full"},
       msg::JoinedRoom{false, "Room", 3, 1, 6, true, true, {{"GameMode", std::string("Classic")}}, {"GameMode"}, {{1, "A"}, {3, "C"}}},
@@ -128,9 +134,10 @@ std::vector<std::vector<uint8_t>> Seeds() {
       msg::StateUpdate{100001, {1.0f, 2, 3.5f}},
       msg::InstantiateRefused{200001, ErrorCode::TooManyObjects, "too many"},
       msg::RoomElsewhere{"Far", "127.0.0.1:27016"},
+      msg::Rejoined{{100001, 200001}, {3}}, msg::PlayerAway{1, true},
   };
   std::vector<std::vector<uint8_t>> seeds;
-  for (uint8_t situation = 0; situation < 7; ++situation) {
+  for (uint8_t situation = 0; situation < 8; ++situation) {
     for (const auto& message : samples) {
       std::vector<uint8_t> packet = Encode(message);
       std::vector<uint8_t> seed{situation};

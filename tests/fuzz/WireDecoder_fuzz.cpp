@@ -65,7 +65,7 @@ std::vector<std::vector<uint8_t>> Seeds() {
       msg::JoinRoom{"Room"}, msg::LeaveRoom{}, msg::SetNickName{"Z"}, msg::SetRoomFlags{false, true},
       msg::Instantiate{200001, "Player", {1, 2, 3}, {0, 0, 0, 1}, true}, msg::Destroy{100001},
       msg::Rpc{100001, "AddDamage", RpcTarget::AllBuffered, {34, std::string("knife")}},
-      msg::State{100001, {1.0f, 2, 3.5f}},
+      msg::State{100001, {1.0f, 2, 3.5f}}, msg::Rejoin{"0123456789abcdef0123456789abcdef"},
   };
   std::vector<std::vector<uint8_t>> seeds;
   for (const auto& message : samples) seeds.push_back(Encode(message));

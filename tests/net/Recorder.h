@@ -44,6 +44,11 @@ class Recorder : public NetListener {
                     const PlayerInfo& sender) override;
   void OnStateStream(int32_t viewId, const StreamData& values) override;
   void OnServerNotice(const std::string& text) override { Add("Notice " + text); }
+  void OnReconnecting() override { Add("Reconnecting"); }
+  void OnReconnected() override { Add("Reconnected"); }
+  void OnPlayerAway(const PlayerInfo& p, bool away) override {
+    Add((away ? "Away " : "Back ") + std::to_string(p.actorNumber));
+  }
 
  private:
   void Add(std::string line);

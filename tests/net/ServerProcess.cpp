@@ -26,7 +26,7 @@ ServerProcess::~ServerProcess() {
 
 bool ServerProcess::Signal(int signal) const { return pid_ > 0 && kill(pid_, signal) == 0; }
 
-bool ServerProcess::Start(std::string* error, const std::vector<std::string>& arguments) {
+bool ServerProcess::Start(std::string* error, const std::vector<std::string>& arguments, uint16_t port) {
 #ifndef DREADMOOR_SERVER_BINARY
   if (error) *error = "built without the server binary's path";
   return false;
@@ -42,7 +42,7 @@ bool ServerProcess::Start(std::string* error, const std::vector<std::string>& ar
   if (pid_ == 0) {
     dup2(fd, STDOUT_FILENO);
     dup2(fd, STDERR_FILENO);
-    std::vector<std::string> args = {DREADMOOR_SERVER_BINARY, "--port", "0", "--bind", "127.0.0.1"};
+    std::vector<std::string> args = {DREADMOOR_SERVER_BINARY, "--port", std::to_string(port), "--bind", "127.0.0.1"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());

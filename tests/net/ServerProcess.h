@@ -19,8 +19,8 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   // False (and *error) when the binary does not start listening within a few seconds.
-  // `arguments` follow the loopback port and address.
-  bool Start(std::string* error, const std::vector<std::string>& arguments = {});
+  // `arguments` follow the loopback port (`port`, else one the kernel picks) and address.
+  bool Start(std::string* error, const std::vector<std::string>& arguments = {}, uint16_t port = 0);
   // Sends a signal (SIGHUP, SIGUSR1...); false when it is not running.
   bool Signal(int signal) const;
   // SIGTERM, then SIGKILL if it has not exited after a few seconds. Returns the exit status

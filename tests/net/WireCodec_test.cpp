@@ -24,6 +24,7 @@ TEST(WireCodec, EveryMessageSurvivesARoundTrip) {
       msg::Destroy{5},
       msg::Rpc{200003, "SendMessage", RpcTarget::AllBuffered, {std::string("hola ñ"), INT32_MIN}},
       msg::State{200003, {1.25f, 7, -0.0f}},
+      msg::Rejoin{"0123456789abcdef0123456789abcdef"},
   };
   for (const auto& m : fromClients) {
     std::string error;
@@ -32,7 +33,7 @@ TEST(WireCodec, EveryMessageSurvivesARoundTrip) {
     EXPECT_EQ(*decoded, m) << "type " << m.index();
   }
   const std::vector<msg::ServerMessage> fromServer = {
-      msg::Welcome{{10, 2, 7}},
+      msg::Welcome{{10, 2, 7}, "0123456789abcdef0123456789abcdef", "89abcdef01234567"},
       msg::Stats{1, 0, 0},
       msg::LobbyJoined{},
       msg::RoomList{{{"A", 3, 6, true, true, {{"GameMode", std::string("Massacre")}}}, {"B", 6, 6, false, true, {}}}},
@@ -49,6 +50,8 @@ TEST(WireCodec, EveryMessageSurvivesARoundTrip) {
       msg::Destroyed{100001},
       msg::RpcCall{100001, "Name", {std::string("Host")}, 1},
       msg::StateUpdate{100001, {1.0f, 2}},
+      msg::Rejoined{{100001, 200002}, {3}},
+      msg::PlayerAway{3, false},
   };
   for (const auto& m : fromServer) {
     std::string error;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/Camera.h"
