@@ -192,11 +192,16 @@ bool ActsBesideInput(const std::string& command) {
 
 }  // namespace
 
-std::string ProbeScript::RunLine(GameSession& session, const std::string& source) {
+std::string ProbeScript::RunRecordedLine(GameSession& session, const std::string& source) {
   ProbeLine line{0, source, {}};
   if (auto e = TokenizeProbeLine(source, line.tokens); !e.empty()) return e;
-  if (line.tokens.empty()) return {};
-  return Execute(session, 0, line, 0);
+  // Only what a recording writes: a file from elsewhere may not take a screenshot over a
+  // file of the player's, or run anything else a script can.
+  const bool firstClient = line.tokens.size() >= 3 && line.tokens[0].text == "client" && line.tokens[1].text == "1";
+  const size_t first = firstClient ? 2 : 0;
+  if (line.tokens.size() <= first || !ActsBesideInput(line.tokens[first].text))
+    return "a recording runs only load, pref, call, set and web commands";
+  return Execute(session, 0, line, first);
 }
 
 std::string ProbeScript::Execute(GameSession& session, size_t client, const ProbeLine& line, size_t first) {

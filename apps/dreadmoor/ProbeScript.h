@@ -30,8 +30,9 @@ class ProbeScript {
   std::string Load(const std::string& path);
   // Runs every line; returns 0, or 1 after printing the failing line.
   int Run(GameSession& session);
-  // Runs one line as a script would (a replay runs the recorded ones); returns an error text.
-  std::string RunLine(GameSession& session, const std::string& source);
+  // Runs one line of a recording (a load, pref, call, set or web command, as a script would
+  // run it, for the first client); refuses any other. Returns an error text or empty.
+  std::string RunRecordedLine(GameSession& session, const std::string& source);
 
  private:
   std::string Execute(GameSession& session, size_t client, const ProbeLine& line, size_t first);

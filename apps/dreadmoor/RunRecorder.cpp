@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/record/LevelDataHash.h"
+#include "engine/record/ScreenTap.h"
 #include "engine/record/WorldDigest.h"
 #include "engine/world/World.h"
 
@@ -35,7 +36,9 @@ std::string RunRecorder::Begin(const std::string& path, World& world, const Opti
   if (auto e = writer_.Open(path, start); !e.empty()) return e;
   world_ = &world;
   // Read where the frame's input is settled, before any component sees it.
-  world.input().onFrameBegun = [this](Input& input) { writer_.Frame(world_->time().unscaledDeltaTime, input.Frame()); };
+  world.input().onFrameBegun = [this](Input& input) {
+    writer_.Frame(world_->time().unscaledDeltaTime, input.Frame(), record::ScreenOf(world_->display()));
+  };
   return {};
 }
 

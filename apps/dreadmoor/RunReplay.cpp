@@ -6,6 +6,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/record/LevelDataHash.h"
 #include "engine/record/NetTape.h"
+#include "engine/record/ScreenTap.h"
 #include "engine/record/WorldDigest.h"
 #include "engine/world/World.h"
 
@@ -58,7 +59,13 @@ void RunReplay::Attach(World& world) {
     live_ = in.Frame();
     // Between frames the last played frame stays; a frame past the end reads nothing held.
     const int64_t index = betweenFrames_ ? next_ - 1 : next_;
-    in.ReplaceFrame(index < 0 || index >= FrameCount() ? InputFrame{} : recording_.frames[static_cast<size_t>(index)].input);
+    if (index < 0 || index >= FrameCount()) {
+      in.ReplaceFrame(InputFrame{});
+      return;
+    }
+    const record::Recording::Step& step = recording_.frames[static_cast<size_t>(index)];
+    in.ReplaceFrame(step.input);
+    record::ApplyScreen(step.screen, world_->display());
   };
 }
 

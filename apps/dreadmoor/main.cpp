@@ -30,7 +30,7 @@ void RunFrames(dm::GameSession& session, const dm::Options& options) {
 // The recorded probe commands due before the next frame; returns an error text or empty.
 std::string RunRecordedCommands(dm::GameSession& session, dm::ProbeScript& script) {
   for (const std::string& line : session.replay()->CommandsBeforeNextFrame())
-    if (auto e = script.RunLine(session, line); !e.empty()) return "the recorded command \"" + line + "\" failed: " + e;
+    if (auto e = script.RunRecordedLine(session, line); !e.empty()) return "the recorded command \"" + line + "\" failed: " + e;
   return {};
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,21 @@ std::string EventToken(const net::TransportEvent& event) {
   return out;
 }
 
+std::vector<std::string> ScreenChange(const ScreenFrame& before, const ScreenFrame& after) {
+  std::vector<std::string> out;
+  if (before.width != after.width || before.height != after.height || before.fullScreen != after.fullScreen)
+    out.push_back("s=" + std::to_string(after.width) + "," + std::to_string(after.height) + "," +
+                  (after.fullScreen ? "1" : "0"));
+  if (before.modes != after.modes) {
+    std::string modes;
+    for (const auto& [w, h] : after.modes) modes += (modes.empty() ? "" : ";") + std::to_string(w) + "x" + std::to_string(h);
+    out.push_back("sm=" + modes);
+  }
+  if (before.desktop != after.desktop)
+    out.push_back("sd=" + std::to_string(after.desktop.first) + "," + std::to_string(after.desktop.second));
+  return out;
+}
+
 }  // namespace
 
 // ----- Writing --------------------------------------------------------------------------------
@@ -101,10 +117,12 @@ void RecordingWriter::FlushRun() {
   run_ = 0;
 }
 
-void RecordingWriter::Frame(float dt, const InputFrame& input) {
+void RecordingWriter::Frame(float dt, const InputFrame& input, const ScreenFrame& screen) {
   if (!file_) return;
   ++frames_;
-  std::vector<std::string> tokens = EncodeInputChange(last_, input);
+  std::vector<std::string> tokens = ScreenChange(lastScreen_, screen);
+  const std::vector<std::string> inputTokens = EncodeInputChange(last_, input);
+  tokens.insert(tokens.end(), inputTokens.begin(), inputTokens.end());
   if (dt != lastDt_) tokens.insert(tokens.begin(), "dt=" + HexFloat(dt));
   if (tokens.empty()) {
     if (++run_ >= kLongestRun) FlushRun();
@@ -115,6 +133,7 @@ void RecordingWriter::Frame(float dt, const InputFrame& input) {
   for (const std::string& t : tokens) line += " " + t;
   Line(line);
   last_ = input;
+  lastScreen_ = screen;
   lastDt_ = dt;
 }
 
@@ -204,6 +223,36 @@ bool ParseEvent(const std::string& token, net::TransportEvent& out) {
   return true;
 }
 
+bool ParsePair(std::string_view text, char separator, int& a, int& b) {
+  const size_t at = text.find(separator);
+  if (at == std::string_view::npos) return false;
+  auto [p1, e1] = std::from_chars(text.data(), text.data() + at, a);
+  auto [p2, e2] = std::from_chars(text.data() + at + 1, text.data() + text.size(), b);
+  return e1 == std::errc() && p1 == text.data() + at && e2 == std::errc() && p2 == text.data() + text.size();
+}
+
+bool ApplyScreenToken(std::string_view token, ScreenFrame& screen) {
+  if (token.rfind("s=", 0) == 0) {
+    const std::string_view rest = token.substr(2);
+    const size_t last = rest.rfind(',');
+    if (last == std::string_view::npos || (rest.substr(last + 1) != "0" && rest.substr(last + 1) != "1")) return false;
+    screen.fullScreen = rest.substr(last + 1) == "1";
+    return ParsePair(rest.substr(0, last), ',', screen.width, screen.height);
+  }
+  if (token.rfind("sd=", 0) == 0) return ParsePair(token.substr(3), ',', screen.desktop.first, screen.desktop.second);
+  if (token.rfind("sm=", 0) != 0) return false;
+  screen.modes.clear();
+  std::string_view rest = token.substr(3);
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find(';'), rest.size());
+    std::pair<int, int> mode;
+    if (!ParsePair(rest.substr(0, end), 'x', mode.first, mode.second)) return false;
+    screen.modes.push_back(mode);
+    rest = end < rest.size() ? rest.substr(end + 1) : std::string_view();
+  }
+  return true;
+}
+
 // Reads the lines of the start, up to "start"; returns an error text or empty.
 std::string ReadStartLine(const std::vector<std::string>& w, RecordingStart& s) {
   const std::string& kind = w[0];
@@ -285,6 +334,10 @@ class Parser {
       if (w[i].rfind("dt=", 0) == 0) {
         if (!ParseHexFloat(std::string_view(w[i]).substr(3), step.dt) || !(step.dt > 0) || step.dt > 1)
           return "a bad frame step";
+        continue;
+      }
+      if (w[i].rfind("s", 0) == 0) {
+        if (!ApplyScreenToken(w[i], step.screen)) return "a bad screen \"" + w[i] + "\"";
         continue;
       }
       if (auto e = ApplyInputToken(w[i], step.input); !e.empty()) return e;

@@ -12,8 +12,11 @@
 //   bind button NAME KEYS            the controls as bound (KEYS: comma-separated, or -)
 //   bind axis NAME NEGATIVE POSITIVE
 //   start
-//   f [dt=F] TOKEN...                one frame: its time step when it changed, and the input's
-//                                    changes (InputFrameCodec.h); "f" alone repeats the last
+//   f [dt=F] [s=W,H,FULL] [sm=WxH;...] [sd=W,H] TOKEN...
+//                                    one frame: its time step, the screen's size and full-screen
+//                                    flag, the display's modes and the desktop's size, each when
+//                                    it changed (the window sets them), and the input's changes
+//                                    (InputFrameCodec.h); "f" alone repeats the last
 //   r N                              N frames like the one before
 //   do LINE                          a probe command that ran before the next frame
 //   n READING EVENT...               what the network gave at its READINGth reading (NetTape.h),
@@ -42,6 +45,16 @@ constexpr int kFormatVersion = 1;
 // Frames like the last are counted and written as one "r" line at most this many at a time,
 // so a crash loses at most this many frames of standing still.
 constexpr int64_t kLongestRun = 60;
+
+// What the window tells the game of the screen (engine/render/Display.h): the game lays its
+// interface out by it, so a replay puts it back as it was.
+struct ScreenFrame {
+  int width = 0, height = 0;  // 0: as the run started (headless: as the preferences say)
+  bool fullScreen = false;
+  std::vector<std::pair<int, int>> modes;
+  std::pair<int, int> desktop{0, 0};
+  bool operator==(const ScreenFrame&) const = default;
+};
 
 struct AxisKeys {
   std::string name;
@@ -73,7 +86,7 @@ class RecordingWriter {
   // Creates the file and writes the start; returns an error text or empty.
   std::string Open(const std::string& path, const RecordingStart& start);
   bool IsOpen() const { return file_ != nullptr; }
-  void Frame(float dt, const InputFrame& input);
+  void Frame(float dt, const InputFrame& input, const ScreenFrame& screen);
   void Command(const std::string& line);
   void NetEvents(uint64_t reading, const NetReading& what);
   void Check(const StateCheck& check);
@@ -92,6 +105,7 @@ class RecordingWriter {
   uint64_t checksum_ = 14695981039346656037ull;  // kChecksumStart
   int64_t frames_ = 0, run_ = 0;
   InputFrame last_;
+  ScreenFrame lastScreen_;
   float lastDt_ = 0.0f;
 };
 
@@ -99,6 +113,7 @@ struct Recording {
   struct Step {
     float dt = 0.0f;
     InputFrame input;
+    ScreenFrame screen;
   };
   RecordingStart start;
   std::vector<Step> frames;

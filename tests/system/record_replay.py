@@ -110,6 +110,17 @@ status, output = run("--replay", tampered)
 if status == 0 or not re.search(r"the replay differs from the recording after frame \d+: the \w+ is", output):
     fail("a replay that parted from its recording was not reported", output)
 print("tampered: " + re.search(r"the replay differs.*", output).group(0))
+# A recording from elsewhere runs only the commands a recording writes: no screenshot over a file.
+lines = whole[:end].split(b"\n")
+lines.insert(lines.index(b"start") + 1, b"do screenshot%20" + os.path.join(work, "overwritten").encode())
+expect_refusal_at_play = os.path.join(work, "foreign-command.dmrec")
+open(expect_refusal_at_play, "wb").write(with_end_mark(b"\n".join(lines), frames))
+status, output = run("--replay", expect_refusal_at_play)
+if status == 0 or "a recording runs only load, pref, call, set and web commands" not in output:
+    fail("a foreign command in a recording was run", output)
+if os.path.exists(os.path.join(work, "overwritten")):
+    fail("a recording's screenshot command wrote a file")
+
 room = os.path.join(work, "room.dmrec")
 status, output = run("--fresh-prefs", "--prefs", os.path.join(work, "room-prefs.json"), "--clients", "2",
                      "--script", room_scenario, "--record", room)

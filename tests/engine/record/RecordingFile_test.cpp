@@ -64,14 +64,15 @@ TEST_F(RecordingFileTest, WhatIsWrittenReadsBackTheSame) {
   RecordingWriter writer;
   ASSERT_EQ(writer.Open(path, start), "");
   writer.Command("load MENU");
-  writer.Frame(start.dt, InputFrame{});
-  writer.Frame(start.dt, Busy());
+  const ScreenFrame screen{1920, 1080, true, {{640, 360}, {1920, 1080}}, {1920, 1080}};
+  writer.Frame(start.dt, InputFrame{}, ScreenFrame{});
+  writer.Frame(start.dt, Busy(), screen);
   writer.NetEvents(0, NetReading{{}, true});
   net::TransportEvent packet{net::TransportEvent::Kind::Packet, {0, 1, 254, 255}, ""};
   net::TransportEvent lost{net::TransportEvent::Kind::Disconnected, {}, "timed out, twice"};
   writer.NetEvents(3, NetReading{{packet, lost}, false});
   writer.NetEvents(4, NetReading{});  // nothing happened: nothing written
-  writer.Frame(0.033f, InputFrame{});
+  writer.Frame(0.033f, InputFrame{}, screen);
   writer.Command("call MenuPrincipal.Campaign");
   writer.Check(StateCheck{3, 0xfeedfacecafebeefull, {{"scene", "Campaña"}, {"position", "1,2 3"}}});
   writer.Close();
@@ -90,6 +91,9 @@ TEST_F(RecordingFileTest, WhatIsWrittenReadsBackTheSame) {
   ASSERT_EQ(r.frames.size(), 3u);
   EXPECT_EQ(r.frames[0].input, InputFrame{});
   EXPECT_EQ(r.frames[1].input, Busy());
+  EXPECT_EQ(r.frames[0].screen, ScreenFrame{});
+  EXPECT_EQ(r.frames[1].screen, screen);
+  EXPECT_EQ(r.frames[2].screen, screen);
   EXPECT_EQ(r.frames[1].dt, start.dt);
   EXPECT_EQ(r.frames[2].dt, 0.033f);
   EXPECT_EQ(r.frames[2].input, InputFrame{});
@@ -111,7 +115,7 @@ TEST_F(RecordingFileTest, FramesThatChangeNothingCostOneLineASecond) {
   ASSERT_EQ(writer.Open(path, start), "");
   InputFrame held;
   held.keys = {"w"};
-  for (int i = 0; i < 600; ++i) writer.Frame(start.dt, held);
+  for (int i = 0; i < 600; ++i) writer.Frame(start.dt, held, ScreenFrame{});
   writer.Close();
   const std::string text = Contents();
   const auto body = text.substr(text.find("start\n"));
@@ -125,8 +129,8 @@ TEST_F(RecordingFileTest, FramesThatChangeNothingCostOneLineASecond) {
 TEST_F(RecordingFileTest, DamagedOrCutFilesAreNamed) {
   RecordingWriter writer;
   ASSERT_EQ(writer.Open(path, start), "");
-  writer.Frame(start.dt, Busy());
-  writer.Frame(start.dt, InputFrame{});
+  writer.Frame(start.dt, Busy(), ScreenFrame{});
+  writer.Frame(start.dt, InputFrame{}, ScreenFrame{});
   writer.Close();
   const std::string whole = Contents();
   const size_t endLine = whole.rfind("end ");
