@@ -121,6 +121,7 @@ struct InterfaceQuads {
 
 struct FrameView {
   int width = 0, height = 0;
+  std::string caption;  // the program's own line over the interface (a replay's), or empty
   bool hasCamera = false;  // without one nothing of the scene shows, as on an unlit stage
   ViewCamera camera;
   std::vector<const MeshBatch*> opaque;
