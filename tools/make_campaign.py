@@ -854,6 +854,20 @@ def gate():
     ]
 
 
+# What each area sounds like: the reverb zone that holds the player's ear is heard, so walking
+# from the village's street into the chapel's stone hall makes it ring.
+AREA_REVERBS = {"Road": "road", "Woods": "woods", "Village": "village", "Chapel": "chapel", "Camp": "camp"}
+REVERB_HEIGHT = 14
+
+
+def reverb_zones():
+    return obj("ReverbZones", children=[
+        obj("Reverb" + a.name, component("ReverbZone", size=[2 * a.half + 2, REVERB_HEIGHT, a.z1 - a.z0],
+                                         preset=AREA_REVERBS[a.name]),
+            position=at((a.z0 + a.z1) / 2, dy=REVERB_HEIGHT / 2 - 1))
+        for a in AREAS])
+
+
 def door(name, z, half, locked=False):
     """A panel across the way that rises while someone is near; a locked one waits for its switch."""
     return obj(name, component("Animator", runtimeAnimatorController="Door"), position=at(z), children=[
@@ -922,6 +936,7 @@ objects = [
                   campaign="pp_full_night", campaignlite="pp_lite_night"),
         component("OptimizacionMaximaOffline", cams=[ref("Player/Camera"), ref("CutsceneCamera")])),
     *terrain(),
+    reverb_zones(),
     player(),
     hud(),
     zizedor(),

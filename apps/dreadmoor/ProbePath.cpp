@@ -79,6 +79,13 @@ SceneObject* ViewObject(World& world) {
 }
 
 // Engine state that belongs to no component: what the screen shows and the network client.
+// Players of the room whose connection dropped, their place kept.
+int AwayPlayers(const net::NetClient& client) {
+  int away = 0;
+  for (const net::PlayerInfo& p : client.PlayerList()) away += p.isAway ? 1 : 0;
+  return away;
+}
+
 bool EngineState(World& world, const std::string& name, Value& out) {
   if (name == "Display") {
     const Display& d = world.display();
@@ -101,7 +108,10 @@ bool EngineState(World& world, const std::string& name, Value& out) {
                            {"isMasterClient", Value(n.IsMasterClient())}, {"nickName", Value(n.NickName())},
                            {"room", room ? Value(room->name) : Value()},
                            {"players", Value(room ? static_cast<int>(room->players.size()) : 0)},
-                           {"queueRunning", Value(n.IsMessageQueueRunning())}});
+                           {"queueRunning", Value(n.IsMessageQueueRunning())},
+                           {"reconnecting", Value(n.Reconnecting())},
+                           {"actor", Value(static_cast<int>(n.LocalPlayer().actorNumber))},
+                           {"away", Value(AwayPlayers(n))}});
     return true;
   }
   return false;

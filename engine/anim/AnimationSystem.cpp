@@ -7,7 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/LegacyAnimation.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 
 namespace dm {
 
@@ -40,7 +40,7 @@ void AddOnce(std::vector<Ref<T>>& list, T& item) {
 void AnimationSystem::Track(LegacyAnimation& player) { AddOnce(legacy_, player); }
 void AnimationSystem::Track(Animator& animator) { AddOnce(animators_, animator); }
 
-void AnimationSystem::LateFrame(World& world) {
+void AnimationSystem::LateFrame(WorldServices& world) {
   const float dt = world.time().deltaTime;
   for (size_t i = 0; i < animators_.size(); ++i)
     if (Animator* a = animators_[i].get()) a->Advance(dt);
@@ -56,7 +56,7 @@ void AnimationSystem::AddController(AnimatorController controller) {
   controllers_[name] = std::make_shared<const AnimatorController>(std::move(controller));
 }
 
-std::shared_ptr<const AnimatorController> AnimationSystem::FindController(World& world, const std::string& name,
+std::shared_ptr<const AnimatorController> AnimationSystem::FindController(WorldServices& world, const std::string& name,
                                                                          std::string& error) {
   if (auto it = controllers_.find(name); it != controllers_.end()) {
     if (!it->second) error = "the animator controller \"" + name + "\" could not be read";
@@ -84,7 +84,7 @@ void AnimationSystem::AddClipTracks(const std::string& clip, std::vector<Animato
   clipTracks_[clip] = std::make_unique<const std::vector<AnimatorTrack>>(std::move(tracks));
 }
 
-const std::vector<AnimatorTrack>* AnimationSystem::ClipTracks(World& world, const std::string& clip) {
+const std::vector<AnimatorTrack>* AnimationSystem::ClipTracks(WorldServices& world, const std::string& clip) {
   if (auto it = clipTracks_.find(clip); it != clipTracks_.end()) return it->second.get();
   auto& slot = clipTracks_[clip];  // stays empty when the clip moves nothing (a panel's fade)
   const std::string path = world.assetsDir() + "/animators/clips/" + clip + ".json";

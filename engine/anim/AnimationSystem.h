@@ -25,20 +25,20 @@ class AnimationSystem : public WorldSystem {
   AnimationSystem();
   ~AnimationSystem() override;
 
-  void LateFrame(World& world) override;
+  void LateFrame(WorldServices& world) override;
 
   void Track(LegacyAnimation& player);
   void Track(Animator& animator);
 
   // A controller by name: added, or read from the asset folder once; none (and a log line in
   // `error`) when it cannot be found or read.
-  std::shared_ptr<const AnimatorController> FindController(World& world, const std::string& name,
+  std::shared_ptr<const AnimatorController> FindController(WorldServices& world, const std::string& name,
                                                            std::string& error);
   void AddController(AnimatorController controller);
 
   // The tracks of a legacy clip, or none when the clip moves nothing; a file that cannot be
   // read is logged once.
-  const std::vector<AnimatorTrack>* ClipTracks(World& world, const std::string& clip);
+  const std::vector<AnimatorTrack>* ClipTracks(WorldServices& world, const std::string& clip);
   void AddClipTracks(const std::string& clip, std::vector<AnimatorTrack> tracks);
 
  private:

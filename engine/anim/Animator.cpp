@@ -8,7 +8,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
@@ -22,11 +22,11 @@ void Animator::Reflect(TypeBuilder<Animator>& type) {
       .Method("Play", &Animator::PlayByName);
 }
 
-void Animator::OnStart() { world().animation().Track(*this); }
+void Animator::OnStart() { services().animation().Track(*this); }
 
 void Animator::SetBool(const std::string& name, bool value) {
   bools_[name] = value;
-  world().animation().Track(*this);
+  services().animation().Track(*this);
 }
 
 bool Animator::GetBool(const std::string& name) const {
@@ -44,11 +44,11 @@ int Animator::StateEntries(const std::string& stateName) const {
 }
 
 bool Animator::Play(const std::string& stateName) {
-  world().animation().Track(*this);
+  services().animation().Track(*this);
   if (!EnsureController()) return false;
   const AnimatorState* s = controller_->FindState(stateName);
   if (!s) {
-    world().log().Line("Animator on '" + object().name + "' has no state \"" + stateName + "\"");
+    services().log().Line("Animator on '" + object().name + "' has no state \"" + stateName + "\"");
     return false;
   }
   Enter(*s);
@@ -71,10 +71,10 @@ bool Animator::EnsureController() {
   current_.clear();
   if (runtimeAnimatorController.empty()) return false;
   std::string error;
-  controller_ = world().animation().FindController(world(), runtimeAnimatorController, error);
+  controller_ = services().animation().FindController(services(), runtimeAnimatorController, error);
   if (!controller_) {
     loadFailed_ = true;
-    world().log().Line("Animator on '" + object().name + "': " + error);
+    services().log().Line("Animator on '" + object().name + "': " + error);
     return false;
   }
   if (const AnimatorState* d = controller_->DefaultState()) Enter(*d);

@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -78,7 +78,7 @@ bool LegacyAnimation::Play(const std::string& name) {
   const std::string wanted = name.empty() ? clip.Name() : name;
   ClipState* target = State(wanted);
   if (!target) {
-    world().log().Line("LegacyAnimation on '" + object().name + "' has no clip \"" + wanted + "\"");
+    services().log().Line("LegacyAnimation on '" + object().name + "' has no clip \"" + wanted + "\"");
     return false;
   }
   for (ClipState& s : states_)
@@ -91,7 +91,7 @@ bool LegacyAnimation::Play(const std::string& name) {
     target->time = target->speed < 0.0f ? target->length : 0.0f;
     ++target->plays;
   }
-  world().animation().Track(*this);
+  services().animation().Track(*this);
   return true;
 }
 
@@ -157,7 +157,7 @@ bool LegacyAnimation::Advance(float seconds) {
 void LegacyAnimation::PoseTracks() {
   auto playing = std::find_if(states_.begin(), states_.end(), [](const ClipState& s) { return s.playing; });
   const std::vector<AnimatorTrack>* tracks =
-      playing != states_.end() ? world().animation().ClipTracks(world(), playing->name) : nullptr;
+      playing != states_.end() ? services().animation().ClipTracks(services(), playing->name) : nullptr;
   poses_.RestoreUnless([&](const std::string& path) {
     return tracks && std::any_of(tracks->begin(), tracks->end(), [&](const AnimatorTrack& t) { return t.path == path; });
   });

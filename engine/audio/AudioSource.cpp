@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -39,7 +39,7 @@ bool AudioSource::CanPlay(const char* what) {
   // Once per source: code that keeps asking every frame must not flood the log.
   if (warned_) return false;
   warned_ = true;
-  world().log().Line(std::string("AudioSource on '") + object().name + "' cannot " + what +
+  services().log().Line(std::string("AudioSource on '") + object().name + "' cannot " + what +
                      ": it is disabled or inactive");
   return false;
 }
@@ -49,7 +49,7 @@ void AudioSource::Play() {
   playing_ = true;
   time = 0.0f;
   ++playCount_;
-  world().audio().Started(*this, clip.Name(), false, Audibility(), world().time().time);
+  services().audio().Started(*this, clip.Name(), false, Audibility(), services().time().time);
 }
 
 void AudioSource::Stop() {
@@ -63,7 +63,7 @@ void AudioSource::PlayOneShot(AudioClip oneShot, float volumeScale) {
   const float v = std::clamp(volumeScale, 0.0f, 1.0f);
   oneShots_.push_back({oneShot, v, oneShot.asset->length});
   ++oneShotCount_;
-  world().audio().Started(*this, oneShot.Name(), true, Audibility() * v, world().time().time);
+  services().audio().Started(*this, oneShot.Name(), true, Audibility() * v, services().time().time);
 }
 
 bool AudioSource::IsPlaying() const { return playing_ || !oneShots_.empty(); }

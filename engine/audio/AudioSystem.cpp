@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 
 namespace dm {
 
@@ -17,7 +17,7 @@ void AudioSystem::Started(AudioSource& source, const std::string& clip, bool one
   if (history_.size() > kHistoryLimit) history_.pop_front();
 }
 
-void AudioSystem::LateFrame(World& world) {
+void AudioSystem::LateFrame(WorldServices& world) {
   const float dt = world.time().unscaledDeltaTime;
   // Advance first, then drop: a source that restarts itself inside Advance stays listed.
   for (size_t i = 0; i < playing_.size(); ++i)

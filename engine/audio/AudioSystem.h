@@ -25,7 +25,7 @@ class AudioSystem : public WorldSystem {
   };
   static constexpr size_t kHistoryLimit = 512;
 
-  void LateFrame(World& world) override;
+  void LateFrame(WorldServices& world) override;
 
   // Called by AudioSource.
   void Started(AudioSource& source, const std::string& clip, bool oneShot, float volume, double time);

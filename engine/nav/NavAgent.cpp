@@ -7,7 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/MathUtil.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
@@ -41,11 +41,11 @@ void NavAgent::Reflect(TypeBuilder<NavAgent>& type) {
       .Method("Resume", &NavAgent::Resume);
 }
 
-void NavAgent::OnCreate() { world().navigation().Register(*this); }
+void NavAgent::OnCreate() { services().navigation().Register(*this); }
 
 // Finds the mesh under the object (again after a rebuild, or when something moved the object).
 bool NavAgent::Place() {
-  NavSystem& nav = world().navigation();
+  NavSystem& nav = services().navigation();
   const glm::vec3 at = object().Position() - glm::vec3(0.0f, baseOffset, 0.0f);
   glm::vec3 onMesh;
   NavSystem::PolyRef poly = 0;
@@ -53,7 +53,7 @@ bool NavAgent::Place() {
   if (!nav.SamplePosition(at, kPlaceRadius, onMesh, &poly)) {
     poly_ = 0;
     if (!warnedOffMesh_ && nav.HasMesh())
-      world().log().Line("NavAgent on '" + object().name + "' is not near the navigation mesh");
+      services().log().Line("NavAgent on '" + object().name + "' is not near the navigation mesh");
     warnedOffMesh_ = true;
     return false;
   }
@@ -74,21 +74,21 @@ bool NavAgent::Warp(const glm::vec3& position) {
 }
 
 bool NavAgent::Plan(uint64_t targetPoly, const glm::vec3& target) {
-  NavSystem& nav = world().navigation();
+  NavSystem& nav = services().navigation();
   std::vector<glm::vec3> corners;
   if (!nav.FindPath(poly_, position_, targetPoly, target, corners)) return false;
   corners_ = std::move(corners);
   corner_ = 0;
   plannedPoly_ = targetPoly;
   planned_ = target;
-  plannedAt_ = world().time().time;
+  plannedAt_ = services().time().time;
   hasPath = true;
   UpdateRemaining();
   return true;
 }
 
 bool NavAgent::SetDestination(const glm::vec3& target) {
-  NavSystem& nav = world().navigation();
+  NavSystem& nav = services().navigation();
   nav.EnsureBuiltForScene();
   if (!nav.HasMesh()) return false;
   if (poly_ == 0 || meshGeneration_ != nav.Generation()) Place();
@@ -103,7 +103,7 @@ bool NavAgent::SetDestination(const glm::vec3& target) {
     if (end == planned_) return true;
     const bool samePoly = endPoly == plannedPoly_;
     const bool near = glm::distance(end, planned_) < kReplanDistance;
-    const bool recent = world().time().time - plannedAt_ < kReplanInterval;
+    const bool recent = services().time().time - plannedAt_ < kReplanInterval;
     if (samePoly && near && recent) {
       corners_.back() = end;
       corner_ = std::min(corner_, corners_.size() - 1);  // arrived before: walk on to the new end
@@ -148,7 +148,7 @@ void NavAgent::Advance(float dt) {
     velocity = glm::vec3(0.0f);
     return;
   }
-  NavSystem& nav = world().navigation();
+  NavSystem& nav = services().navigation();
   if (!nav.HasMesh()) return;
   const bool moved = wroteObject_ && glm::distance(object().Position(), written_) > 1e-4f;
   if (poly_ == 0 || meshGeneration_ != nav.Generation() || moved || !wroteObject_) {

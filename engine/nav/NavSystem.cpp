@@ -15,7 +15,7 @@
 #include "engine/nav/NavStatic.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 
 namespace dm {
 
@@ -76,7 +76,7 @@ void AddBox(const WorldShape& box, bool walkable, bool withBottom, std::vector<f
 void NavSystem::MeshDeleter::operator()(dtNavMesh* m) const { dtFreeNavMesh(m); }
 void NavSystem::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
 
-NavSystem::NavSystem(World& world) : world_(world), filter_(std::make_unique<dtQueryFilter>()) {
+NavSystem::NavSystem(WorldServices& world) : world_(world), filter_(std::make_unique<dtQueryFilter>()) {
   filter_->setIncludeFlags(kWalkFlag);
   filter_->setExcludeFlags(0);
 }
@@ -96,7 +96,7 @@ void NavSystem::Clear() {
   ++generation_;
 }
 
-void NavSystem::SceneLoaded(World&) {
+void NavSystem::SceneLoaded(WorldServices&) {
   sceneGeneration_ = -1;
   EnsureBuiltForScene();
 }
@@ -350,7 +350,7 @@ void NavSystem::Register(NavAgent& agent) {
   if (std::find(agents_.begin(), agents_.end(), &agent) == agents_.end()) agents_.emplace_back(&agent);
 }
 
-void NavSystem::LateFrame(World& world) {
+void NavSystem::LateFrame(WorldServices& world) {
   EnsureBuiltForScene();
   const float dt = world.time().deltaTime;
   for (size_t i = 0; i < agents_.size(); ++i)

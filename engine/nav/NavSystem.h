@@ -31,7 +31,7 @@ class NavSystem : public WorldSystem {
  public:
   using PolyRef = uint64_t;
 
-  explicit NavSystem(World& world);
+  explicit NavSystem(WorldServices& world);
   ~NavSystem() override;
 
   NavBuildSettings settings;
@@ -68,8 +68,8 @@ class NavSystem : public WorldSystem {
   glm::vec3 MoveAlongSurface(PolyRef& poly, const glm::vec3& from, const glm::vec3& to) const;
 
   // WorldSystem
-  void LateFrame(World& world) override;
-  void SceneLoaded(World& world) override;
+  void LateFrame(WorldServices& world) override;
+  void SceneLoaded(WorldServices& world) override;
 
   // Called by NavAgent.
   void Register(NavAgent& agent);
@@ -82,7 +82,7 @@ class NavSystem : public WorldSystem {
   // Makes the mesh and its query from mesh data, which it takes over.
   bool Adopt(unsigned char* data, int size, int polygons);
 
-  World& world_;
+  WorldServices& world_;
   struct MeshDeleter {
     void operator()(dtNavMesh* m) const;
   };

@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
@@ -51,7 +51,7 @@ int CharacterController::Move(const glm::vec3& motion) {
   glm::vec3 step = motion / static_cast<float>(steps);
   glm::vec3 offset(0.0f);
   int flags = None;
-  PhysicsWorld& physics = world().physics();
+  PhysicsWorld& physics = services().physics();
   for (int k = 0; k < steps; ++k) {
     offset += step;
     for (int iteration = 0; iteration < 4; ++iteration) {
@@ -84,7 +84,7 @@ int CharacterController::Move(const glm::vec3& motion) {
     }
   }
   self.SetPosition(start + offset);
-  const Time& t = world().time();
+  const Time& t = services().time();
   const float dt = t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
   // Being pushed out of another body is not speed: the velocity is what was asked of the move at
   // most, or two players who appear on one spot would fling each other across the map.

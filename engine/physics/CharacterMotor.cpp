@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
@@ -76,7 +76,7 @@ glm::vec3 CharacterMotor::DesiredVelocity() const {
 
 void CharacterMotor::Step(float dt) {
   if (dt <= 0.0f) return;
-  const double now = world().time().time;
+  const double now = services().time().time;
   // A fresh press arms a jump; holding the button does not jump again on landing.
   if (inputJump && !jumpHeld_) jumpPressedAt_ = now;
   jumpHeld_ = inputJump;
@@ -133,11 +133,11 @@ void CharacterMotor::UpdateWalking() {
 }
 
 void CharacterMotor::OnFixedStep() {
-  if (useFixedUpdate) Step(world().time().fixedDeltaTime);
+  if (useFixedUpdate) Step(services().time().fixedDeltaTime);
 }
 
 void CharacterMotor::OnFrame() {
-  if (!useFixedUpdate) Step(world().time().deltaTime);
+  if (!useFixedUpdate) Step(services().time().deltaTime);
   UpdateWalking();
 }
 

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
@@ -13,9 +13,9 @@ void Collider::Reflect(TypeBuilder<Collider>& type) {
   type.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
 }
 
-void Collider::OnCreate() { world().physics().Register(*this); }
+void Collider::OnCreate() { services().physics().Register(*this); }
 
-void Collider::OnDestroy() { world().physics().Unregister(*this); }
+void Collider::OnDestroy() { services().physics().Unregister(*this); }
 
 Collider::Frame Collider::WorldFrame() const {
   // Compose translation, rotation and scale up the parents: much cheaper than 4x4 matrices.

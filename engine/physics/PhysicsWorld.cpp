@@ -12,11 +12,11 @@
 #include "engine/core/JsonFile.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 
 namespace dm {
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
+PhysicsWorld::PhysicsWorld(WorldServices& world) : world_(world) {}
 
 // ----- Registry --------------------------------------------------------------------------------
 
@@ -201,7 +201,7 @@ ErrorText PhysicsWorld::LoadLayers(const std::string& path) {
 
 // ----- Trigger events --------------------------------------------------------------------------
 
-void PhysicsWorld::FixedStep(World&) {
+void PhysicsWorld::FixedStep(WorldServices&) {
   ++steps_;
   SyncTransforms();
   found_.clear();

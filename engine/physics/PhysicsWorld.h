@@ -40,7 +40,7 @@ class PhysicsWorld : public WorldSystem {
  public:
   static constexpr int kAllLayers = ~0;
 
-  explicit PhysicsWorld(World& world);
+  explicit PhysicsWorld(WorldServices& world);
 
   // The nearest non-trigger collider along the ray within maxDistance. `direction` need not be
   // unit length; a zero direction hits nothing. Colliders the ray starts inside are not hit.
@@ -68,7 +68,7 @@ class PhysicsWorld : public WorldSystem {
   int64_t StepCount() const { return steps_; }
 
   // WorldSystem
-  void FixedStep(World& world) override;
+  void FixedStep(WorldServices& world) override;
 
   // Called by Collider.
   void Register(Collider& collider);
@@ -114,7 +114,7 @@ class PhysicsWorld : public WorldSystem {
                   float& limit);
   static bool InMask(const Collider& c, int layerMask);
 
-  World& world_;
+  WorldServices& world_;
   std::vector<Entry> entries_;  // registration order
   BroadPhaseGrid grid_;
   std::vector<Contact> contacts_;  // sorted

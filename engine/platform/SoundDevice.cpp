@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ReverbZone.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -42,6 +43,10 @@ constexpr float kFadeShare = 0.25f;
 constexpr float kMasterHeadroom = 0.5f;
 constexpr float kLoudnessBudget = 1.2f;
 constexpr float kCrowdRelease = 0.05f;  // share of the way back up per frame once it is quieter
+// The ear's reverb zone is looked up once in this many frames; a new reverb fades in over the
+// old one instead of replacing it at once (which would click).
+constexpr int kZoneFrames = 6;
+constexpr float kReverbFadeSeconds = 0.6f;
 
 // The player's settings this device follows; the game's preference keys of the same names.
 constexpr const char* kMasterVolume = "MasterVolume";
@@ -54,14 +59,22 @@ float Setting(const PreferenceStore& prefs, const char* key) {
   return prefs.HasKey(key) ? std::clamp(prefs.GetFloat(key), 0.0f, 1.0f) : 1.0f;
 }
 
-// Which of the player's volumes a clip answers to: music and ambience loops, spoken lines,
-// and everything else (shots, steps, zombies).
+// Which of the player's volumes a clip answers to: the clip's "mix" in the asset list
+// ("music", "voices" or "effects"); without one, music and ambience loops by their names, and
+// everything else (shots, steps, zombies) is an effect.
 const char* GroupOf(const Asset* clip) {
-  const std::string name = clip ? clip->name : "";
+  if (!clip) return kEffectsVolume;
+  if (const Value* mix = clip->properties.Find("mix"); mix && mix->IsString()) {
+    if (mix->AsString() == "music") return kMusicVolume;
+    if (mix->AsString() == "voices") return kVoicesVolume;
+    return kEffectsVolume;
+  }
+  const std::string& name = clip->name;
   if (name.find("music") != std::string::npos || name.rfind("ambience_", 0) == 0) return kMusicVolume;
-  if (name.rfind("voice", 0) == 0 || name.rfind("dialog", 0) == 0) return kVoicesVolume;
   return kEffectsVolume;
 }
+
+float GroupVolume(const PreferenceStore& prefs, const Asset* clip) { return Setting(prefs, GroupOf(clip)); }
 
 // The camera that hears: the one drawn last, on top of the others.
 const SceneObject* Listener(World& world) {
@@ -83,21 +96,64 @@ const SceneObject* Root(const SceneObject* o) {
   return o;
 }
 
-struct ReverbChoice {
-  const char* scene;
+// The reverbs a map or a zone of level data may name.
+struct NamedReverb {
   const char* name;
   EFXEAXREVERBPROPERTIES properties;
 };
-
-// The reverb of each place: an open field, snow among mountains, the underworld's cavern, the
-// campaign's road and village.
-const ReverbChoice kReverbs[] = {
-    {"Wiki", "open field", EFX_REVERB_PRESET_OUTDOORS_ROLLINGPLAINS},
-    {"Halloween", "open field", EFX_REVERB_PRESET_OUTDOORS_ROLLINGPLAINS},
-    {"SnowMap", "snow", EFX_REVERB_PRESET_MOUNTAINS},
-    {"Underworld", "underworld", EFX_REVERB_PRESET_CAVE},
-    {"Campaña", "village", EFX_REVERB_PRESET_OUTDOORS_BACKYARD},
+const NamedReverb kReverbs[] = {
+    {"open field", EFX_REVERB_PRESET_OUTDOORS_ROLLINGPLAINS},
+    {"snow", EFX_REVERB_PRESET_MOUNTAINS},
+    {"underworld", EFX_REVERB_PRESET_CAVE},
+    {"village", EFX_REVERB_PRESET_OUTDOORS_BACKYARD},
+    {"road", EFX_REVERB_PRESET_OUTDOORS_VALLEY},
+    {"woods", EFX_REVERB_PRESET_FOREST},
+    {"chapel", EFX_REVERB_PRESET_CHAPEL},
+    {"camp", EFX_REVERB_PRESET_WOODEN_COURTYARD},
 };
+
+const NamedReverb* FindReverb(const std::string& name) {
+  for (const NamedReverb& r : kReverbs)
+    if (name == r.name) return &r;
+  return nullptr;
+}
+
+// The reverb of each map where no zone of its level data holds the ear: an open field, snow
+// among mountains, the underworld's cavern; the campaign's zones cover its ground, and what
+// they leave is its village.
+struct SceneReverb {
+  const char* scene;
+  const char* reverb;
+};
+const SceneReverb kSceneReverbs[] = {
+    {"Wiki", "open field"}, {"Halloween", "open field"}, {"SnowMap", "snow"},
+    {"Underworld", "underworld"}, {"Campaña", "village"},
+};
+
+std::string SceneReverbOf(const std::string& scene) {
+  for (const SceneReverb& r : kSceneReverbs)
+    if (scene == r.scene) return r.reverb;
+  return {};  // a scene of no place (the menus) is dry
+}
+
+// The context's wishes: our rate, the limiter, HRTF as the player asks, and two reverb sends
+// per voice so that one reverb can fade into the next.
+std::vector<ALCint> Attributes(bool hrtf) {
+  return {ALC_FREQUENCY, kRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_HRTF_SOFT, hrtf ? ALC_TRUE : ALC_FALSE,
+          ALC_MAX_AUXILIARY_SENDS, 2, 0};
+}
+
+const char* HrtfStatusText(ALCint status) {
+  switch (status) {
+    case ALC_HRTF_DISABLED_SOFT: return "off";
+    case ALC_HRTF_ENABLED_SOFT: return "on";
+    case ALC_HRTF_DENIED_SOFT: return "denied by the OpenAL configuration";
+    case ALC_HRTF_REQUIRED_SOFT: return "required by the OpenAL configuration";
+    case ALC_HRTF_HEADPHONES_DETECTED_SOFT: return "on (headphones detected)";
+    case ALC_HRTF_UNSUPPORTED_FORMAT_SOFT: return "not possible on this output's format (no HRTF data set for it)";
+    default: return "unknown";
+  }
+}
 
 void LoadReverb(ALuint effect, const EFXEAXREVERBPROPERTIES& p) {
   alEffecti(effect, AL_EFFECT_TYPE, AL_EFFECT_REVERB);
@@ -126,8 +182,8 @@ SoundDevice::~SoundDevice() {
   for (auto& [clip, buffer] : buffers_)
     if (buffer) alDeleteBuffers(1, &buffer);
   if (efx_) {
-    alDeleteAuxiliaryEffectSlots(1, &reverbSlot_);
-    alDeleteEffects(1, &reverb_);
+    alDeleteAuxiliaryEffectSlots(2, reverbSlots_);
+    alDeleteEffects(2, reverbs_);
     alDeleteFilters(1, &openFilter_);
     alDeleteFilters(1, &occludedFilter_);
   }
@@ -140,8 +196,7 @@ std::string SoundDevice::Open() {
   device_ = alcOpenDevice(nullptr);
   if (!device_) return "no sound device (OpenAL found no output)";
   // The limiter keeps a crowd of sounds from clipping; HRTF follows the player's setting.
-  const ALCint attributes[] = {ALC_FREQUENCY, kRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_HRTF_SOFT, ALC_FALSE, 0};
-  context_ = alcCreateContext(device_, attributes);
+  context_ = alcCreateContext(device_, Attributes(false).data());
   if (!context_ || !alcMakeContextCurrent(context_)) {
     if (context_) alcDestroyContext(context_);
     context_ = nullptr;
@@ -154,8 +209,9 @@ std::string SoundDevice::Open() {
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   efx_ = alcIsExtensionPresent(device_, "ALC_EXT_EFX") == ALC_TRUE;
   if (efx_) {
-    alGenAuxiliaryEffectSlots(1, &reverbSlot_);
-    alGenEffects(1, &reverb_);
+    alcGetIntegerv(device_, ALC_MAX_AUXILIARY_SENDS, 1, &sends_);
+    alGenAuxiliaryEffectSlots(2, reverbSlots_);
+    alGenEffects(2, reverbs_);
     alGenFilters(1, &openFilter_);
     alFilteri(openFilter_, AL_FILTER_TYPE, AL_FILTER_LOWPASS);
     alFilterf(openFilter_, AL_LOWPASS_GAIN, 1.0f);
@@ -225,7 +281,9 @@ unsigned SoundDevice::NewVoice(unsigned buffer, const Mix& mix, bool occluded) {
   alGenSources(1, &voice);
   if (alGetError() != AL_NO_ERROR) return 0;  // every voice is busy: this sound is skipped
   alSourcei(voice, AL_BUFFER, static_cast<ALint>(buffer));
-  if (efx_) alSource3i(voice, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(reverbSlot_), 0, AL_FILTER_NULL);
+  if (efx_)
+    for (int send = 0; send < std::min(sends_, 2); ++send)
+      alSource3i(voice, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(reverbSlots_[send]), send, AL_FILTER_NULL);
   Control(voice, mix, occluded);
   return voice;
 }
@@ -244,12 +302,16 @@ void SoundDevice::Control(unsigned voice, const Mix& mix, bool occluded) {
 
 void SoundDevice::StopAll(Tracked& t) {
   if (t.main) alDeleteSources(1, &t.main);
-  for (ALuint id : t.oneShots) alDeleteSources(1, &id);
+  for (const Shot& shot : t.oneShots) alDeleteSources(1, &shot.voice);
   t.main = 0;
   t.oneShots.clear();
 }
 
-void SoundDevice::SyncSource(World& world, AudioSource& s, Tracked& t, const Mix& mix) {
+void SoundDevice::SyncSource(World& world, AudioSource& s, Tracked& t, const Mix& sourceMix) {
+  // Each clip answers to its own volume setting: a source may cry out and step in turn.
+  const PreferenceStore& prefs = world.prefs();
+  Mix mix = sourceMix;
+  mix.gain *= GroupVolume(prefs, s.clip.asset);
   // The main clip: a new Play() restarts it; the source saying it stopped silences it.
   if (s.playCount() != t.playCount || !s.IsPlayingClip()) {
     if (t.main) alDeleteSources(1, &t.main);
@@ -278,33 +340,37 @@ void SoundDevice::SyncSource(World& world, AudioSource& s, Tracked& t, const Mix
   t.playCount = s.playCount();
   t.clip = s.clip.asset;
 
-  // One-shots: those fired since the last frame are the newest of the source's list.
+  SyncOneShots(world, s, t, sourceMix);
+}
+
+// One-shots: those fired since the last frame are the newest of the source's list. Each keeps
+// the share of the source's volume it was fired with.
+void SoundDevice::SyncOneShots(World& world, const AudioSource& s, Tracked& t, const Mix& sourceMix) {
   if (s.ActiveOneShots() == 0) {
-    for (ALuint id : t.oneShots) alDeleteSources(1, &id);
+    for (const Shot& shot : t.oneShots) alDeleteSources(1, &shot.voice);
     t.oneShots.clear();
   }
-  std::erase_if(t.oneShots, [](ALuint id) {
+  std::erase_if(t.oneShots, [](const Shot& shot) {
     ALint state = AL_STOPPED;
-    alGetSourcei(id, AL_SOURCE_STATE, &state);
+    alGetSourcei(shot.voice, AL_SOURCE_STATE, &state);
     if (state != AL_STOPPED) return false;
-    alDeleteSources(1, &id);
+    alDeleteSources(1, &shot.voice);
     return true;
   });
-  for (ALuint id : t.oneShots) {
-    ALfloat shotGain = 1.0f;
-    alGetSourcef(id, AL_GAIN, &shotGain);
-    Mix kept = mix;
-    kept.gain = shotGain;  // a shot keeps the loudness it was fired with
-    Control(id, kept, t.occluded);
-  }
+  const PreferenceStore& prefs = world.prefs();
+  auto mixOf = [&](const Asset* clip, float volume) {
+    Mix shot = sourceMix;
+    shot.gain *= volume * GroupVolume(prefs, clip);
+    return shot;
+  };
+  for (const Shot& shot : t.oneShots) Control(shot.voice, mixOf(shot.clip, shot.volume), t.occluded);
   const auto& shots = s.OneShots();
   const size_t fresh = std::min(shots.size(), static_cast<size_t>(std::max(0, s.oneShotCount() - t.oneShotCount)));
   for (size_t i = shots.size() - fresh; i < shots.size(); ++i) {
-    Mix shot = mix;
-    shot.gain *= shots[i].volume;
-    if (ALuint id = NewVoice(Buffer(world, shots[i].clip.asset), shot, t.occluded)) {
+    const Asset* clip = shots[i].clip.asset;
+    if (ALuint id = NewVoice(Buffer(world, clip), mixOf(clip, shots[i].volume), t.occluded)) {
       alSourcePlay(id);
-      t.oneShots.push_back(id);
+      t.oneShots.push_back({id, clip, shots[i].volume});
     }
   }
   t.oneShotCount = s.oneShotCount();
@@ -315,27 +381,66 @@ void SoundDevice::FollowSettings(World& world) {
   const PreferenceStore& prefs = world.prefs();
   const bool wanted = prefs.HasKey(kHrtf) && prefs.GetInt(kHrtf) != 0;
   if (wanted == hrtf_) return;
-  const ALCint attributes[] = {ALC_FREQUENCY, kRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, ALC_HRTF_SOFT,
-                               wanted ? ALC_TRUE : ALC_FALSE, 0};
-  if (!alcResetDeviceSOFT(device_, attributes)) world.log().Line("Audio: the output cannot switch HRTF");
-  ALCint status = ALC_FALSE;
-  alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &status);
+  if (!alcResetDeviceSOFT(device_, Attributes(wanted).data())) world.log().Line("Audio: the output cannot switch HRTF");
   hrtf_ = wanted;  // asked once: a device without HRTF is not asked again every frame
-  if (wanted && status != ALC_TRUE) world.log().Line("Audio: HRTF is not available on this output");
+  if (wanted && !HrtfActive()) world.log().Line(std::string("Audio: HRTF is ") + HrtfStatusText(HrtfStatusCode()));
 }
 
+int SoundDevice::HrtfStatusCode() const {
+  ALCint status = ALC_HRTF_DISABLED_SOFT;
+  if (device_) alcGetIntegerv(device_, ALC_HRTF_STATUS_SOFT, 1, &status);
+  return status;
+}
+
+bool SoundDevice::HrtfActive() const {
+  ALCint on = ALC_FALSE;
+  if (device_) alcGetIntegerv(device_, ALC_HRTF_SOFT, 1, &on);
+  return on == ALC_TRUE;
+}
+
+std::string SoundDevice::HrtfStatus() const { return HrtfStatusText(HrtfStatusCode()); }
+
+// The reverb the ear is in: the smallest zone of the level data holding it, else the map's.
+// Zones are looked up every few frames, and at once when the scene changes.
 void SoundDevice::FollowReverb(World& world) {
+  if (!efx_) return;
+  AdvanceReverbFade(world.time().unscaledDeltaTime);
   const std::string& scene = world.scenes().ActiveSceneName();
-  if (!efx_ || scene == reverbScene_) return;
+  if (scene == reverbScene_ && --zoneCheckIn_ > 0) return;
   reverbScene_ = scene;
-  reverbName_.clear();
-  for (const ReverbChoice& choice : kReverbs)
-    if (scene == choice.scene) {
-      LoadReverb(reverb_, choice.properties);
-      reverbName_ = choice.name;
-    }
-  // A scene of no place (the menus) is dry.
-  alAuxiliaryEffectSloti(reverbSlot_, AL_EFFECTSLOT_EFFECT, reverbName_.empty() ? AL_EFFECT_NULL : static_cast<ALint>(reverb_));
+  zoneCheckIn_ = kZoneFrames;
+  std::string wanted = SceneReverbOf(scene);
+  const SceneObject* ear = Listener(world);
+  auto known = [&](const std::string& preset) {
+    if (FindReverb(preset)) return true;
+    if (unknownReverbs_.insert(preset).second)  // once per name: the ear may stand there long
+      world.log().Line("Audio: a reverb zone names no reverb we know: '" + preset + "'");
+    return false;
+  };
+  if (const ReverbZone* zone = ear ? ReverbZone::At(world, ear->Position(), known) : nullptr) wanted = zone->preset;
+  if (wanted != reverbName_) SwitchReverb(wanted);
+}
+
+// The new reverb goes into the slot that was fading out and takes over from the gain that slot
+// had, so even a change in the middle of a fade moves no gain at once. With one send per
+// voice only, the one slot changes at once.
+void SoundDevice::SwitchReverb(const std::string& name) {
+  const NamedReverb* reverb = FindReverb(name);
+  reverbName_ = reverb ? name : "";
+  const bool fade = sends_ >= 2;
+  const int incoming = fade ? 1 - liveSlot_ : liveSlot_;
+  if (reverb) LoadReverb(reverbs_[incoming], reverb->properties);
+  alAuxiliaryEffectSloti(reverbSlots_[incoming], AL_EFFECTSLOT_EFFECT,
+                         reverb ? static_cast<ALint>(reverbs_[incoming]) : AL_EFFECT_NULL);
+  reverbFade_ = fade ? 1.0f - reverbFade_ : 1.0f;
+  liveSlot_ = incoming;
+  AdvanceReverbFade(0.0f);
+}
+
+void SoundDevice::AdvanceReverbFade(float seconds) {
+  reverbFade_ = std::min(1.0f, reverbFade_ + seconds / kReverbFadeSeconds);
+  alAuxiliaryEffectSlotf(reverbSlots_[liveSlot_], AL_EFFECTSLOT_GAIN, reverbFade_);
+  if (sends_ >= 2) alAuxiliaryEffectSlotf(reverbSlots_[1 - liveSlot_], AL_EFFECTSLOT_GAIN, 1.0f - reverbFade_);
 }
 
 void SoundDevice::PlaceListener(World& world) {
@@ -379,8 +484,8 @@ void SoundDevice::Sync(World& world) {
   if (!device_) return;
   alcMakeContextCurrent(context_);
   FollowSettings(world);
-  FollowReverb(world);
   PlaceListener(world);
+  FollowReverb(world);
   for (auto it = tracked_.begin(); it != tracked_.end();) {
     if (it->second.source) {
       ++it;
@@ -395,11 +500,11 @@ void SoundDevice::Sync(World& world) {
   float loudness = 0.0f;
   for (Component* c : world.FindComponents(AudioSource::StaticType(), true)) {
     auto& s = *static_cast<AudioSource*>(c);
-    mixes.emplace_back(&s, MixOf(world, s));
+    mixes.emplace_back(&s, MixOf(s));
     if (!s.IsPlaying()) continue;
     const Mix& mix = mixes.back().second;
     const int sounding = std::max(1, s.ActiveOneShots() + (s.IsPlayingClip() ? 1 : 0));
-    loudness += mix.gain * mix.reach * static_cast<float>(sounding);
+    loudness += mix.gain * GroupVolume(world.prefs(), s.clip.asset) * mix.reach * static_cast<float>(sounding);
   }
   FollowLoudness(loudness);
   alListenerf(AL_GAIN, Setting(world.prefs(), kMasterVolume) * kMasterHeadroom * crowd_);
@@ -419,7 +524,7 @@ void SoundDevice::Sync(World& world) {
   }
 }
 
-SoundDevice::Mix SoundDevice::MixOf(World& world, const AudioSource& s) const {
+SoundDevice::Mix SoundDevice::MixOf(const AudioSource& s) const {
   const glm::vec3 ear(listener_[0], listener_[1], -listener_[2]);
   Mix mix;
   mix.placed = s.spatialBlend >= 0.5f;
@@ -433,7 +538,7 @@ SoundDevice::Mix SoundDevice::MixOf(World& world, const AudioSource& s) const {
   const float fadeFrom = mix.maximum * (1.0f - kFadeShare);
   const float fade =
       mix.placed ? std::clamp((mix.maximum - distance) / std::max(mix.maximum - fadeFrom, 0.01f), 0.0f, 1.0f) : 1.0f;
-  mix.gain = s.Audibility() * Setting(world.prefs(), GroupOf(s.clip.asset)) * fade;
+  mix.gain = s.Audibility() * fade;  // each clip's volume setting comes on top (SyncSource)
   mix.reach = mix.placed ? mix.reference / std::max(mix.reference, distance) : 1.0f;
   return mix;
 }
@@ -449,7 +554,8 @@ size_t SoundDevice::VoicesPlaying() const {
       return state == AL_PLAYING;
     };
     if (t.main && playing(t.main)) ++voices;
-    voices += static_cast<size_t>(std::count_if(t.oneShots.begin(), t.oneShots.end(), playing));
+    voices += static_cast<size_t>(
+        std::count_if(t.oneShots.begin(), t.oneShots.end(), [&](const Shot& shot) { return playing(shot.voice); }));
   }
   return voices;
 }

@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
@@ -36,7 +36,7 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
-  const Display& display = world().display();
+  const Display& display = services().display();
   const float aspect = static_cast<float>(display.width) / static_cast<float>(std::max(display.height, 1));
   const glm::vec4 clip = ProjectionMatrix(aspect) * ViewMatrix() * glm::vec4(worldPoint, 1.0f);
   const float ahead = object().InverseTransformPoint(worldPoint).z;
@@ -45,7 +45,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
   return {(ndc.x * 0.5f + 0.5f) * display.width, (ndc.y * 0.5f + 0.5f) * display.height, ahead};
 }
 
-Camera* Camera::Main(const World& world) {
+Camera* Camera::Main(const WorldServices& world) {
   Camera* main = nullptr;
   for (Component* c : world.FindComponents(StaticType())) {
     auto* camera = static_cast<Camera*>(c);

@@ -34,7 +34,7 @@ class Camera : public Component {
 
   // The camera the screen shows: of the enabled cameras on active objects, the one drawn last
   // (the greatest depth; the first created among equals). None when there is no camera.
-  static Camera* Main(const World& world);
+  static Camera* Main(const WorldServices& world);
 };
 
 }  // namespace dm

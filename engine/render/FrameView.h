@@ -121,8 +121,8 @@ struct InterfaceQuads {
 
 struct FrameView {
   int width = 0, height = 0;
+  std::string caption;  // the program's own line over the interface (a replay's), or empty
   bool hasCamera = false;  // without one nothing of the scene shows, as on an unlit stage
-  std::string caption;     // a line over the interface about the run itself; empty shows none
   ViewCamera camera;
   std::vector<const MeshBatch*> opaque;
   std::vector<const MeshBatch*> seeThrough;  // far to near

@@ -10,7 +10,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/core/MathUtil.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
 #include "engine/render/Light.h"
@@ -82,7 +82,7 @@ FrameViewBuilder::FrameViewBuilder(const std::string& fontFile, std::unique_ptr<
   view_.font = &font_;
 }
 
-const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
+const FrameView& FrameViewBuilder::Build(WorldServices& world, int width, int height) {
   view_.width = width;
   view_.height = height;
   view_.opaque.clear();
@@ -107,7 +107,7 @@ const FrameView& FrameViewBuilder::Build(World& world, int width, int height) {
   return view_;
 }
 
-void FrameViewBuilder::ChooseCamera(World& world, const Camera& camera) {
+void FrameViewBuilder::ChooseCamera(WorldServices& world, const Camera& camera) {
   ViewCamera& c = view_.camera;
   c.view = camera.ViewMatrix();
   c.projection = camera.ProjectionMatrix(static_cast<float>(view_.width) / static_cast<float>(std::max(view_.height, 1)));
@@ -128,7 +128,7 @@ void FrameViewBuilder::ChooseCamera(World& world, const Camera& camera) {
                                                                : glm::vec3(0.0f);
 }
 
-const MeshBatch& FrameViewBuilder::Look(World& world, const Asset* material) {
+const MeshBatch& FrameViewBuilder::Look(WorldServices& world, const Asset* material) {
   auto it = looks_.find(material);
   if (it != looks_.end()) return it->second;
   MeshBatch look;
@@ -144,7 +144,7 @@ const MeshBatch& FrameViewBuilder::Look(World& world, const Asset* material) {
   return looks_.emplace(material, look).first->second;
 }
 
-void FrameViewBuilder::CollectMeshes(World& world, const Camera& camera) {
+void FrameViewBuilder::CollectMeshes(WorldServices& world, const Camera& camera) {
   for (auto& [key, batch] : batches_) batch.instances.clear();
   const glm::vec3 eye = view_.camera.position;
   const float farClip = camera.farClipPlane;
@@ -198,7 +198,7 @@ void FrameViewBuilder::CollectMeshes(World& world, const Camera& camera) {
             [](const MeshBatch* a, const MeshBatch* b) { return a->distance > b->distance; });
 }
 
-void FrameViewBuilder::CollectLights(World& world) {
+void FrameViewBuilder::CollectLights(WorldServices& world) {
   struct Ranked {
     ViewLight light;
     float priority;
@@ -244,7 +244,7 @@ void FrameViewBuilder::CollectLights(World& world) {
   }
 }
 
-void FrameViewBuilder::ChooseShadow(World& world, const Light* sun) {
+void FrameViewBuilder::ChooseShadow(WorldServices& world, const Light* sun) {
   const QualityLevel& quality = world.display().CurrentQuality();
   ViewShadow& s = view_.shadow;
   // A light whose shadows are switched to nothing (maximum optimisation) casts none at all.
@@ -258,7 +258,7 @@ void FrameViewBuilder::ChooseShadow(World& world, const Light* sun) {
   s.centre = view_.camera.position + view_.camera.forward * (s.distance * 0.4f);
 }
 
-void FrameViewBuilder::ReadEnvironment(World& world) {
+void FrameViewBuilder::ReadEnvironment(WorldServices& world) {
   const Display& display = world.display();
   const RenderSettings& rs = display.renderSettings;
   ViewEnvironment& e = view_.environment;
@@ -280,7 +280,7 @@ void FrameViewBuilder::ReadEnvironment(World& world) {
   view_.post.time = static_cast<float>(world.time().unscaledTime);
 }
 
-void FrameViewBuilder::ReadSnow(const World& world) {
+void FrameViewBuilder::ReadSnow(const WorldServices& world) {
   for (Component* c : world.FindComponents(SnowFall::StaticType())) {
     const auto* snow = static_cast<const SnowFall*>(c);
     if (!snow->IsActiveAndEnabled() || snow->count <= 0) continue;
@@ -296,7 +296,7 @@ void FrameViewBuilder::ReadSnow(const World& world) {
   }
 }
 
-void FrameViewBuilder::ReadPost(World& world, const Camera& camera) {
+void FrameViewBuilder::ReadPost(WorldServices& world, const Camera& camera) {
   PostSettings& s = view_.post;
   // The player's brightness, read each frame so the settings page's slider shows at once.
   const PreferenceStore& prefs = world.prefs();

@@ -20,7 +20,7 @@
 
 namespace dm {
 
-class World;
+class WorldServices;
 class Light;
 class SceneObject;
 
@@ -32,7 +32,7 @@ class FrameViewBuilder {
   const std::string& error() const { return error_; }
 
   // The frame of this world at this drawable size; valid until the next Build.
-  const FrameView& Build(World& world, int width, int height);
+  const FrameView& Build(WorldServices& world, int width, int height);
 
   // A viewer's own eye in place of the scene's camera (a replay's free camera): the scene's
   // camera still gives the projection and the post effects, the avatar's body shows, and
@@ -49,16 +49,16 @@ class FrameViewBuilder {
  private:
   using BatchKey = std::tuple<MeshShape, const Asset*, const Asset*>;
 
-  void ChooseCamera(World& world, const Camera& camera);
-  void CollectMeshes(World& world, const Camera& camera);
-  void CollectLights(World& world);
-  void ChooseShadow(World& world, const Light* sun);
-  void ReadEnvironment(World& world);
-  void ReadSnow(const World& world);
-  void ReadPost(World& world, const Camera& camera);
+  void ChooseCamera(WorldServices& world, const Camera& camera);
+  void CollectMeshes(WorldServices& world, const Camera& camera);
+  void CollectLights(WorldServices& world);
+  void ChooseShadow(WorldServices& world, const Light* sun);
+  void ReadEnvironment(WorldServices& world);
+  void ReadSnow(const WorldServices& world);
+  void ReadPost(WorldServices& world, const Camera& camera);
   // The blur and vignette of one camera's object, the stronger of each kept.
   static void AddScreenEffects(const SceneObject& o, PostSettings& s);
-  const MeshBatch& Look(World& world, const Asset* material);
+  const MeshBatch& Look(WorldServices& world, const Asset* material);
 
   std::string error_;
   FontAtlas font_;

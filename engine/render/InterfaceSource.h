@@ -6,7 +6,7 @@
 
 namespace dm {
 
-class World;
+class WorldServices;
 class FontAtlas;
 struct FrameView;
 
@@ -15,7 +15,7 @@ class InterfaceSource {
   virtual ~InterfaceSource() = default;
   // Replaces view.interface with the quads of this frame at the view's width, with text set in
   // `font`, and points view.gui and view.guiContext at the immediate GUI's frame.
-  virtual void Paint(World& world, const FontAtlas& font, FrameView& view) = 0;
+  virtual void Paint(WorldServices& world, const FontAtlas& font, FrameView& view) = 0;
 };
 
 }  // namespace dm

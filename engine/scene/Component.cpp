@@ -1,6 +1,6 @@
 #include "engine/scene/Component.h"
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -17,6 +17,8 @@ void Component::Reflect(TypeBuilder<Component>& type) {
 
 World& Component::world() const { return object_->world(); }
 
+WorldServices& Component::services() const { return object_->services(); }
+
 void Component::SetEnabled(bool enabled) { enabled_ = enabled; }
 
 bool Component::IsActiveAndEnabled() const {
@@ -25,29 +27,29 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (destroyed_ || !object_->ActiveInHierarchy()) {
-    world().log().Line("Routine of " + Type().name + " on '" + object_->name +
+    services().log().Line("Routine of " + Type().name + " on '" + object_->name +
                        "' not started: the object is inactive");
     return {};
   }
-  return world().scheduler().Start(*this, std::move(routine));
+  return services().scheduler().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { world().scheduler().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) { services().scheduler().Stop(handle); }
 
-void Component::StopAllRoutines() { world().scheduler().StopAll(*this); }
+void Component::StopAllRoutines() { services().scheduler().StopAll(*this); }
 
 void Component::CallLater(const std::string& method, float delay) {
-  world().scheduler().CallLater(*this, method, delay, -1.0f);
+  services().scheduler().CallLater(*this, method, delay, -1.0f);
 }
 
 void Component::CallRepeating(const std::string& method, float delay, float rate) {
-  world().scheduler().CallLater(*this, method, delay, rate);
+  services().scheduler().CallLater(*this, method, delay, rate);
 }
 
-void Component::CancelCalls(const std::string& method) { world().scheduler().CancelCalls(*this, method); }
+void Component::CancelCalls(const std::string& method) { services().scheduler().CancelCalls(*this, method); }
 
 bool Component::IsCallPending(const std::string& method) const {
-  return world().scheduler().IsCallPending(*this, method);
+  return services().scheduler().IsCallPending(*this, method);
 }
 
 }  // namespace dm

@@ -14,6 +14,7 @@ namespace dm {
 
 class SceneObject;
 class World;
+class WorldServices;
 class Collider;
 template <class C>
 class TypeBuilder;
@@ -31,6 +32,8 @@ class Component {
 
   SceneObject& object() const { return *object_; }
   World& world() const;
+  // The World as the engine's own components use it (engine/scene/WorldServices.h).
+  WorldServices& services() const;
   const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
   bool IsEnabled() const { return enabled_; }

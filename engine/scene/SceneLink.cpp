@@ -1,6 +1,6 @@
 #include "engine/scene/SceneLink.h"
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -14,7 +14,7 @@ void SceneLink::OnStart() {
   if (loadOnStart) Load();
 }
 
-void SceneLink::Load() { world().scenes().LoadScene(scene); }
+void SceneLink::Load() { services().scenes().LoadScene(scene); }
 
 DM_REGISTER_COMPONENT(SceneLink)
 

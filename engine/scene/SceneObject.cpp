@@ -6,11 +6,12 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/MathUtil.h"
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 
 namespace dm {
 
-SceneObject::SceneObject(World& world, std::string objectName) : name(std::move(objectName)), world_(&world) {}
+SceneObject::SceneObject(World& world, WorldServices& services, std::string objectName)
+    : name(std::move(objectName)), world_(&world), services_(&services) {}
 
 SceneObject::~SceneObject() { anchor_->alive = false; }
 
@@ -85,9 +86,9 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldTransform) {
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
   if (wasActive != activeInHierarchy_) {
     if (activeInHierarchy_)
-      world_->ObjectActivated(*this);
+      services_->ObjectActivated(*this);
     else
-      world_->ObjectDeactivated(*this);
+      services_->ObjectDeactivated(*this);
   }
 }
 
@@ -117,9 +118,9 @@ void SceneObject::SetActive(bool active) {
   UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
   if (wasActive == activeInHierarchy_) return;
   if (activeInHierarchy_)
-    world_->ObjectActivated(*this);
+    services_->ObjectActivated(*this);
   else
-    world_->ObjectDeactivated(*this);
+    services_->ObjectDeactivated(*this);
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
@@ -134,7 +135,7 @@ Component& SceneObject::AddComponent(const TypeInfo& type) {
   component->object_ = this;
   Component& ref = *component;
   components_.push_back(std::move(component));
-  world_->ComponentAdded(ref);
+  services_->ComponentAdded(ref);
   return ref;
 }
 

@@ -18,11 +18,13 @@
 namespace dm {
 
 class World;
+class WorldServices;
 struct TypeInfo;
 
 class SceneObject {
  public:
-  SceneObject(World& world, std::string name);
+  // The World, and the same World as the scene layer sees it.
+  SceneObject(World& world, WorldServices& services, std::string name);
   ~SceneObject();
   SceneObject(const SceneObject&) = delete;
   SceneObject& operator=(const SceneObject&) = delete;
@@ -88,6 +90,7 @@ class SceneObject {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   World& world() const { return *world_; }
+  WorldServices& services() const { return *services_; }
   const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
   bool IsDestroyed() const { return destroyed_; }
   bool IsStaged() const { return staged_; }
@@ -105,6 +108,7 @@ class SceneObject {
                                    std::vector<Component*>& out) const;
 
   World* world_;
+  WorldServices* services_;
   std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

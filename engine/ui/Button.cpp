@@ -18,15 +18,15 @@ void Button::Reflect(TypeBuilder<Button>& type) {
 
 void Button::Click() {
   if (!interactable || !IsActiveAndEnabled()) return;
-  RunWidgetActions(world(), onClick, Value());
+  RunWidgetActions(services(), onClick, Value());
 }
 
 void Button::PointerEnter() {
-  if (IsActiveAndEnabled()) RunWidgetActions(world(), onPointerEnter, Value());
+  if (IsActiveAndEnabled()) RunWidgetActions(services(), onPointerEnter, Value());
 }
 
 void Button::PointerExit() {
-  if (IsActiveAndEnabled()) RunWidgetActions(world(), onPointerExit, Value());
+  if (IsActiveAndEnabled()) RunWidgetActions(services(), onPointerExit, Value());
 }
 
 DM_REGISTER_COMPONENT(Button)

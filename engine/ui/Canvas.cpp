@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 #include "engine/scene/SceneObject.h"
@@ -51,12 +51,12 @@ void Canvas::Reflect(TypeBuilder<Canvas>& type) {
 }
 
 glm::vec2 Canvas::Size() const {
-  const Display& d = world().display();
+  const Display& d = services().display();
   return glm::vec2(d.width, d.height) / CanvasScale(d.width, d.height);
 }
 
 glm::vec2 Canvas::ScreenToCanvas(glm::vec2 p) const {
-  const Display& d = world().display();
+  const Display& d = services().display();
   return glm::vec2(p.x, static_cast<float>(d.height) - p.y) / CanvasScale(d.width, d.height);
 }
 
@@ -93,12 +93,12 @@ void Canvas::Hover(SceneObject* widget) {
 }
 
 bool Canvas::Shown() const {
-  return IsActiveAndEnabled() && !object().IsStaged() && (!touchOnly || world().input().touchHud);
+  return IsActiveAndEnabled() && !object().IsStaged() && (!touchOnly || services().input().touchHud);
 }
 
 void Canvas::OnFrame() {
   if (!Shown()) return;
-  Input& input = world().input();
+  Input& input = services().input();
   Layout();
   if (openDropdown && !openDropdown->IsActiveAndEnabled()) openDropdown = {};
   if (focused && !focused->ActiveInHierarchy()) focused = {};
@@ -115,7 +115,7 @@ void Canvas::OnFrame() {
   // While the game holds the mouse for looking, the arrows and space move the avatar: the
   // interface takes no keyboard selection then.
   if (focused) Type();
-  else if (world().display().cursorLock == CursorLock::Locked) selected = {};
+  else if (services().display().cursorLock == CursorLock::Locked) selected = {};
   else Navigate();
 }
 
@@ -192,7 +192,7 @@ void Canvas::Activate(SceneObject& widget) {
 void Canvas::Type() {
   InputField* field = focused ? focused->GetComponent<InputField>() : nullptr;
   if (!field) return;
-  Input& input = world().input();
+  Input& input = services().input();
   std::string text = field->text;
   // Control characters never enter a field: enter ends the edit, tabs and the like are dropped.
   for (char c : input.inputString)
@@ -223,7 +223,7 @@ bool Dismiss(const Input& i) { return Pressed(i, {"escape", "pad b"}); }
 }  // namespace
 
 void Canvas::Navigate() {
-  Input& input = world().input();
+  Input& input = services().input();
   if (Dropdown* dropdown = openDropdown.get()) {
     const int count = static_cast<int>(dropdown->options.size());
     if (Down(input)) dropdownHighlight = std::min(dropdownHighlight + 1, count - 1);

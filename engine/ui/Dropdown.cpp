@@ -17,7 +17,7 @@ void Dropdown::SetValue(int index) {
   if (!options.empty()) index = std::clamp(index, 0, static_cast<int>(options.size()) - 1);
   if (index == value) return;
   value = index;
-  RunWidgetActions(world(), onValueChanged, Value(value));
+  RunWidgetActions(services(), onValueChanged, Value(value));
 }
 
 DM_REGISTER_COMPONENT(Dropdown)

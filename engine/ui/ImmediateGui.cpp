@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/input/Input.h"
 #include "engine/render/Display.h"
 
@@ -39,7 +39,7 @@ ImmediateGui::~ImmediateGui() {
 
 void ImmediateGui::MakeCurrent() const { ImGui::SetCurrentContext(context_); }
 
-void ImmediateGui::BeginFrame(World& world) {
+void ImmediateGui::BeginFrame(WorldServices& world) {
   if (!context_) {
     ImGuiContext* previous = ImGui::GetCurrentContext();
     context_ = ImGui::CreateContext();

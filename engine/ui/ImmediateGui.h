@@ -15,7 +15,7 @@ struct ImDrawData;
 
 namespace dm {
 
-class World;
+class WorldServices;
 
 class ImmediateGui {
  public:
@@ -24,7 +24,7 @@ class ImmediateGui {
   ImmediateGui(const ImmediateGui&) = delete;
   ImmediateGui& operator=(const ImmediateGui&) = delete;
 
-  void BeginFrame(World& world);
+  void BeginFrame(WorldServices& world);
   void EndFrame();
   // What the last frame drew (none before the first); valid until the next BeginFrame.
   ImDrawData* LastFrame() const;

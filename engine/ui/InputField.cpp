@@ -35,10 +35,10 @@ void InputField::SetText(const std::string& newText) {
   const std::string capped = CapUtf8(newText, characterLimit);
   if (capped == text) return;
   text = capped;
-  RunWidgetActions(world(), onValueChanged, Value(text));
+  RunWidgetActions(services(), onValueChanged, Value(text));
 }
 
-void InputField::EndEdit() { RunWidgetActions(world(), onEndEdit, Value(text)); }
+void InputField::EndEdit() { RunWidgetActions(services(), onEndEdit, Value(text)); }
 
 DM_REGISTER_COMPONENT(InputField)
 

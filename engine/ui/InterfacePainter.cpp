@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Button.h"
@@ -158,7 +158,7 @@ void InterfacePainter::OpenList(Canvas& canvas, float scale) {
   }
 }
 
-void InterfacePainter::Paint(World& world, const FontAtlas& font, FrameView& view) {
+void InterfacePainter::Paint(WorldServices& world, const FontAtlas& font, FrameView& view) {
   InterfaceQuads& out = view.interface;
   out.vertices.clear();
   out.runs.clear();

@@ -22,7 +22,7 @@ struct UiNode;
 class InterfacePainter : public InterfaceSource {
  public:
   // The quads of every shown canvas, in the canvases' order, at the view's width.
-  void Paint(World& world, const FontAtlas& font, FrameView& view) override;
+  void Paint(WorldServices& world, const FontAtlas& font, FrameView& view) override;
 
  private:
   void Rect(glm::vec2 min, glm::vec2 max, glm::vec4 color);

@@ -27,7 +27,7 @@ void Slider::SetValue(float newValue) {
   newValue = Normalise(newValue);
   if (newValue == value) return;
   value = newValue;
-  RunWidgetActions(world(), onValueChanged, Value(value));
+  RunWidgetActions(services(), onValueChanged, Value(value));
 }
 
 void Slider::SetValueWithoutNotify(float newValue) { value = Normalise(newValue); }

@@ -13,7 +13,7 @@ void Toggle::Reflect(TypeBuilder<Toggle>& type) {
 void Toggle::SetIsOn(bool on) {
   if (on == isOn) return;
   isOn = on;
-  RunWidgetActions(world(), onValueChanged, Value(isOn));
+  RunWidgetActions(services(), onValueChanged, Value(isOn));
 }
 
 DM_REGISTER_COMPONENT(Toggle)

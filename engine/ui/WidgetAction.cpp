@@ -1,6 +1,6 @@
 #include "engine/ui/WidgetAction.h"
 
-#include "engine/world/World.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/SceneObject.h"
 
 namespace dm {
@@ -39,7 +39,7 @@ Value Codec<WidgetAction>::Get(const WidgetAction& in) {
   return Value(std::move(map));
 }
 
-void RunWidgetActions(World& world, const std::vector<WidgetAction>& actions, const Value& dynamicValue) {
+void RunWidgetActions(WorldServices& world, const std::vector<WidgetAction>& actions, const Value& dynamicValue) {
   for (const WidgetAction& action : actions) {
     SceneObject* target = action.target.get();
     const TypeInfo* type = TypeRegistry::Instance().Find(action.component);

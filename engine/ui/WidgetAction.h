@@ -13,7 +13,7 @@
 
 namespace dm {
 
-class World;
+class WorldServices;
 
 struct WidgetAction {
   Ref<SceneObject> target;
@@ -31,6 +31,6 @@ struct Codec<WidgetAction> {
 
 // Runs the actions in order; dynamicValue is passed to methods that take one argument when
 // the action gives none. Problems are logged, never thrown.
-void RunWidgetActions(World& world, const std::vector<WidgetAction>& actions, const Value& dynamicValue);
+void RunWidgetActions(WorldServices& world, const std::vector<WidgetAction>& actions, const Value& dynamicValue);
 
 }  // namespace dm

@@ -92,7 +92,7 @@ void World::RemoveSystem(WorldSystem& system) { std::erase(systems_, &system); }
 // ----- Objects --------------------------------------------------------------------------------
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
-  auto object = std::make_unique<SceneObject>(*this, std::move(name));
+  auto object = std::make_unique<SceneObject>(*this, *this, std::move(name));
   object->serial_ = nextSerial_++;
   SceneObject& ref = *object;
   objects_.push_back(std::move(object));

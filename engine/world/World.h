@@ -47,6 +47,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/Value.h"
+#include "engine/scene/WorldServices.h"
 #include "engine/scene/WorldSystem.h"
 
 namespace dm {
@@ -89,7 +90,7 @@ struct WorldOptions {
   std::function<void(const std::string&)> logSink;
 };
 
-class World {
+class World : public WorldServices {
  public:
   explicit World(WorldOptions options = {});
   ~World();
@@ -97,27 +98,27 @@ class World {
   World& operator=(const World&) = delete;
 
   // ----- Services ---------------------------------------------------------------------------
-  Time& time() { return time_; }
-  const Time& time() const { return time_; }
-  Log& log() { return log_; }
-  Random& random() { return random_; }
-  Input& input() { return *input_; }
-  PreferenceStore& prefs() { return *prefs_; }
-  SceneManager& scenes() { return *scenes_; }
-  Assets& assets() { return *assets_; }
-  Display& display() { return *display_; }
+  Time& time() override { return time_; }
+  const Time& time() const override { return time_; }
+  Log& log() override { return log_; }
+  Random& random() override { return random_; }
+  Input& input() override { return *input_; }
+  PreferenceStore& prefs() override { return *prefs_; }
+  SceneManager& scenes() override { return *scenes_; }
+  Assets& assets() override { return *assets_; }
+  Display& display() override { return *display_; }
   WebFetcher& web() { return *web_; }
   BrowserOpener& browser() { return *browser_; }
   net::NetClient& net() { return *net_; }
-  NetBridge& netBridge() { return *netBridge_; }
-  Scheduler& scheduler() { return *scheduler_; }
-  PhysicsWorld& physics() { return *physics_; }
-  NavSystem& navigation() { return *navigation_; }
-  AnimationSystem& animation() { return *animation_; }
-  AudioSystem& audio() { return *audio_; }
-  ImmediateGui& gui() { return *gui_; }
+  NetBridge& netBridge() override { return *netBridge_; }
+  Scheduler& scheduler() override { return *scheduler_; }
+  PhysicsWorld& physics() override { return *physics_; }
+  NavSystem& navigation() override { return *navigation_; }
+  AnimationSystem& animation() override { return *animation_; }
+  AudioSystem& audio() override { return *audio_; }
+  ImmediateGui& gui() override { return *gui_; }
   GuiCanvas& canvas() { return *canvas_; }
-  const std::string& assetsDir() const { return assetsDir_; }
+  const std::string& assetsDir() const override { return assetsDir_; }
   void AddSystem(WorldSystem& system);
   void RemoveSystem(WorldSystem& system);
 
@@ -128,12 +129,12 @@ class World {
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;  // active, creation order
   SceneObject* FindObjectWithTag(std::string_view tag) const;
   // The nth component of a type in creation order (0 = first).
-  Component* FindComponent(const TypeInfo& type, size_t nth = 0, bool includeInactive = true) const;
+  Component* FindComponent(const TypeInfo& type, size_t nth = 0, bool includeInactive = true) const override;
   template <class T>
   T* FindComponent() const {
     return static_cast<T*>(FindComponent(T::StaticType(), 0, false));
   }
-  std::vector<Component*> FindComponents(const TypeInfo& type, bool includeInactive = false) const;
+  std::vector<Component*> FindComponents(const TypeInfo& type, bool includeInactive = false) const override;
   const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
 
   // Creates a copy of a template at a position and rotation; logs and returns none on error.
@@ -147,7 +148,7 @@ class World {
 
   // ----- Calls by name ----------------------------------------------------------------------
   // Calls a reflected method; returns an error text (unknown method, wrong arguments).
-  ErrorText CallMethod(Component& target, std::string_view method, const std::vector<Value>& args);
+  ErrorText CallMethod(Component& target, std::string_view method, const std::vector<Value>& args) override;
   // Calls the method on every component of the object that has it. With requireReceiver, no
   // receiver at all is logged as an error. Returns whether any component received it.
   bool SendMessage(SceneObject& object, std::string_view method, const std::vector<Value>& args = {},
@@ -159,19 +160,15 @@ class World {
   void Quit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
 
-  // Runs a hook, turning a followed missing reference into a log line instead of a crash.
-  template <class F>
-  void Guarded(Component& component, const char* hook, F&& f);
-
   // Engine internals used by scene loading.
   void CreateComponentsOf(SceneObject& object);  // OnCreate for a newly active object tree
   void DestroyImmediate(SceneObject& object);
   void DestroySceneObjects();
   void RevealStaged();  // objects of a scene load become part of the world
-  void ComponentAdded(Component& component);
-  void ObjectActivated(SceneObject& object);
-  void ObjectDeactivated(SceneObject& object);
-  int sceneGeneration() const { return sceneGeneration_; }
+  void ComponentAdded(Component& component) override;
+  void ObjectActivated(SceneObject& object) override;
+  void ObjectDeactivated(SceneObject& object) override;
+  int sceneGeneration() const override { return sceneGeneration_; }
   void AdvanceSceneGeneration() { ++sceneGeneration_; }
 
  private:
@@ -181,7 +178,7 @@ class World {
   void RunFixedSteps();
   void RunDestroys();
   void RunDueCalls();
-  void LogHookError(Component& component, const char* hook, const std::string& what);
+  void LogHookError(Component& component, const char* hook, const std::string& what) override;
   void Compact();
 
   Time time_;
@@ -222,14 +219,5 @@ class World {
   bool quitRequested_ = false;
   bool needsCompact_ = false;
 };
-
-template <class F>
-void World::Guarded(Component& component, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    LogHookError(component, hook, e.what());
-  }
-}
 
 }  // namespace dm

@@ -75,6 +75,7 @@ inline constexpr RemoteCall kRemoteCalls[] = {
     {"SyncWeapon", {ArgType::Int}, 1, net::RpcTarget::AllBuffered, "the player avatar"},
     {"PlaySound", {}, 0, net::RpcTarget::All, "the player avatar"},
     {"AddDamage", {ArgType::Int}, 1, net::RpcTarget::All, "a zombie"},
+    {"Cry", {ArgType::Int, ArgType::Int}, 2, net::RpcTarget::All, "a zombie"},  // heard now, never replayed
     {"SyncAmountZombies", {ArgType::Int}, 1, net::RpcTarget::AllBuffered, "the zombie spawner"},
     {"DestroyEnemy", {}, 0, net::RpcTarget::AllBuffered, "a regenerated pogrel"},
 };

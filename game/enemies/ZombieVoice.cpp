@@ -11,6 +11,8 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/world/World.h"
+#include "engine/scene/NetBridge.h"
+#include "game/common/WireContract.h"
 #include "game/enemies/PogrelZombieBrain.h"
 
 namespace dm {
@@ -27,7 +29,8 @@ void ZombieVoice::Reflect(TypeBuilder<ZombieVoice>& type) {
       .Field("minPitch", &ZombieVoice::minPitch)
       .Field("maxPitch", &ZombieVoice::maxPitch)
       .Field("stepSpeed", &ZombieVoice::stepSpeed)
-      .Field("nextGroan", &ZombieVoice::nextGroan);
+      .Field("nextGroan", &ZombieVoice::nextGroan)
+      .Method("Cry", &ZombieVoice::Cry);
 }
 
 // Zombies that appear together do not groan in chorus: each starts at a time of its own.
@@ -72,19 +75,41 @@ void ZombieVoice::Shuffle(float dt) {
   }
 }
 
-// The scream as the chase begins and the grunt as a strike begins, once each time.
+// The scream as the chase begins and the grunt as a strike begins, once each time. Only the
+// copy whose brain decides listens to it: another copy's brain sees other players at other
+// places and would cry out on its own.
 void ZombieVoice::Notice() {
   const PogrelZombieBrain* mind = brain.get();
-  if (!mind) return;
+  if (!mind || !Decides()) return;
   if (mind->chasing && !wasChasing_ && !screams.empty())
-    PlayOnce(screams[static_cast<size_t>(random_.Range(0, static_cast<int>(screams.size())))]);
-  if (mind->isattack && !wasAttacking_) PlayOnce(grunt);
+    CryOut(kScream, random_.Range(0, static_cast<int>(screams.size())));
+  if (mind->isattack && !wasAttacking_) CryOut(kGrunt, 0);
   wasChasing_ = mind->chasing;
   wasAttacking_ = mind->isattack;
 }
 
-void ZombieVoice::PlayOnce(const AudioClip& clip) {
-  if (AudioSource* source = voice.get(); source && clip.asset) source->PlayOneShot(clip);
+// A zombie with no network identity (the campaign's) is this client's alone.
+bool ZombieVoice::Decides() const { return object().viewId <= 0 || world().netBridge().IsMine(object()); }
+
+void ZombieVoice::CryOut(int kind, int index) {
+  Play(kind, index);
+  if (object().viewId > 0) wire::Send(world().netBridge(), object(), "Cry", {net::NetArg(kind), net::NetArg(index)});
+}
+
+// The owner's own call comes back to it too: it has cried out already.
+void ZombieVoice::Cry(int kind, int index) {
+  if (Decides() || !wire::SentByOwner(world().netBridge(), object())) return;
+  Play(kind, index);
+}
+
+// What a peer sends is checked: an unknown cry or a scream outside the list plays nothing.
+void ZombieVoice::Play(int kind, int index) {
+  AudioSource* source = voice.get();
+  if (!source) return;
+  const AudioClip* clip = nullptr;
+  if (kind == kScream && index >= 0 && static_cast<size_t>(index) < screams.size()) clip = &screams[static_cast<size_t>(index)];
+  else if (kind == kGrunt) clip = &grunt;
+  if (clip && clip->asset) source->PlayOneShot(*clip);
 }
 
 DM_REGISTER_COMPONENT(ZombieVoice)

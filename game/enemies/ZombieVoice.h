@@ -3,6 +3,10 @@
 // where it is: an idle groan every 3 to 6 seconds at a pitch of its own (0.85 to 1.15), its
 // shuffling steps while it moves, a scream when it starts to chase, and a grunt as it strikes.
 // It listens to the zombie's brain; the sounds come from placed sources on its body.
+//
+// In a room the owner's brain decides whom the zombie notices and strikes, so the owner's copy
+// tells every other copy with the unbuffered call "Cry" (the cry and the scream chosen): each
+// player hears the same scream at once, and a player who joins later hears none of the past.
 
 #include <vector>
 
@@ -32,14 +36,20 @@ class ZombieVoice : public Component {
   float stepSpeed = 0.3f;   // units a second above which it is walking
   float nextGroan = 0.0f;   // seconds until the next groan
 
+  enum CryKind { kScream = 0, kGrunt = 1 };
+
   void OnStart() override;
   void OnFrame() override;
+  // Remote call from the owner's copy: `kind` is a CryKind, `index` the scream among `screams`.
+  void Cry(int kind, int index);
 
  private:
   void Groan(float dt);
   void Shuffle(float dt);
   void Notice();
-  void PlayOnce(const AudioClip& clip);
+  bool Decides() const;  // this copy's brain is the one that notices and strikes
+  void CryOut(int kind, int index);  // plays here and tells the other copies
+  void Play(int kind, int index);
 
   // Its own numbers: what a zombie sounds like never shifts the world's draws (spawns, kill
   // effects), so a seeded match plays the same with or without its voices.

@@ -378,7 +378,9 @@ void LobbyClassic::OnDisconnected(const std::string& reason) {
   if (server.empty() || !picker) {
     ShowStatus(reason + ". Reintentando...", reason + ". Retrying...");
   } else {
-    const std::string text = picker->Say("unreachable", server, reason);
+    // The transport's reason is in English and names the server already when it did not answer.
+    const bool silent = reason.rfind("Cannot reach the server", 0) == 0;
+    const std::string text = silent ? picker->Say("unreachable", server) : picker->Say("disconnected", server, reason);
     ShowStatus(text, text);
   }
 }

@@ -32,7 +32,7 @@ void RejoinStatus::OnStart() {
   if (!outcome_.empty()) outcomeLeft_ = showSeconds;
   // Told once: the next lobby has nothing to say about it.
   client.ClearRejoinEnd();
-  Show({});
+  Show(outcome_);
 }
 
 void RejoinStatus::OnFrame() {

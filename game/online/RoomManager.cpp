@@ -118,7 +118,7 @@ RoomManager::RoomManager()
 
 void RoomManager::OnCreate() {
   net::NetClient& client = world().net();
-  if (!client.IsConnected()) {
+  if (!client.IsConnected() && !client.Reconnecting()) {
     // Started on its own (--scene, say): a map is played in a room, which only the lobby or
     // the single-player menu makes.
     world().log().Line("Not in a room: a map is played from the lobby or the single-player menu; back to the menu");
@@ -133,6 +133,17 @@ void RoomManager::OnCreate() {
     respawntext = "Respawn in ";
     secondstext = "Seconds...";
   }
+  // A link that dropped while the map loaded: the match starts once the room has this client
+  // back (OnFrame), or ends with it (OnDisconnected).
+  if (client.Reconnecting()) {
+    enterWhenBack_ = true;
+    return;
+  }
+  EnterMatch();
+}
+
+void RoomManager::EnterMatch() {
+  net::NetClient& client = world().net();
   NetBridge& bridge = world().netBridge();
   if (bridge.IsMine(object()) && client.IsMasterClient()) {
     ReadHostSettings();
@@ -203,6 +214,11 @@ void RoomManager::OnStart() {
 
 void RoomManager::OnFrame() {
   if (PPSSettings) PPSSettingsValue = PPSSettings->isOn ? 0 : 1;
+  if (enterWhenBack_) {
+    if (!world().net().InRoom()) return;
+    enterWhenBack_ = false;
+    EnterMatch();
+  }
   // While the chat is open it holds the controls, and "Cancel" is the chat's.
   const bool chatOpen = m_chat && m_chat->isChat;
   if (!chatOpen && world().input().GetButtonDown("Cancel")) {

@@ -97,6 +97,8 @@ class RoomManager : public Component, public net::NetListener, public Match {
   void OnDisconnected(const std::string& reason) override;
 
  private:
+  // This client's avatar and, on the master client, the NPCs (or the regenerated enemy).
+  void EnterMatch();
   void ReadHostSettings();
   void ReadRoomSettings();
   void CreateNpcs();
@@ -113,6 +115,7 @@ class RoomManager : public Component, public net::NetListener, public Match {
   std::string wintext, losertext, respawntext, secondstext;
   RoutineHandle respawnRoutine_;
   bool goingToMenu_ = false;
+  bool enterWhenBack_ = false;  // the map loaded while the client was reconnecting
   // A Massacre room's defeat: a "Player" has been in the match, and none has been for a while.
   static constexpr float kAllCaughtSeconds = 6.0f;  // past the 5-second respawn countdown
   bool preySeen_ = false;

@@ -1,6 +1,7 @@
 // The sound device on OpenAL Soft: the World's sources played, the generated clips the assets
-// name, and the recorded mix (OpenAL's wave writer): where a zombie is heard from, a wall
-// between it and the ear, and a crowd that never clips.
+// name, the reverb of the place the ear is in, and the recorded mix (OpenAL's wave writer):
+// where a zombie is heard from, a wall between it and the ear, a crowd that never clips, the
+// volume settings each clip answers to, and HRTF for headphones.
 
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,8 @@
 
 #include "WindowFixture.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ReverbZone.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/scene/Assets.h"
 #include "engine/platform/SoundDevice.h"
@@ -94,13 +97,14 @@ TEST(SoundClipsTest, EveryListedClipLoadsAtItsListedLength) {
   }
 }
 
-// OpenAL Soft's wave writer records what the device plays: 16-bit stereo at 48 kHz.
+// OpenAL Soft's wave writer records what the device plays: 16-bit stereo at 48 kHz, with
+// HRTF only when the game asks for it.
 class WaveOutput {
  public:
-  WaveOutput() {
+  explicit WaveOutput(bool hrtfAllowed = false) {
     std::ofstream conf(conf_);
-    conf << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 48000\nhrtf = false\ndither = false\n"
-         << "[wave]\nfile = " << wav_ << "\n";
+    conf << "[general]\nchannels = stereo\nsample-type = int16\nfrequency = 48000\ndither = false\n"
+         << (hrtfAllowed ? "" : "hrtf = false\n") << "[wave]\nfile = " << wav_ << "\n";
     conf.close();
     setenv("ALSOFT_CONF", conf_.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "wave", 1);
@@ -278,6 +282,138 @@ TEST(SoundOutputTest, FortyZombiesAndAPistolNeverClip) {
   EXPECT_EQ(clipped, 0u);
   const auto [left, right] = WaveOutput::Energy(frames, 0.2, 1.0);
   EXPECT_GT(left + right, 1000.0) << "and the crowd is heard";
+}
+
+}  // namespace
+}  // namespace dm::test
+
+namespace dm::test {
+namespace {
+
+// Steps a world and its device frame by frame (no sound is recorded).
+void Frames(World& world, SoundDevice& device, int n) {
+  for (int i = 0; i < n; ++i) {
+    world.Step(0.02f);
+    device.Sync(world);
+  }
+}
+
+ReverbZone& Zone(World& world, const char* preset, glm::vec3 at, glm::vec3 size) {
+  SceneObject& o = world.CreateObject(std::string("Zone ") + preset);
+  o.SetPosition(at);
+  auto& zone = o.AddComponent<ReverbZone>();
+  zone.preset = preset;
+  zone.size = size;
+  return zone;
+}
+
+TEST(SoundReverbTest, TheEarHearsTheReverbOfTheSmallestZoneThatHoldsIt) {
+  World world;
+  SoundDevice device;
+  ASSERT_EQ(device.Open(), "");
+  SceneObject& ear = Ear(world);
+  Zone(world, "village", {0, 0, 0}, {100, 20, 100});
+  Zone(world, "chapel", {0, 0, 30}, {10, 6, 10});
+  Zone(world, "no such reverb", {0, 0, -30}, {10, 6, 10});
+  LoopingSource(world, "zombie_groan1", {0, 0, 5}).Play();
+  Frames(world, device, 8);
+  EXPECT_EQ(device.Reverb(), "village");
+
+  ear.SetPosition({0, 1.7f, 28});  // through the chapel's door
+  Frames(world, device, 8);
+  EXPECT_EQ(device.Reverb(), "chapel") << "the interior inside the outdoor zone";
+  ear.SetPosition({0, 1.7f, -30});
+  Frames(world, device, 8);
+  EXPECT_EQ(device.Reverb(), "village") << "a zone naming an unknown reverb is heard as the one around it";
+  ear.SetPosition({0, 0, 200});
+  Frames(world, device, 8);
+  EXPECT_EQ(device.Reverb(), "") << "outside every zone, in no map: dry";
+}
+
+TEST(SoundReverbTest, WalkingFromTheCampaignsVillageIntoItsChapelSwitchesTheReverb) {
+  World world;
+  ASSERT_EQ(world.scenes().LoadSceneNow("Campaña"), "");
+  SoundDevice device;
+  ASSERT_EQ(device.Open(), "");
+  // An ear above every camera of the scene, walked up the street and in at the chapel's door.
+  SceneObject& ear = world.CreateObject("Ear");
+  ear.AddComponent<Camera>().depth = 100;
+  const std::pair<float, const char*> walk[] = {{200, "road"}, {500, "woods"}, {1000, "village"},
+                                                {1065, "chapel"}, {1200, "camp"}};
+  for (const auto& [z, reverb] : walk) {
+    ear.SetPosition({436.38f, 3.9f, z});
+    Frames(world, device, 8);
+    EXPECT_EQ(device.Reverb(), reverb) << "at z " << z;
+  }
+}
+
+// What a one-shot of `clip` on a source at the ear sounds like with the given volume settings.
+double Heard(const char* clip, float voices, float effects) {
+  WaveOutput output;
+  {
+    World world;
+    world.prefs().SetFloat("VoicesVolume", voices);
+    world.prefs().SetFloat("EffectsVolume", effects);
+    SoundDevice device;
+    EXPECT_EQ(device.Open(), "");
+    Ear(world);
+    AudioSource& source = world.CreateObject("Player").AddComponent<AudioSource>();
+    source.PlayOneShot(AudioClip{world.assets().Find("clip", clip)});
+    WaveOutput::Run(world, device, 300);
+  }
+  const auto [left, right] = WaveOutput::Energy(output.Frames(), 0.0, 1.0);
+  return left + right;
+}
+
+TEST(SoundOutputTest, ThePlayersCriesAnswerToTheVoicesVolumeAndShotsToTheEffects) {
+  const double cry = Heard("hurt1", 1.0f, 1.0f);
+  const double shot = Heard("pistol_shot", 1.0f, 1.0f);
+  ASSERT_GT(cry, 100.0);
+  ASSERT_GT(shot, 100.0);
+  EXPECT_EQ(Heard("hurt1", 0.0f, 1.0f), 0.0) << "voices off silences the cry";
+  EXPECT_GT(Heard("hurt1", 1.0f, 0.0f), 0.9 * cry) << "effects off leaves it";
+  EXPECT_GT(Heard("pistol_shot", 0.0f, 1.0f), 0.9 * shot) << "voices off leaves the shot";
+  EXPECT_EQ(Heard("pistol_shot", 1.0f, 0.0f), 0.0);
+}
+
+// A zombie to the listener's right, recorded with the player's HRTF setting.
+std::vector<std::pair<float, float>> RecordToOneSide(bool hrtf, std::string& status) {
+  WaveOutput output(true);
+  {
+    World world;
+    world.prefs().SetInt("Hrtf", hrtf ? 1 : 0);
+    SoundDevice device;
+    EXPECT_EQ(device.Open(), "");
+    Ear(world);
+    Zombie(world, {4, 0, 1}).Play();
+    WaveOutput::Run(world, device, 500);
+    status = device.HrtfStatus();
+    EXPECT_EQ(device.HrtfActive(), hrtf) << status;
+  }
+  return output.Frames();
+}
+
+TEST(SoundOutputTest, TurningHrtfOnRendersThroughItAndChangesTheMix) {
+  if (!std::filesystem::exists("/usr/share/openal/hrtf/default-48000.mhr"))
+    GTEST_SKIP() << "no HRTF data set (Debian's libopenal-data installs /usr/share/openal/hrtf)";
+  std::string plainStatus, hrtfStatus;
+  const auto plain = RecordToOneSide(false, plainStatus);
+  const auto hrtf = RecordToOneSide(true, hrtfStatus);
+  EXPECT_EQ(plainStatus, "off");
+  EXPECT_EQ(hrtfStatus, "on");
+  const size_t n = std::min(plain.size(), hrtf.size());
+  ASSERT_GT(n, 48000u / 4);
+  // Both hear it on the right; the HRTF mix filters each ear its own way, so sample for sample
+  // the two recordings differ well beyond rounding.
+  double difference = 0.0, loudness = 0.0;
+  for (size_t i = n / 5; i < n; ++i) {
+    difference += std::abs(plain[i].first - hrtf[i].first) + std::abs(plain[i].second - hrtf[i].second);
+    loudness += std::abs(plain[i].first) + std::abs(plain[i].second);
+  }
+  ASSERT_GT(loudness, 100.0);
+  EXPECT_GT(difference, 0.2 * loudness);
+  const auto [left, right] = WaveOutput::Energy(hrtf, 0.2, 1.0);
+  EXPECT_GT(right, left) << "and from the right it still comes";
 }
 
 }  // namespace

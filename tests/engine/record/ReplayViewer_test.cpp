@@ -88,7 +88,8 @@ TEST_F(ReplayViewerTest, TheFreeCameraFliesFromTheSceneCameraAndMovesNothing) {
   const FrameView& view = frontend.Build(world, 640, 360);
   EXPECT_NEAR(glm::distance(view.camera.position, viewer.eye()), 0.0f, 1e-4f);
   EXPECT_NEAR(view.camera.forward.x, 1.0f, 1e-4f);
-  EXPECT_FALSE(view.interface.vertices.empty());  // the caption
+  EXPECT_NE(view.caption.find("frame 5 / 10"), std::string::npos);
+  EXPECT_FALSE(view.interface.vertices.empty());  // the caption, painted
   Tap("c");
   viewer.Show(frontend, 5, 10);
   EXPECT_NEAR(glm::distance(frontend.Build(world, 640, 360).camera.position, glm::vec3(1, 2, 3)), 0.0f, 1e-4f);

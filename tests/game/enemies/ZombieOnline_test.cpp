@@ -1,8 +1,10 @@
 // Zombies in a room: damage reaches every copy while only the owner decides death, remote
-// copies follow the owner's state, and the spawner's count reaches late joiners.
+// copies follow the owner's state, every copy screams and grunts as the owner's zombie
+// notices and strikes, and the spawner's count reaches late joiners.
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/NetBridge.h"
 #include "engine/scene/SceneManager.h"
@@ -62,6 +64,16 @@ class ZombiesOnline : public ::testing::Test {
     EXPECT_TRUE(net.FramesUntil([&] { return !lobby->rooms.empty(); }));
     lobby->JoinRoom(room);
     InMap(w);
+  }
+  World& Hosting(const std::string& room) {
+    World& w = AddPlayer("Host");
+    Create(w, room);
+    return w;
+  }
+  World& Joining(const std::string& room, const std::string& nick = "Guest") {
+    World& w = AddPlayer(nick);
+    Join(w, room);
+    return w;
   }
   // The spawner's first zombie, made by the host as a room object, far from both players.
   PogrelZombieIA* HostZombie(World& host) {
@@ -143,6 +155,74 @@ TEST_F(ZombiesOnline, RemoteCopiesFollowTheOwnersPositionHealthAndWanderIndex) {
   EXPECT_EQ(at, 9u);
   EXPECT_EQ(copy->health, 10);
   EXPECT_EQ(copy->posCount, before);
+}
+
+// How often a world's zombie voice started a clip whose name begins with `prefix`.
+size_t VoiceStarts(World& w, const std::string& prefix) {
+  size_t n = 0;
+  for (const AudioSystem::Event& e : w.audio().History())
+    if (e.object == "Voice" && e.clip.rfind(prefix, 0) == 0) ++n;
+  return n;
+}
+
+TEST_F(ZombiesOnline, AJoinersCopyScreamsAsTheZombieNoticesHimAndGruntsAsItStrikes) {
+  World& host = Hosting("V");
+  World& guest = Joining("V");
+  SceneObject* hostAvatar = host.FindComponent<RoomManager>()->playerAvatar.get();
+  SceneObject* guestAvatar = guest.FindComponent<RoomManager>()->playerAvatar.get();
+  ASSERT_TRUE(hostAvatar && guestAvatar);
+  // Both players far from where the zombie comes in, and from each other, before it comes.
+  hostAvatar->SetPosition({40, 0, 40});
+  guestAvatar->SetPosition({40, 0, -40});
+  net.Seconds(1.0f);
+  PogrelZombieIA* zombie = HostZombie(host);
+  ASSERT_NE(zombie, nullptr);
+  zombie->distancemin = 10.0f;
+  zombie->distance = 100.0f;  // its first frame goes by the distance it was made with
+  net.Seconds(1.0f);
+  ASSERT_NE(CopyOf(guest), nullptr);
+  ASSERT_FALSE(zombie->chasing);
+  EXPECT_EQ(VoiceStarts(guest, "scream") + VoiceStarts(host, "scream"), 0u) << "nobody near: no scream";
+
+  guestAvatar->SetPosition(zombie->object().Position() + glm::vec3(6, 0, 0));
+  ASSERT_TRUE(net.FramesUntil([&] { return zombie->chasing; }, 100));
+  net.Seconds(0.3f);
+  EXPECT_EQ(VoiceStarts(host, "scream"), 1u);
+  EXPECT_EQ(VoiceStarts(guest, "scream"), 1u) << "the joiner hears the zombie notice him";
+
+  guestAvatar->SetPosition(zombie->object().Position() + glm::vec3(1, 0, 0));
+  ASSERT_TRUE(net.FramesUntil([&] { return zombie->isattack; }, 100));
+  net.Seconds(0.3f);
+  EXPECT_EQ(VoiceStarts(host, "zombie_grunt"), 1u);
+  EXPECT_EQ(VoiceStarts(guest, "zombie_grunt"), 1u) << "and strike";
+
+  // A player who joins later hears none of what came before, though the zombie still hunts.
+  World& late = Joining("V", "Late");
+  net.Seconds(0.5f);
+  ASSERT_TRUE(zombie->chasing);
+  EXPECT_EQ(VoiceStarts(late, "scream"), 0u);
+}
+
+// A cry that does not come from the zombie's owner, or names no clip, plays nothing.
+TEST_F(ZombiesOnline, ACryFromANonOwnerOrOfNoClipIsNotHeard) {
+  World& host = Hosting("C");
+  World& guest = Joining("C");
+  PogrelZombieIA* zombie = HostZombie(host);
+  ASSERT_NE(zombie, nullptr);
+  zombie->distance = 100.0f;
+  zombie->distancemin = zombie->distanceattack = -1.0f;  // it notices nobody of its own accord
+  net.Frames(3);
+  PogrelZombieIA* copy = CopyOf(guest);
+  ASSERT_NE(copy, nullptr);
+  auto cries = [](World& w) { return VoiceStarts(w, "scream") + VoiceStarts(w, "zombie_grunt"); };
+  const size_t hostHeard = cries(host), guestHeard = cries(guest);
+  host.netBridge().Rpc(zombie->object(), "Cry", net::RpcTarget::All, {int32_t{0}, int32_t{99}});
+  host.netBridge().Rpc(zombie->object(), "Cry", net::RpcTarget::All, {int32_t{7}, int32_t{0}});
+  net.Frames(3);
+  EXPECT_EQ(cries(guest), guestHeard) << "no scream 99, no cry 7";
+  guest.netBridge().Rpc(copy->object(), "Cry", net::RpcTarget::All, {int32_t{0}, int32_t{2}});
+  net.Frames(3);
+  EXPECT_EQ(cries(host), hostHeard) << "the guest does not own the zombie";
 }
 
 TEST_F(ZombiesOnline, ALateJoinerEndsWithTheLastBufferedCountAndSpawnsNothingItself) {

@@ -395,20 +395,55 @@ TEST_F(ChatTogether, TheNameTagsMenuMutesUnmutesAndKicks) {
     net.Frames(3);
     EXPECT_FALSE(dos->menuOpen) << key;
   };
-  // Q opens the menu of the tag under the crosshair, and shuts it again.
-  auto pressQ = [&] {
+  // The other avatar stands still in front of the crosshair, its tag on the view's line, at
+  // the start of every frame.
+  auto inFront = [&] {
     SceneObject& avatar = dos->object();
     const glm::vec3 tagAboveFeet = (dos->pos ? dos->pos->Position() : avatar.Position()) - avatar.Position();
     avatar.SetPosition(camera->Position() + camera->Forward() * 8.0f - tagAboveFeet);
+  };
+  auto step = [&] {
+    inFront();
+    uno.Step(OnlineWorlds::kFrame);
+  };
+  // Q opens the menu of the tag under the crosshair, and shuts it again.
+  auto pressQ = [&] {
     uno.input().SetKey("q", true);
-    uno.Step(OnlineWorlds::kFrame);
+    step();
     uno.input().SetKey("q", false);
-    uno.Step(OnlineWorlds::kFrame);
+    step();
     return dos->menuOpen;
   };
   EXPECT_TRUE(pressQ());
   EXPECT_FALSE(pressQ());
   Chat& chat = *Chat::m_chat(uno);
+  // With the pointer free (the pause menu), a click on the tag opens it and a click on an
+  // entry chooses it.
+  RoomManager* manager = uno.FindComponent<RoomManager>();
+  ASSERT_TRUE(manager);
+  manager->isPause = true;
+  step();
+  auto tagRect = [&] {
+    for (const GuiItem& item : uno.canvas().Items())
+      if (item.kind == GuiItem::Kind::Label && item.text == "Dos") return item.rect;
+    return GuiRect{};
+  };
+  auto clickAt = [&](float x, float guiY) {
+    uno.input().mousePosition = {x, static_cast<float>(uno.display().height) - guiY};
+    uno.input().SetKey("mouse 0", true);
+    step();
+    uno.input().SetKey("mouse 0", false);
+    step();
+  };
+  const GuiRect tag = tagRect();
+  ASSERT_GT(tag.width, 0.0f) << "the tag is on screen";
+  clickAt(tag.x + tag.width / 2, tag.y + tag.height - 10.0f);
+  EXPECT_TRUE(dos->menuOpen);
+  clickAt(tag.x + tag.width / 2, tag.y + tag.height + 4.0f + PlayerTagMenu::kRowHeight / 2);
+  EXPECT_FALSE(dos->menuOpen);
+  EXPECT_TRUE(chat.IsMuted(2));
+  manager->isPause = false;
+  chat.SetMuted(2, false);
   choose("1");
   EXPECT_TRUE(chat.IsMuted(2));
   choose("1");

@@ -14,7 +14,11 @@
 #include "game/common/PrefKeys.h"
 #include "game/online/LobbyClassic.h"
 #include "game/online/ServerPicker.h"
+#include "engine/net/EnetTransport.h"
 #include "server/EnetServer.h"
+
+#include <chrono>
+#include <thread>
 #include "game/common/WireContract.h"
 
 namespace dm {
@@ -282,6 +286,26 @@ TEST_F(LobbyTest, TheServerFieldRefusesWhatIsNoAddressAndMovesToOneThatIs) {
   EXPECT_EQ(picker.serverStatus->text, "Connecting to games.example.org:27015...");
   EXPECT_EQ(picker.serverField->text, "games.example.org:27015");
   EXPECT_TRUE(net.FramesUntil([&] { return lobbyWorld().net().InLobby(); }, 50));
+}
+
+// A server that does not answer: the lobby says which one it cannot reach, and why, while it
+// waits to try again.
+TEST_F(LobbyTest, AnUnreachableServerIsNamedWithTheReason) {
+  lobbyWorld().prefs().SetInt(PrefKeys::LanguajeID, 1);
+  lobbyWorld().net().SetTransportFactory([](const std::string&) {
+    return std::make_unique<net::EnetTransport>("127.0.0.1", 9, 100);  // nothing listens there
+  });
+  OpenLobby();
+  ServerPicker& picker = *lobbyWorld().FindObject("Lobby")->GetComponent<ServerPicker>();
+  picker.serverField->text = "127.0.0.1:9";
+  picker.Connect();
+  Text* status = lobbyWorld().FindObjectIncludingInactive("ConnectedLabel")->GetComponent<Text>();
+  const bool said = net.FramesUntil([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // ENet's own clock decides
+    return status->text == "Cannot reach 127.0.0.1:9. Retrying...";
+  }, 1600);
+  EXPECT_TRUE(said) << status->text;
+  EXPECT_TRUE(lobbyWorld().FindObjectIncludingInactive("ConnectedLabel")->ActiveSelf());
 }
 
 TEST_F(LobbyTest, WithoutAWayToOtherServersTheFieldSaysSo) {

@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/TypeBuilder.h"
+#include "game/campaign/CustSceneManager.h"
 #include "game/common/PrefKeys.h"
 #include "game/player/Flashlight.h"
 #include "game/player/FlashlightOffline.h"
@@ -174,6 +175,19 @@ TEST_F(PickUpOfflineTest, AMagazineAddsTwentyToTheCampaignPistol) {
   Press();
   EXPECT_EQ(pistol->bulletsLeft, 80);
   EXPECT_EQ(hud.ammo->text, "Munición: 12 / 80");
+}
+
+// The campaign manager names the pistol its pickups fill, wherever that pistol hangs.
+TEST_F(PickUpOfflineTest, AMagazineFillsThePistolTheCampaignManagerNames) {
+  auto& named = world.CreateObject("Hands pistol").AddComponent<Police9mm>();
+  world.CreateObject("Manager").AddComponent<CustSceneManager>().colt45 = Ref<Police9mm>(named);
+  Step(2);
+  const int before = named.bulletsLeft, carried = pistol->bulletsLeft;
+  world.Instantiate("MagazineOffline", {0, 1, 0}, Identity());
+  Step(2);
+  Press();
+  EXPECT_EQ(named.bulletsLeft, before + 20);
+  EXPECT_EQ(pistol->bulletsLeft, carried);
 }
 
 TEST(PickUpSpawnOffline, PlacesTheDifficultysCountFiveSecondsInThenSwitchesOff) {
