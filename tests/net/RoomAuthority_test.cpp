@@ -247,7 +247,9 @@ TEST_F(RoomAuthority, APlayerMakesOnlyHisAvatarAndWhatItLeavesBehind) {
     EXPECT_EQ(service.FindRoom("v1.5", "R")->HasObject(view), c.made);
     const auto refused = out.Of<msg::InstantiateRefused>(c.from);
     EXPECT_EQ(refused.size(), refusedBefore + (c.made ? 0 : 1));
-    if (!c.made) EXPECT_EQ(refused.back().code, ErrorCode::NotAllowed);
+    if (!c.made) {
+      EXPECT_EQ(refused.back().code, ErrorCode::NotAllowed);
+    }
     // What the master may not see made, nobody else sees either.
     const auto seen = out.Of<msg::Instantiated>(3);
     EXPECT_EQ(!seen.empty() && seen.back().viewId == view, c.made);

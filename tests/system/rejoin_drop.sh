@@ -3,6 +3,7 @@
 # relay (udp_cut.py) that the test cuts once he plays, and mends once his game has noticed.
 # He must come back into his slot by himself (rejoin_host.probe, rejoin_guest.probe).
 set -u
+. "$(dirname "$0")/server_port.sh"
 server=$1 game=$2 scripts=$3 work=$4
 mkdir -p "$work"
 log="$work/server.log" cut="$work/cut"
@@ -15,13 +16,7 @@ server_pid=$!
 proxy_pid=""
 trap 'kill "$server_pid" $proxy_pid 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT
 
-port=""
-for _ in $(seq 50); do
-  port=$(sed -n 's/.*Listening on UDP port \([0-9]*\).*/\1/p' "$log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$log"; exit 1; }
+wait_for_port "$log"
 python3 "$scripts/udp_cut.py" "$port" "$work/proxy.port" "$cut" &
 proxy_pid=$!
 for _ in $(seq 50); do [ -s "$work/proxy.port" ] && break; sleep 0.1; done

@@ -3,6 +3,7 @@
 # its own, learns from the new server's welcome that this is another start, and goes to the
 # lobby with the message that rooms do not survive a restart (rejoin_restart.probe).
 set -u
+. "$(dirname "$0")/server_port.sh"
 server=$1 game=$2 scripts=$3 work=$4
 mkdir -p "$work"
 log="$work/server.log"
@@ -15,13 +16,7 @@ start_server() {  # port
 start_server 0
 trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT
 
-port=""
-for _ in $(seq 50); do
-  port=$(sed -n 's/.*Listening on UDP port \([0-9]*\).*/\1/p' "$log" | head -1)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$log"; exit 1; }
+wait_for_port "$log"
 
 "$game" --headless --realtime --server "127.0.0.1:$port" --fresh-prefs --prefs "$work/player.prefs" \
   --scene Conexion --script "$scripts/rejoin_restart.probe" > "$work/player.log" 2>&1 &

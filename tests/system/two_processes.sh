@@ -5,6 +5,7 @@
 # the second one's shots kill it on both screens.
 # Other pairs of scripts play other rooms: two_processes.sh SERVER GAME DIR WORK FIRST SECOND.
 set -u
+. "$(dirname "$0")/server_port.sh"
 server=$1 game=$2 scripts=$3 work=$4
 first_script=${5:-two_processes_first.probe} second_script=${6:-two_processes_second.probe}
 mkdir -p "$work"
@@ -14,13 +15,7 @@ log="$work/server.log"
 server_pid=$!
 trap 'kill "$server_pid" 2>/dev/null; wait "$server_pid" 2>/dev/null' EXIT
 
-port=""
-for _ in $(seq 50); do
-  port=$(sed -n 's/.*Listening on UDP port \([0-9]*\).*/\1/p' "$log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || { echo "the server did not start:"; cat "$log"; exit 1; }
+wait_for_port "$log"
 
 run() {  # name script
   "$game" --headless --realtime --server "127.0.0.1:$port" --fresh-prefs --prefs "$work/$1.prefs" \
